@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs from Debian's archive everything the build, the tests and the program need.
+# Quick when everything is already there: apt is asked only for what is missing.
+set -euo pipefail
+
+packages=(
+  cmake g++ ninja-build            # build
+  libgtest-dev libgmock-dev        # unit tests
+  libbenchmark-dev                 # benchmarks
+  qt6-base-dev libxkbcommon-dev    # windows, the screen canvas and the bitmap writer
+  xvfb xauth                       # running the windows without a display
+  fonts-liberation2                # metric twins of the Times New Roman and Arial faces
+  fonts-ipafont-gothic fonts-ipafont-mincho  # Japanese text, half-width katakana included
+  libuemf-dev                      # enhanced-metafile records
+  libfontconfig-dev libfreetype-dev  # glyph widths for the metafile's text records
+)
+if [ "${WITH_FUZZER:-0}" = 1 ]; then
+  packages+=(clang-14 libclang-rt-14-dev)  # libFuzzer for the reader's fuzz target
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
