@@ -1,0 +1,35 @@
+// The reader of the test-result file and the numeric-text rule for typed values.
+// This header has no dependencies beyond the C++ standard library.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/Records.h"
+#include "core/UserInterface.h"
+
+namespace sn {
+
+// Appends the specimens of the file at path to data: sorts them, takes their logarithms, computes
+// the extremes, estimates the fatigue limit from the run-outs (or takes knownLimitText, the text
+// of the known-value box, when it is not empty) and appends the run-outs of at least 1e6 cycles
+// to the analysis data. Sets data.filePath, data.fileTitle and settings.fatigueLimit = 0 before
+// it reads. On failure it shows the reason through ui (OK button, no icon), returns false and
+// leaves counts, sequences, extremes and analysisCount exactly as they were.
+bool LoadTestFile(TestDataSet& data, AnalysisSettings& settings, const std::string& path,
+                  std::string_view knownLimitText, UserInterface& ui);
+
+// The numeric-text rule: a text whose last character is a digit or a point is read as a decimal
+// number (sign, fraction, exponent); any other text, or one that is not a number, gives 0.
+double NumericTextValue(std::string_view text);
+
+// Raises max to any larger and lowers min to any smaller of entries 1..count.
+void MaxMinOf(const Seq& values, std::int32_t count, double& max, double& min);
+
+// Shell sorts (diminishing increments 1, 4, 13, ...) of entries 1..count of key, moving the
+// carried sequence along; entries with equal keys keep their order.
+void ShellSortDescending(Seq& carried, Seq& key, std::int32_t count);
+void ShellSortAscending(Seq& key, Seq& carried, std::int32_t count);
+
+}  // namespace sn
