@@ -1,0 +1,16 @@
+// The analysis run behind the Draw button and the redraw command.
+#pragma once
+
+#include "analysis/Session.h"
+#include "core/UserInterface.h"
+
+namespace sn {
+
+class ScreenCanvas;  // render/ScreenCanvas.h: the persistent screen canvas with its scaled operations
+
+// Takes the loaded data and the settings through the standard's preconditions, fits the chosen
+// model, computes the standard deviation, draws the whole S-N diagram on canvas and fills
+// session.fields. Every stop is a message through ui. Returns true when the run completed.
+bool RunAnalysis(Session& session, ScreenCanvas& canvas, UserInterface& ui);
+
+}  // namespace sn
