@@ -1,0 +1,96 @@
+// The three-point search over one nonlinear parameter, and its convergence report.
+#include "regression/ThreePointSearch.h"
+
+#include <cmath>
+
+namespace sn {
+
+namespace {
+
+// The step below which the search has located its parameter closely enough.
+constexpr double kStepLimit = 1e-8;
+
+}  // namespace
+
+ThreePointOutcome ThreePointSearch(Engine& eng,
+                                   double& t,
+                                   const ThreePointSettings& settings,
+                                   const SearchEvaluation& evaluate) {
+  ThreePointOutcome out;
+  double h = settings.h0;
+  std::int32_t counter = 0;
+  for (;;) {
+    ++counter;
+    ++out.iterations;
+    if (settings.resOut != nullptr) *settings.resOut = 0;
+
+    const double tPlus = Checked(t + h, "three-point search");
+    double tMinus = Checked(t - h, "three-point search");
+    if (settings.clipLower && tMinus < 0) tMinus = Checked(t * 0.5, "three-point search");
+
+    out.plus = SearchPoint{tPlus};
+    evaluate(out.plus);
+    out.minus = SearchPoint{tMinus};
+    evaluate(out.minus);
+    // The centre is evaluated on the caller's own parameter: a failing curve evaluation zeroes
+    // its exponent, and that zero is the caller's result.
+    out.centre = SearchPoint{t};
+    evaluate(out.centre);
+    t = out.centre.t;
+    out.evaluations += 3;
+    if (settings.resOut != nullptr) *settings.resOut = out.centre.res;
+
+    const double r0 = out.centre.res;
+    const double rMinus = out.minus.res;
+    const double rPlus = out.plus.res;
+    if (r0 > rMinus) {
+      if (r0 < rPlus) {
+        t = tMinus;
+      } else {
+        out.end = r0 > rPlus ? SearchEnd::CentreWorst : SearchEnd::EqualRes;
+        break;
+      }
+    } else if (r0 == rMinus) {
+      out.end = SearchEnd::EqualRes;
+      break;
+    } else if (r0 < rPlus) {
+      h = h * 0.5;
+    } else if (r0 == rPlus) {
+      out.end = SearchEnd::EqualRes;
+      break;
+    } else {
+      t = tPlus;
+    }
+
+    if (settings.iterationLimit > 0 && counter > settings.iterationLimit) {
+      eng.CalcMessage = kMsgIterationLimit;
+      out.end = SearchEnd::IterationLimit;
+      break;
+    }
+    if (h < kStepLimit) {
+      out.end = SearchEnd::Converged;
+      break;
+    }
+  }
+  out.h = h;
+  return out;
+}
+
+void ReportSearchConvergence(Engine& eng, double r0, double rPlus, double rMinus) {
+  // An exact fit has no residual left to measure convergence against; the fit stands.
+  if (r0 == 0) {
+    eng.CalcMessage.clear();
+    return;
+  }
+  // A failed centre is the fit's failure: its message is what the user must read.
+  if (r0 == kNoResult) return;
+  if (rPlus != rMinus) {
+    eng.ConvergenceDigits = static_cast<std::int16_t>(
+        FloorLog10(r0) - FloorLog10(Checked(std::fabs(rPlus - rMinus), "convergence digits")));
+  } else {
+    eng.ConvergenceDigits = FloorLog10(r0);
+  }
+  ReportConvergence(eng);
+}
+
+}  // namespace sn
