@@ -1,0 +1,57 @@
+// The bilinear S-N model: an inclined line that meets the fatigue-limit level E at a knee.
+#include "regression/Engine.h"
+#include "regression/ThreePointSearch.h"
+
+namespace sn {
+
+// The fatigue limit E is given, not fitted; what is searched is the knee abscissa xk (log10 of
+// the knee life). For each candidate knee the inclined line through (xk, E) is the closed-form
+// least-squares line over the specimens left of it, and every specimen right of it is measured
+// against the horizontal level E. The three-point search moves xk towards the smallest RES.
+// Only entries 1..n are read: the caller passes the broken specimens alone, since a run-out says
+// nothing about where the curve lies except that it lies below.
+void BilinearRegression(Engine& eng,
+                        const Seq& x,
+                        const Seq& y,
+                        std::int32_t n,
+                        double& B,
+                        double& A,
+                        double E,
+                        double& xk,
+                        double& res) {
+  ThreePointSettings settings;
+  settings.h0 = 0.1 * xk;
+  settings.clipLower = false;
+  settings.iterationLimit = 1000;
+  settings.resOut = &res;
+
+  const auto evaluate = [&](SearchPoint& point) {
+    const double knee = point.t;
+    double slope = 0;
+    double intercept = 0;
+    double sum = 0;
+    KneeLineRegression(eng, x, y, n, slope, intercept, E, knee, sum);
+    if (sum != kNoResult) {
+      for (std::int32_t i = 1; i <= n; ++i) {
+        // A specimen exactly at the knee lies on both parts; it is taken on the horizontal one.
+        const double r = x[i] < knee ? intercept - slope * x[i] - y[i] : E - y[i];
+        sum = Checked(sum + r * r, "BilinearRegression");
+      }
+    }
+    point.first = slope;
+    point.second = intercept;
+    point.res = sum;
+  };
+
+  const ThreePointOutcome out = ThreePointSearch(eng, xk, settings, evaluate);
+  if (out.end == SearchEnd::IterationLimit) {
+    AbortFit(B, A);
+    return;
+  }
+  B = out.centre.first;
+  A = out.centre.second;
+  res = out.centre.res;
+  ReportSearchConvergence(eng, out.centre.res, out.plus.res, out.minus.res);
+}
+
+}  // namespace sn
