@@ -1,0 +1,443 @@
+// The curve model sigma = 10^q * N^-p + D: the closed form for a fixed exponent, the
+// semi-logarithmic fit by the three-point search, and the double-logarithmic Gauss-Newton fits
+// with and without the offset D.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "regression/Engine.h"
+#include "regression/GaussNewton.h"
+#include "regression/ThreePointSearch.h"
+
+namespace sn {
+
+namespace {
+
+using gauss_newton::ExitAction;
+
+// Start value and start step of the exponent search: p = 0.2 suits most steels and light alloys.
+constexpr double kStartExponent = 0.2;
+constexpr double kStartStepFactor = 0.1;
+
+// log10 N_i, taken once per fit as the points are first reached (the derivative with respect to
+// the exponent needs it at every iteration).
+class LogCycles {
+ public:
+  LogCycles(const Seq& N, std::int32_t n)
+      : N_(N), values_(static_cast<std::size_t>(n > 0 ? n : 0) + 1) {}
+  double operator()(std::int32_t i) {
+    if (i > filled_) {
+      values_[static_cast<std::size_t>(i)] = SafeLog10(N_[static_cast<std::size_t>(i)]);
+      filled_ = i;
+    }
+    return values_[static_cast<std::size_t>(i)];
+  }
+
+ private:
+  const Seq& N_;
+  std::vector<double> values_;
+  std::int32_t filled_{0};
+};
+
+// CurveFixedExponent with the powers N_i^-p kept in u (entries 1..n) for the residual sum.
+void FixedExponent(Engine& eng,
+                   const Seq& N,
+                   const Seq& sigma,
+                   std::int32_t n,
+                   double& p,
+                   double& q,
+                   double& D,
+                   double& res,
+                   std::vector<double>& u) {
+  const auto fail = [&](std::string_view message) {
+    eng.CalcMessage = message;
+    res = kNoResult;
+    AbortFit(p, q);
+  };
+  const double exponent = -p;
+  const double doubleExponent = -2 * p;
+  double u1 = 0;
+  double u2 = 0;
+  double ySum = 0;
+  double uy = 0;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const double ui = Checked(std::pow(N[i], exponent), "CurveFixedExponent");
+    u[static_cast<std::size_t>(i)] = ui;
+    u1 = Checked(u1 + ui, "CurveFixedExponent");
+    u2 = Checked(u2 + Checked(std::pow(N[i], doubleExponent), "CurveFixedExponent"),
+                 "CurveFixedExponent");
+    ySum = Checked(ySum + sigma[i], "CurveFixedExponent");
+    uy = Checked(uy + ui * sigma[i], "CurveFixedExponent");
+  }
+  const double count = static_cast<double>(n);
+  // All analysed lives equal: N^-p is the same for every specimen and alpha is undetermined.
+  if (Checked(count * u2, "CurveFixedExponent") == Checked(u1 * u1, "CurveFixedExponent")) {
+    fail(kMsgDenominatorZero);
+    return;
+  }
+  const double den = Checked(count * u2 - u1 * u1, "CurveFixedExponent");
+  const double alpha = Checked((count * uy - u1 * ySum) / den, "CurveFixedExponent");
+  D = Checked((ySum * u2 - uy * u1) / den, "CurveFixedExponent");
+  // A non-positive coefficient means stress rising with life: no S-N curve of this form.
+  if (alpha <= 0) {
+    fail(kMsgAlphaNegative);
+    return;
+  }
+  q = SafeLog10(alpha);
+  res = 0;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const double r = Checked(
+        Checked(alpha * u[static_cast<std::size_t>(i)] + D, "CurveFixedExponent") - sigma[i],
+        "CurveFixedExponent");
+    res = Checked(res + r * r, "CurveFixedExponent");
+  }
+}
+
+bool NoOffsetFit(Engine& eng,
+                 const Seq& N,
+                 const Seq& logSigma,
+                 std::int32_t n,
+                 double& p,
+                 double& q,
+                 double& res,
+                 double& previousRes);
+
+bool DoubleLogFit(Engine& eng,
+                  const Seq& N,
+                  const Seq& logSigma,
+                  std::int32_t n,
+                  double& p,
+                  double& q,
+                  double& D,
+                  double Smax,
+                  double Smin,
+                  double& res,
+                  double& previousRes);
+
+// log sigma = log(10^q * N^-p + D): all three parameters on double-logarithmic axes.
+struct OffsetModel {
+  static constexpr int kParams = 3;
+  static constexpr bool kEqualResExit = true;
+
+  OffsetModel(Engine& engine,
+              const Seq& cycles,
+              const Seq& logSigma,
+              std::int32_t count,
+              double& exponent,
+              double& logAlpha,
+              double& offset,
+              double maxStress,
+              double minStress,
+              double& residual,
+              double& previousResidual)
+      : eng(engine),
+        N(cycles),
+        y(logSigma),
+        n(count),
+        p(exponent),
+        q(logAlpha),
+        D(offset),
+        Smax(maxStress),
+        Smin(minStress),
+        res(residual),
+        previousRes(previousResidual),
+        P{nullptr, &exponent, &logAlpha, &offset},
+        // D may not pass the middle of the tested stress range: beyond it the offset would
+        // swallow the power-law part of the curve.
+        mid(Checked((maxStress + minStress) / 2, "CurveRegressionDoubleLog")),
+        startP(exponent),
+        startQ(logAlpha),
+        logN(cycles, count) {}
+
+  void BeginPass() {
+    if (n >= 1) tenQ = Checked(std::pow(10.0, q), "CurveRegressionDoubleLog");
+  }
+
+  // g_i = N_i^-p * 10^q; the curve must stay above zero stress at every specimen.
+  std::string_view Value(std::int32_t i, std::string_view failure, double& g, double& gD) const {
+    g = Checked(Checked(std::pow(N[i], -p), "CurveRegressionDoubleLog") * tenQ,
+                "CurveRegressionDoubleLog");
+    if (-D >= g) return failure;
+    gD = Checked(g + D, "CurveRegressionDoubleLog");
+    return {};
+  }
+
+  std::string_view Start(std::int32_t i, double& f) const {
+    double g = 0;
+    double gD = 0;
+    const std::string_view failure = Value(i, kMsgGPlusDStart, g, gD);
+    if (failure.empty()) f = SafeLog10(gD);
+    return failure;
+  }
+
+  std::string_view Point(std::int32_t i, double& f, gauss_newton::Jacobian<3>& J) {
+    double g = 0;
+    double gD = 0;
+    const std::string_view failure = Value(i, kMsgGPlusDIteration, g, gD);
+    if (!failure.empty()) return failure;
+    f = SafeLog10(gD);
+    J[1] = Checked(-g * logN(i) / gD, "CurveRegressionDoubleLog");
+    J[2] = Checked(g / gD, "CurveRegressionDoubleLog");
+    J[3] = Checked(1 / Checked(gD * gauss_newton::kLn10, "CurveRegressionDoubleLog"),
+                   "CurveRegressionDoubleLog");
+    return {};
+  }
+
+  void BeginIteration(bool /*first*/) {}
+
+  void LimitStep(const gauss_newton::Step<3>& d, double& lambda) const {
+    if (Checked(D + d[3], "CurveRegressionDoubleLog") > mid) {
+      const double t = Checked(Checked((mid - D) * 0.5, "CurveRegressionDoubleLog") / d[3],
+                               "CurveRegressionDoubleLog");
+      if (lambda > t) lambda = t;
+    }
+  }
+
+  // Restart from D = 0 once; after that the offset is given up for the straight line.
+  ExitAction OnDamping() {
+    D = 0;
+    p = startP;
+    q = startQ;
+    if (eng.FallbackState == 0) {
+      eng.FallbackState = 1;
+      return DoubleLogFit(eng, N, y, n, p, q, D, Smax, Smin, res, previousRes) ? ExitAction::CheckOn
+                                                                               : ExitAction::Fail;
+    }
+    return NoOffsetFit(eng, N, y, n, p, q, res, previousRes) ? ExitAction::Finish
+                                                             : ExitAction::Fail;
+  }
+
+  // A step that changes nothing: the start values are stuck; restart from D = 0.
+  ExitAction OnEqualRes() {
+    D = 0;
+    p = startP;
+    q = startQ;
+    eng.FallbackState = 1;
+    return DoubleLogFit(eng, N, y, n, p, q, D, Smax, Smin, res, previousRes) ? ExitAction::CheckOn
+                                                                             : ExitAction::Fail;
+  }
+
+  bool OverIterationLimit() const { return false; }
+
+  Engine& eng;
+  const Seq& N;
+  const Seq& y;
+  std::int32_t n;
+  double& p;
+  double& q;
+  double& D;
+  double Smax;
+  double Smin;
+  double& res;
+  double& previousRes;
+  std::array<double*, 4> P;
+  double mid;
+  double startP;
+  double startQ;
+  double tenQ{0};
+  LogCycles logN;
+};
+
+// log sigma = log(10^q * N^-p): the straight line on double-logarithmic axes.
+struct NoOffsetModel {
+  static constexpr int kParams = 2;
+  static constexpr bool kEqualResExit = false;
+
+  NoOffsetModel(Engine& engine,
+                const Seq& cycles,
+                const Seq& logSigma,
+                std::int32_t count,
+                double& exponent,
+                double& logAlpha)
+      : eng(engine),
+        N(cycles),
+        y(logSigma),
+        n(count),
+        p(exponent),
+        q(logAlpha),
+        P{nullptr, &exponent, &logAlpha},
+        logN(cycles, count) {}
+
+  void BeginPass() {
+    if (n >= 1) tenQ = Checked(std::pow(10.0, q), "CurveRegressionNoOffset");
+  }
+
+  double Power(std::int32_t i) const {
+    return Checked(Checked(std::pow(N[i], -p), "CurveRegressionNoOffset") * tenQ,
+                   "CurveRegressionNoOffset");
+  }
+
+  std::string_view Start(std::int32_t i, double& f) const {
+    const double g = Power(i);
+    if (g <= 0) return kMsgGPlusDStart;
+    f = SafeLog10(g);
+    return {};
+  }
+
+  std::string_view Point(std::int32_t i, double& f, gauss_newton::Jacobian<2>& J) {
+    f = SafeLog10(Power(i));
+    J[1] = -logN(i);
+    J[2] = 1;
+    return {};
+  }
+
+  void BeginIteration(bool /*first*/) {}
+  void LimitStep(const gauss_newton::Step<2>& /*d*/, double& /*lambda*/) const {}
+
+  ExitAction OnDamping() {
+    gauss_newton::Fail(eng, *this, kMsgDampingLimit);
+    return ExitAction::Fail;
+  }
+  ExitAction OnEqualRes() { return ExitAction::CheckOn; }
+  bool OverIterationLimit() const { return false; }
+
+  Engine& eng;
+  const Seq& N;
+  const Seq& y;
+  std::int32_t n;
+  double& p;
+  double& q;
+  std::array<double*, 3> P;
+  double tenQ{0};
+  LogCycles logN;
+};
+
+// Returns false when the fit failed (p = q = 0, CalcMessage set).
+bool NoOffsetFit(Engine& eng,
+                 const Seq& N,
+                 const Seq& logSigma,
+                 std::int32_t n,
+                 double& p,
+                 double& q,
+                 double& res,
+                 double& previousRes) {
+  NoOffsetModel model(eng, N, logSigma, n, p, q);
+  if (gauss_newton::Run(eng, model, res, previousRes) == gauss_newton::End::Failed) return false;
+  if (eng.FallbackState != 1) eng.FallbackState = 2;
+  return true;
+}
+
+// Returns false when the fit, its restart or its fallback failed (p = q = 0, CalcMessage set).
+bool DoubleLogFit(Engine& eng,
+                  const Seq& N,
+                  const Seq& logSigma,
+                  std::int32_t n,
+                  double& p,
+                  double& q,
+                  double& D,
+                  double Smax,
+                  double Smin,
+                  double& res,
+                  double& previousRes) {
+  OffsetModel model(eng, N, logSigma, n, p, q, D, Smax, Smin, res, previousRes);
+  if (gauss_newton::Run(eng, model, res, previousRes) == gauss_newton::End::Failed) return false;
+  // A restart leaves the report to the fit that started it.
+  if (eng.FallbackState == 1) {
+    eng.FallbackState = 2;
+    return true;
+  }
+  if (D == 0) {
+    eng.CalcMessage = kMsgCurveDZero;
+    eng.ui.ShowMessage(kMsgCurveDZero, MessageIcon::None, MessageButtons::Ok);
+    gauss_newton::AppendRemark(eng, kRemarkCurveDZero);
+    return true;
+  }
+  gauss_newton::ReportFitConvergence(eng, res);
+  return true;
+}
+
+}  // namespace
+
+void CurveFixedExponent(Engine& eng,
+                        const Seq& N,
+                        const Seq& sigma,
+                        std::int32_t n,
+                        double& p,
+                        double& q,
+                        double& D,
+                        double& res) {
+  std::vector<double> u(static_cast<std::size_t>(n > 0 ? n : 0) + 1);
+  FixedExponent(eng, N, sigma, n, p, q, D, res, u);
+}
+
+void CurveRegressionSemiLog(Engine& eng,
+                            const Seq& N,
+                            const Seq& sigma,
+                            const Seq& logN,
+                            const Seq& logSigma,
+                            std::int32_t n,
+                            double& p,
+                            double& q,
+                            double& D,
+                            double& res) {
+  std::vector<double> u(static_cast<std::size_t>(n > 0 ? n : 0) + 1);
+  const auto evaluate = [&](SearchPoint& point) {
+    FixedExponent(eng, N, sigma, n, point.t, point.first, point.second, point.res, u);
+  };
+
+  p = kStartExponent;
+  ThreePointSettings settings;
+  settings.h0 = kStartStepFactor * p;
+  settings.clipLower = true;
+  settings.resOut = &res;
+  const ThreePointOutcome out = ThreePointSearch(eng, p, settings, evaluate);
+
+  if (out.centre.second < 0) {
+    // A negative offset has no physical meaning (the curve would cross zero stress at long
+    // lives): the data are fitted by the straight line on double-logarithmic axes instead, and
+    // its residuals are measured in stress like those of the curve.
+    const double h = out.h;
+    SearchPoint plus{Checked(p + h, "CurveRegressionSemiLog")};
+    evaluate(plus);
+    SearchPoint minus{Checked(p - h, "CurveRegressionSemiLog")};
+    evaluate(minus);
+    FixedExponent(eng, N, sigma, n, p, q, D, res, u);
+    ReportSearchConvergence(eng, res, plus.res, minus.res);
+    D = 0;
+    LinearRegression(eng, logN, logSigma, n, p, q, res);
+    res = 0;
+    const double alpha = Checked(std::pow(10.0, q), "CurveRegressionSemiLog");
+    for (std::int32_t i = 1; i <= n; ++i) {
+      const double r =
+          Checked(Checked(alpha * Checked(std::pow(N[i], -p), "CurveRegressionSemiLog"),
+                          "CurveRegressionSemiLog") -
+                      sigma[i],
+                  "CurveRegressionSemiLog");
+      res = Checked(res + r * r, "CurveRegressionSemiLog");
+    }
+    return;
+  }
+
+  ReportSearchConvergence(eng, out.centre.res, out.plus.res, out.minus.res);
+  q = out.centre.first;
+  D = out.centre.second;
+}
+
+void CurveRegressionDoubleLog(Engine& eng,
+                              const Seq& N,
+                              const Seq& logSigma,
+                              std::int32_t n,
+                              double& p,
+                              double& q,
+                              double& D,
+                              double Smax,
+                              double Smin,
+                              double& res,
+                              double& previousRes) {
+  DoubleLogFit(eng, N, logSigma, n, p, q, D, Smax, Smin, res, previousRes);
+}
+
+void CurveRegressionNoOffset(Engine& eng,
+                             const Seq& N,
+                             const Seq& logSigma,
+                             std::int32_t n,
+                             double& p,
+                             double& q,
+                             double& res,
+                             double& previousRes) {
+  NoOffsetFit(eng, N, logSigma, n, p, q, res, previousRes);
+}
+
+}  // namespace sn

@@ -1,0 +1,20 @@
+// The convergence report and the fallback remark of the damped Gauss-Newton fits.
+#include "regression/GaussNewton.h"
+
+namespace sn::gauss_newton {
+
+void ReportFitConvergence(Engine& eng, double res) {
+  if (res == 0) {
+    eng.CalcMessage.clear();
+    return;
+  }
+  eng.ConvergenceDigits = static_cast<std::int16_t>(FloorLog10(res) - FloorLog10(eng.ResTolerance));
+  ReportConvergence(eng);
+}
+
+void AppendRemark(Engine& eng, std::string_view sentence) {
+  if (!eng.remark.empty()) eng.remark += "\t\t";
+  eng.remark += sentence;
+}
+
+}  // namespace sn::gauss_newton

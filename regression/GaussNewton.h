@@ -1,0 +1,176 @@
+// The damped Gauss-Newton least-squares scheme shared by the curve and hyperbola fits.
+// This code has no dependencies beyond the C++ standard library and core/.
+//
+// The scheme fits m = 2 or 3 parameters P(1..m) of a model value f(x; P) to y by repeated
+// Gauss-Newton steps on the normal equations (J^T J) d = J^T r, taking half a step at most and
+// less when a full step would carry a parameter below zero. It is the engine's own classic form,
+// not a trust-region method: the step is never rejected, the damping factor only limits it, and
+// a damping factor that collapses below 1e-4 is taken as the sign that the model does not suit
+// the data (a vanishing offset D of the curve, a vanishing shape C of the hyperbola). What each
+// fit does then, at an unchanged RES and at its iteration limit, it decides in its own hooks.
+//
+// A model type supplies:
+//   static constexpr int kParams;              m
+//   static constexpr bool kEqualResExit;       takes part in the equal-RES restart exit
+//   std::array<double*, kParams + 1> P;        P[1..m]: the fit's by-reference parameters; P[1]
+//                                              and P[2] are its two primary coefficients
+//   const Seq& y; std::int32_t n;              the data compared with f, entries 1..n
+//   void BeginPass();                          before each sweep over the points
+//   std::string_view Start(std::int32_t i, double& f);        start pass: f, or a failure text
+//   std::string_view Point(std::int32_t i, double& f, Jacobian& J);  iteration: f and J(1..m)
+//   void BeginIteration(bool first);           counts iterations where the fit counts them
+//   void LimitStep(const Step& d, double& lambda);  a further damping limit (may do nothing)
+//   ExitAction OnDamping();                    the damping exit, lambda < 1e-4
+//   ExitAction OnEqualRes();                   RES unchanged while FallbackState is 0
+//   bool OverIterationLimit() const;           the fit's iteration limit
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "regression/Engine.h"
+
+namespace sn::gauss_newton {
+
+// The damping factor below which a fit leaves the scheme through its damping exit.
+inline constexpr double kDampingLimit = 0.0001;
+
+// RES is compared with this fraction of the start values' RES to decide convergence.
+inline constexpr double kToleranceFactor = 1e-8;
+
+// ln 10, the factor between the natural and the decimal logarithm in the derivatives.
+inline const double kLn10 = std::log(10.0);
+
+// What a fit's exit hook decided.
+enum class ExitAction {
+  CheckOn,  // go on with the remaining exit checks of this iteration
+  Finish,   // leave the iterations and go to the fit's final step
+  Fail      // the fit has failed (coefficients zeroed, CalcMessage set): return at once
+};
+
+// How one run of the scheme ended.
+enum class End {
+  Converged,  // |previous RES - RES| < ResTolerance
+  Finished,   // an exit hook sent the fit to its final step
+  Failed      // a failed point, a zero step at a negative parameter, the iteration limit, or a
+              // failed restart or fallback inside an exit hook
+};
+
+template <int M>
+using Jacobian = std::array<double, M + 1>;  // J(1..m) at one point; entry 0 unused
+template <int M>
+using Step = std::array<double, M + 1>;  // d(1..m); entry 0 unused
+
+// Sets the failure text and zeroes the fit's two primary coefficients.
+template <class Model>
+End Fail(Engine& eng, Model& model, std::string_view message) {
+  eng.CalcMessage = message;
+  AbortFit(*model.P[1], *model.P[2]);
+  return End::Failed;
+}
+
+// Runs the scheme from the start values held in model.P. res and previousRes are the fit's
+// by-reference RES and previous RES: a restart started from an exit hook shares them, and the
+// fit that started it goes on with what the restart left.
+template <class Model>
+End Run(Engine& eng, Model& model, double& res, double& previousRes) {
+  constexpr int m = Model::kParams;
+  const std::int32_t n = model.n;
+  const Seq& y = model.y;
+
+  // Start pass: RES of the start values sets the tolerance of this call.
+  res = 0;
+  model.BeginPass();
+  for (std::int32_t i = 1; i <= n; ++i) {
+    double f = 0;
+    const std::string_view failure = model.Start(i, f);
+    if (!failure.empty()) return Fail(eng, model, failure);
+    const double r = Checked(f - y[i], "Gauss-Newton start");
+    res = Checked(res + r * r, "Gauss-Newton start");
+  }
+  eng.ResTolerance = Checked(res * kToleranceFactor, "Gauss-Newton start");
+  res = 0;
+
+  Jacobian<m> J{};
+  Step<m> grad{};
+  Step<m> d{};
+  AugmentedMatrix normal;
+  for (bool first = true;; first = false) {
+    model.BeginIteration(first);
+    previousRes = res;
+    res = 0;
+    double lambda = 0.5;
+    grad.fill(0);
+    d.fill(0);
+    normal = AugmentedMatrix{};
+    for (int k = 1; k <= m; ++k) normal(k, m + k) = 1.0;
+
+    model.BeginPass();
+    for (std::int32_t i = 1; i <= n; ++i) {
+      double f = 0;
+      const std::string_view failure = model.Point(i, f, J);
+      if (!failure.empty()) return Fail(eng, model, failure);
+      const double r = Checked(f - y[i], "Gauss-Newton residual");
+      res = Checked(res + r * r, "Gauss-Newton residual");
+      for (int k = 1; k <= m; ++k) {
+        grad[k] = Checked(grad[k] - J[k] * r, "Gauss-Newton gradient");
+        for (int l = 1; l <= m; ++l) {
+          normal(k, l) = Checked(normal(k, l) + J[k] * J[l], "Gauss-Newton normal matrix");
+        }
+      }
+    }
+
+    // A singular matrix leaves its message in CalcMessage and the step is taken all the same.
+    InvertMatrix(eng, normal, static_cast<std::int16_t>(m));
+    for (int k = 1; k <= m; ++k) {
+      for (int l = 1; l <= m; ++l) {
+        d[k] = Checked(d[k] + normal(k, m + l) * grad[l], "Gauss-Newton step");
+      }
+    }
+
+    // A full step that would carry a parameter below zero is cut to half the way to zero.
+    for (int k = 1; k <= m; ++k) {
+      const double p = *model.P[k];
+      if (-d[k] > p) {
+        if (d[k] == 0) return Fail(eng, model, kMsgStepZero);
+        const double t = Checked(std::fabs(Checked(p / d[k], "Gauss-Newton damping")) * 0.5,
+                                 "Gauss-Newton damping");
+        if (t < lambda) lambda = t;
+      }
+    }
+    model.LimitStep(d, lambda);
+
+    for (int k = 1; k <= m; ++k) {
+      *model.P[k] = Checked(*model.P[k] + lambda * d[k], "Gauss-Newton update");
+    }
+
+    // RES and previous RES belong to the parameters before this update.
+    if (lambda < kDampingLimit) {
+      const ExitAction action = model.OnDamping();
+      if (action == ExitAction::Fail) return End::Failed;
+      if (action == ExitAction::Finish) return End::Finished;
+    }
+    if constexpr (Model::kEqualResExit) {
+      if (res == previousRes && eng.FallbackState == 0) {
+        const ExitAction action = model.OnEqualRes();
+        if (action == ExitAction::Fail) return End::Failed;
+        if (action == ExitAction::Finish) return End::Finished;
+      }
+    }
+    if (model.OverIterationLimit()) return Fail(eng, model, kMsgIterationLimit);
+    if (std::fabs(previousRes - res) < eng.ResTolerance) return End::Converged;
+  }
+}
+
+// The convergence report of a Gauss-Newton fit: ConvergenceDigits := Int(log RES) -
+// Int(log ResTolerance), then ReportConvergence. A RES of exactly 0 is an exact fit: there is no
+// change of RES to measure, so the result stands without a report and CalcMessage is left empty
+// as a report would leave it.
+void ReportFitConvergence(Engine& eng, double res);
+
+// Appends a fallback sentence to the analysis remark, two tabs apart from what it already holds.
+void AppendRemark(Engine& eng, std::string_view sentence);
+
+}  // namespace sn::gauss_newton

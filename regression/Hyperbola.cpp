@@ -1,0 +1,317 @@
+// The hyperbola model (y - E)(y - A + B x) = C: the Gauss-Newton fit of B, A and C with its
+// restart from C = 0, and the fit of the bilinear shape C = 0 that it falls back to.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "regression/Engine.h"
+#include "regression/GaussNewton.h"
+
+namespace sn {
+
+namespace {
+
+using gauss_newton::ExitAction;
+
+// Iterations a hyperbola fit may take before it is given up.
+constexpr std::int32_t kIterationLimit = 1000;
+
+bool NoCFit(Engine& eng,
+            const Seq& x,
+            const Seq& y,
+            std::int32_t n,
+            double& B,
+            double& A,
+            double E,
+            double& res,
+            double& previousRes);
+
+bool HyperbolaFit(Engine& eng,
+                  const Seq& x,
+                  const Seq& y,
+                  std::int32_t n,
+                  double& B,
+                  double& A,
+                  double& C,
+                  double E,
+                  double& res,
+                  double& previousRes);
+
+// g_i = B x_i - A + E and h_i = B x_i - A - E: the distances of the inclined asymptote from the
+// fatigue-limit level, measured upwards and downwards.
+struct Asymptotes {
+  double g;
+  double h;
+};
+
+inline Asymptotes AsymptotesAt(double B, double A, double E, double xi, const char* where) {
+  const double bxA = Checked(Checked(B * xi, where) - A, where);
+  return {Checked(bxA + E, where), Checked(bxA - E, where)};
+}
+
+// Both hyperbola fits count their iterations in IterationCount, each call from 1; a fit that a
+// restart returns to counts on from where the restart stopped.
+inline void CountIteration(Engine& eng, bool first) {
+  eng.IterationCount = first ? 1 : eng.IterationCount + 1;
+}
+
+// y = ((A - B x + E) + sqrt((B x - A + E)^2 + 4C)) / 2: B, A and C together.
+struct ShapeModel {
+  static constexpr int kParams = 3;
+  static constexpr bool kEqualResExit = true;
+
+  ShapeModel(Engine& engine,
+             const Seq& lives,
+             const Seq& stresses,
+             std::int32_t count,
+             double& slope,
+             double& intercept,
+             double& shape,
+             double level,
+             double& residual,
+             double& previousResidual)
+      : eng(engine),
+        x(lives),
+        y(stresses),
+        n(count),
+        B(slope),
+        A(intercept),
+        C(shape),
+        E(level),
+        res(residual),
+        previousRes(previousResidual),
+        P{nullptr, &slope, &intercept, &shape},
+        startB(slope),
+        startA(intercept) {}
+
+  void BeginPass() {}
+
+  // The upper branch needs (B x - A + E)^2 + 4C >= 0 at every specimen; only a negative C can
+  // break it.
+  std::string_view Value(std::int32_t i, double& f, double& g, double& s) const {
+    const Asymptotes a = AsymptotesAt(B, A, E, x[i], "HyperbolaRegression");
+    g = a.g;
+    const double g2 = Checked(a.g * a.g, "HyperbolaRegression");
+    const double fourC = Checked(4 * C, "HyperbolaRegression");
+    if (-fourC > g2) return kMsgSquareRoot;
+    s = std::sqrt(Checked(g2 + fourC, "HyperbolaRegression"));
+    f = Checked((s - a.h) / 2, "HyperbolaRegression");
+    return {};
+  }
+
+  std::string_view Start(std::int32_t i, double& f) const {
+    double g = 0;
+    double s = 0;
+    return Value(i, f, g, s);
+  }
+
+  std::string_view Point(std::int32_t i, double& f, gauss_newton::Jacobian<3>& J) const {
+    double g = 0;
+    double s = 0;
+    const std::string_view failure = Value(i, f, g, s);
+    if (!failure.empty()) return failure;
+    // With C = 0 a specimen exactly at the corner (g = 0) sits on the kink of the bilinear
+    // shape: there g/s is taken as 0, the mean of the two one-sided slopes, and 1/s as 0, since
+    // the point says nothing about C.
+    double gs = 0;
+    double inverseS = 0;
+    if (!(g == 0 && s == 0)) {
+      gs = Checked(g / s, "HyperbolaRegression");
+      inverseS = Checked(1 / s, "HyperbolaRegression");
+    }
+    J[1] = Checked(Checked(0.5 * x[i], "HyperbolaRegression") * (gs - 1), "HyperbolaRegression");
+    J[2] = 0.5 * (1 - gs);
+    J[3] = inverseS;
+    return {};
+  }
+
+  void BeginIteration(bool first) { CountIteration(eng, first); }
+  void LimitStep(const gauss_newton::Step<3>& /*d*/, double& /*lambda*/) const {}
+
+  // The rounding collapsed: restart once from C = 0, then settle for the bilinear shape.
+  ExitAction OnDamping() {
+    C = 0;
+    B = startB;
+    A = startA;
+    if (eng.FallbackState == 0) {
+      eng.FallbackState = 2;
+      return HyperbolaFit(eng, x, y, n, B, A, C, E, res, previousRes) ? ExitAction::CheckOn
+                                                                      : ExitAction::Fail;
+    }
+    return NoCFit(eng, x, y, n, B, A, E, res, previousRes) ? ExitAction::Finish : ExitAction::Fail;
+  }
+
+  // A step that changes nothing: restart from C = 0.
+  ExitAction OnEqualRes() {
+    C = 0;
+    B = startB;
+    A = startA;
+    eng.FallbackState = 1;
+    return HyperbolaFit(eng, x, y, n, B, A, C, E, res, previousRes) ? ExitAction::CheckOn
+                                                                    : ExitAction::Fail;
+  }
+
+  bool OverIterationLimit() const { return eng.IterationCount > kIterationLimit; }
+
+  Engine& eng;
+  const Seq& x;
+  const Seq& y;
+  std::int32_t n;
+  double& B;
+  double& A;
+  double& C;
+  double E;
+  double& res;
+  double& previousRes;
+  std::array<double*, 4> P;
+  double startB;
+  double startA;
+};
+
+// y = max(A - B x, E): the bilinear shape, C fixed at 0.
+struct CornerModel {
+  static constexpr int kParams = 2;
+  static constexpr bool kEqualResExit = false;
+
+  CornerModel(Engine& engine,
+              const Seq& lives,
+              const Seq& stresses,
+              std::int32_t count,
+              double& slope,
+              double& intercept,
+              double level)
+      : eng(engine),
+        x(lives),
+        y(stresses),
+        n(count),
+        B(slope),
+        A(intercept),
+        E(level),
+        P{nullptr, &slope, &intercept} {}
+
+  void BeginPass() {}
+
+  std::string_view Value(std::int32_t i, double& f, double& g) const {
+    const Asymptotes a = AsymptotesAt(B, A, E, x[i], "HyperbolaRegressionNoC");
+    g = a.g;
+    const double g2 = Checked(a.g * a.g, "HyperbolaRegressionNoC");
+    if (!(g2 >= 0)) return kMsgSquareRoot;
+    f = Checked((std::fabs(a.g) - a.h) / 2, "HyperbolaRegressionNoC");
+    return {};
+  }
+
+  std::string_view Start(std::int32_t i, double& f) const {
+    double g = 0;
+    return Value(i, f, g);
+  }
+
+  std::string_view Point(std::int32_t i, double& f, gauss_newton::Jacobian<2>& J) const {
+    double g = 0;
+    const std::string_view failure = Value(i, f, g);
+    if (!failure.empty()) return failure;
+    // At the corner itself (g = 0) the mean of the two one-sided slopes: g/|g| taken as 0.
+    const double gs = g == 0 ? 0.0 : Checked(g / std::fabs(g), "HyperbolaRegressionNoC");
+    J[1] =
+        Checked(Checked(0.5 * x[i], "HyperbolaRegressionNoC") * (gs - 1), "HyperbolaRegressionNoC");
+    J[2] = 0.5 * (1 - gs);
+    return {};
+  }
+
+  void BeginIteration(bool first) { CountIteration(eng, first); }
+  void LimitStep(const gauss_newton::Step<2>& /*d*/, double& /*lambda*/) const {}
+
+  ExitAction OnDamping() {
+    gauss_newton::Fail(eng, *this, kMsgDampingLimit);
+    return ExitAction::Fail;
+  }
+  ExitAction OnEqualRes() { return ExitAction::CheckOn; }
+  bool OverIterationLimit() const { return eng.IterationCount > kIterationLimit; }
+
+  Engine& eng;
+  const Seq& x;
+  const Seq& y;
+  std::int32_t n;
+  double& B;
+  double& A;
+  double E;
+  std::array<double*, 3> P;
+};
+
+// Returns false when the fit failed (B = A = 0, CalcMessage set).
+bool NoCFit(Engine& eng,
+            const Seq& x,
+            const Seq& y,
+            std::int32_t n,
+            double& B,
+            double& A,
+            double E,
+            double& res,
+            double& previousRes) {
+  CornerModel model(eng, x, y, n, B, A, E);
+  if (gauss_newton::Run(eng, model, res, previousRes) == gauss_newton::End::Failed) return false;
+  eng.FallbackState = 2;
+  return true;
+}
+
+// Returns false when the fit, its restart or its fallback failed (B = A = 0, CalcMessage set).
+bool HyperbolaFit(Engine& eng,
+                  const Seq& x,
+                  const Seq& y,
+                  std::int32_t n,
+                  double& B,
+                  double& A,
+                  double& C,
+                  double E,
+                  double& res,
+                  double& previousRes) {
+  ShapeModel model(eng, x, y, n, B, A, C, E, res, previousRes);
+  if (gauss_newton::Run(eng, model, res, previousRes) == gauss_newton::End::Failed) return false;
+  // A restart after the damping exit leaves the report to the fit that started it; one after
+  // an unchanged RES reports itself.
+  if (eng.FallbackState == 2) {
+    eng.FallbackState = 1;
+    return true;
+  }
+  eng.FallbackState = 0;
+  if (eng.CalcMessage == kMsgInverseError) {
+    eng.CalcMessage = kMsgReviewModel;
+    return true;
+  }
+  if (C == 0) {
+    eng.CalcMessage = kMsgHyperbolaCZero;
+    eng.ui.ShowMessage(kMsgHyperbolaCZero, MessageIcon::None, MessageButtons::Ok);
+    gauss_newton::AppendRemark(eng, kRemarkHyperbolaCZero);
+  }
+  gauss_newton::ReportFitConvergence(eng, res);
+  return true;
+}
+
+}  // namespace
+
+void HyperbolaRegression(Engine& eng,
+                         const Seq& x,
+                         const Seq& y,
+                         std::int32_t n,
+                         double& B,
+                         double& A,
+                         double& C,
+                         double E,
+                         double& res,
+                         double& previousRes) {
+  HyperbolaFit(eng, x, y, n, B, A, C, E, res, previousRes);
+}
+
+void HyperbolaRegressionNoC(Engine& eng,
+                            const Seq& x,
+                            const Seq& y,
+                            std::int32_t n,
+                            double& B,
+                            double& A,
+                            double E,
+                            double& res,
+                            double& previousRes) {
+  NoCFit(eng, x, y, n, B, A, E, res, previousRes);
+}
+
+}  // namespace sn
