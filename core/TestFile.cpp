@@ -1,0 +1,558 @@
+// The reader of the test-result file, the Shell sorts and the numeric-text rule.
+// This file has no dependencies beyond the C++ standard library.
+#include "core/TestFile.h"
+
+#include <cassert>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <new>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/Arithmetic.h"
+
+namespace sn {
+namespace {
+
+// A specimen that reached this many cycles unbroken counts as a long run-out: it joins the data
+// of the continuously falling models.
+constexpr double kLongRunOutCycles = 1e6;
+// A run-out at or below the lowest broken stress supports a fatigue-limit estimate only when it
+// lasted at least this many cycles.
+constexpr double kEstimateRunOutCycles = 5e6;
+// The estimate (sigma_r + sigma_b) / 2 stands only if 1.05 times it reaches sigma_b.
+constexpr double kEstimateFactor = 1.05;
+// Size of one read from the file; lines may straddle two reads.
+constexpr std::size_t kChunkSize = std::size_t{1} << 20;
+// Longest stress or cycles field that is kept for conversion. No decimal number of any sense is
+// longer; the cap keeps a binary or runaway file from growing a field without bound.
+constexpr std::size_t kMaxFieldLength = 4096;
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
+bool IsNumberChar(unsigned char c) {
+  return IsDigit(c) || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
+}
+
+// The files come in the Japanese code page (Shift-JIS), where only ASCII characters carry
+// meaning: the second byte of a double-byte character may equal the code of R or r and must not
+// turn a broken specimen with a Japanese comment into a run-out.
+bool IsShiftJisLead(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+bool IsShiftJisTrail(unsigned char c) {
+  return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+}
+
+enum class NumberStatus { Ok, NotANumber, TooLarge, TooSmall };
+
+struct ParsedNumber {
+  NumberStatus status{NumberStatus::NotANumber};
+  double value{0};
+};
+
+// Decimal exponent of the leading non-zero digit of a decimal text already known to be a
+// number out of the double range: positive for an overflow, negative for an underflow.
+std::int64_t DecimalMagnitude(std::string_view body) {
+  std::size_t i = 0;
+  std::int64_t integerDigits = 0;
+  std::int64_t magnitude = 0;
+  bool found = false;
+  for (; i < body.size() && IsDigit(body[i]); ++i, ++integerDigits) {
+    if (!found && body[i] != '0') {
+      found = true;
+      magnitude = -integerDigits;  // completed by the number of integer digits below
+    }
+  }
+  if (found) magnitude += integerDigits - 1;
+  if (i < body.size() && body[i] == '.') {
+    ++i;
+    for (std::int64_t place = -1; i < body.size() && IsDigit(body[i]); ++i, --place) {
+      if (!found && body[i] != '0') {
+        found = true;
+        magnitude = place;
+      }
+    }
+  }
+  std::int64_t exponent = 0;
+  if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
+    ++i;
+    bool negative = false;
+    if (i < body.size() && (body[i] == '+' || body[i] == '-')) negative = body[i++] == '-';
+    for (; i < body.size() && IsDigit(body[i]); ++i) {
+      if (exponent < 1'000'000'000) exponent = exponent * 10 + (body[i] - '0');
+    }
+    if (negative) exponent = -exponent;
+  }
+  return magnitude + exponent;
+}
+
+// A decimal number with an optional sign, fraction and exponent, and nothing else: no blanks,
+// no infinity or not-a-number words, no hexadecimal. Independent of the locale.
+ParsedNumber ParseDecimal(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty() || !(IsDigit(text.front()) || text.front() == '.')) return {};
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  if (ec == std::errc::invalid_argument || ptr != end) return {};
+  if (ec == std::errc::result_out_of_range) {
+    const bool large = DecimalMagnitude(text) > 0;
+    return {large ? NumberStatus::TooLarge : NumberStatus::TooSmall, 0};
+  }
+  return {NumberStatus::Ok, negative ? -value : value};
+}
+
+// One straight insertion pass per increment of the sequence 1, 4, 13, ... (h = 3h + 1), largest
+// first, over entries 1..count of key and carried (entry 0 is not touched). An entry moves past
+// another only where their keys differ. `before` tells whether key a belongs strictly before b.
+template <typename Before>
+void ShellSortRange(double* key, double* carried, std::int32_t count, Before before) {
+  if (count < 2) return;
+  std::int64_t h = 1;
+  while (h < count) h = 3 * h + 1;
+  while (h > 1) {
+    h = (h - 1) / 3;
+    for (std::int64_t i = h + 1; i <= count; ++i) {
+      const double k = key[i];
+      const double c = carried[i];
+      std::int64_t j = i;
+      while (j > h && before(k, key[j - h])) {
+        key[j] = key[j - h];
+        carried[j] = carried[j - h];
+        j -= h;
+      }
+      key[j] = k;
+      carried[j] = c;
+    }
+  }
+}
+
+bool Descending(double a, double b) { return a > b; }
+bool Ascending(double a, double b) { return a < b; }
+
+// One line of the file as far as it has been read: the flags that classify it and the texts of
+// its first two fields (stress and cycles). Fields are separated by a comma or by blanks, or by
+// blanks around one comma; two commas enclose an empty field.
+class LineState {
+ public:
+  void Reset() {
+    hasDigit_ = false;
+    hasRunOutMark_ = false;
+    pendingLead_ = false;
+    tokenState_ = TokenState::Start;
+    fieldCount_ = 0;
+    for (Field& f : fields_) {
+      f.text.clear();
+      f.tooLong = false;
+      f.foreign = false;
+    }
+  }
+
+  // Takes the next piece of the line; the piece holds no line end.
+  void Feed(const char* begin, const char* end) {
+    ScanMarks(begin, end);
+    SplitFields(begin, end);
+  }
+
+  // Completes the field the line ends in.
+  void EndLine() {
+    if (tokenState_ == TokenState::InField && fieldCount_ < kFields) ++fieldCount_;
+  }
+
+  bool HasDigit() const { return hasDigit_; }
+  bool HasRunOutMark() const { return hasRunOutMark_; }
+
+  struct Field {
+    std::string text;     // the field as read, up to kMaxFieldLength characters
+    bool tooLong{false};  // the field was longer than kMaxFieldLength
+    bool foreign{false};  // the field holds a character that no decimal number holds
+  };
+  static constexpr int kFields = 2;
+  const Field& FieldAt(int index) const { return fields_[index]; }
+
+ private:
+  enum class TokenState { Start, InField, AfterBlank, AfterComma };
+
+  void ScanMarks(const char* begin, const char* end) {
+    for (const char* p = begin; p < end; ++p) {
+      const auto c = static_cast<unsigned char>(*p);
+      if (pendingLead_) {
+        pendingLead_ = false;
+        if (IsShiftJisTrail(c)) continue;
+      }
+      if (IsShiftJisLead(c)) {
+        pendingLead_ = true;
+      } else if (IsDigit(c)) {
+        hasDigit_ = true;
+      } else if (c == 'R' || c == 'r') {
+        hasRunOutMark_ = true;
+      }
+    }
+  }
+
+  void SplitFields(const char* p, const char* end) {
+    while (p < end && fieldCount_ < kFields) {
+      const auto c = static_cast<unsigned char>(*p);
+      if (tokenState_ != TokenState::InField) {
+        if (IsBlank(c)) {
+          ++p;
+          continue;
+        }
+        if (c == ',') {
+          if (tokenState_ == TokenState::AfterBlank) {
+            tokenState_ = TokenState::AfterComma;
+          } else {
+            ++fieldCount_;  // an empty field before this comma
+            tokenState_ = TokenState::AfterComma;
+          }
+          ++p;
+          continue;
+        }
+        tokenState_ = TokenState::InField;
+      }
+      const char* fieldEnd = p;
+      while (fieldEnd < end && *fieldEnd != ',' &&
+             !IsBlank(static_cast<unsigned char>(*fieldEnd))) {
+        ++fieldEnd;
+      }
+      Append(fields_[fieldCount_], p, fieldEnd);
+      p = fieldEnd;
+      if (p < end) {
+        ++fieldCount_;
+        tokenState_ = *p == ',' ? TokenState::AfterComma : TokenState::AfterBlank;
+        ++p;
+      }
+    }
+  }
+
+  static void Append(Field& field, const char* begin, const char* end) {
+    for (const char* p = begin; p < end && !field.foreign; ++p) {
+      if (!IsNumberChar(static_cast<unsigned char>(*p))) field.foreign = true;
+    }
+    const std::size_t room = kMaxFieldLength - field.text.size();
+    const auto length = static_cast<std::size_t>(end - begin);
+    if (length > room) field.tooLong = true;
+    field.text.append(begin, length > room ? room : length);
+  }
+
+  bool hasDigit_{false};
+  bool hasRunOutMark_{false};
+  bool pendingLead_{false};
+  TokenState tokenState_{TokenState::Start};
+  int fieldCount_{0};
+  Field fields_[kFields];
+};
+
+// Checks one field of a data line and converts it; on failure writes the line's message.
+bool FieldValue(const LineState::Field& field,
+                const char* name,
+                std::uint64_t lineNumber,
+                double& value,
+                std::string& failure) {
+  const char* problem = nullptr;
+  if (field.text.empty()) {
+    problem = "がありません。";
+  } else if (field.foreign) {
+    problem = "が数値ではありません。";
+  } else if (field.tooLong) {
+    problem = "の桁数が多すぎます。";
+  } else {
+    const ParsedNumber n = ParseDecimal(field.text);
+    switch (n.status) {
+      case NumberStatus::Ok:
+        if (n.value > 0) {
+          value = n.value;
+          return true;
+        }
+        problem = "が0以下です。";
+        break;
+      case NumberStatus::NotANumber:
+        problem = "が数値ではありません。";
+        break;
+      case NumberStatus::TooLarge:
+        problem = "が大きすぎます。";
+        break;
+      case NumberStatus::TooSmall:
+        problem = "が小さすぎます。";
+        break;
+    }
+  }
+  failure = std::to_string(lineNumber) + "行目: " + name + problem;
+  return false;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// The new specimens of one file, appended to the staged sequences: broken specimens after entry
+// nb of brokenStress and brokenCycles, run-outs after entry nr of the run-out sequences.
+class SpecimenCollector {
+ public:
+  explicit SpecimenCollector(TestDataSet& staged) : staged_(staged) {}
+
+  // Classifies a completed line and stores its record; false with failure set if the line is a
+  // data line that cannot be read.
+  bool TakeLine(const LineState& line, std::uint64_t lineNumber, std::string& failure) {
+    if (!line.HasDigit()) return true;
+    double stress = 0;
+    double cycles = 0;
+    if (!FieldValue(line.FieldAt(0), "応力", lineNumber, stress, failure) ||
+        !FieldValue(line.FieldAt(1), "繰返し数", lineNumber, cycles, failure)) {
+      return false;
+    }
+    std::int32_t& count = line.HasRunOutMark() ? staged_.runOutCount : staged_.brokenCount;
+    if (count == std::numeric_limits<std::int32_t>::max()) {
+      failure = std::to_string(lineNumber) + "行目: データの数が多すぎます。";
+      return false;
+    }
+    ++count;
+    if (line.HasRunOutMark()) {
+      staged_.runOutStress.push_back(stress);
+      staged_.runOutCycles.push_back(cycles);
+    } else {
+      staged_.brokenStress.push_back(stress);
+      staged_.brokenCycles.push_back(cycles);
+    }
+    return true;
+  }
+
+ private:
+  TestDataSet& staged_;
+};
+
+// Step 3: reads the file's records into the staged set and counts them. False with failure set
+// when the file cannot be opened or read or a data line cannot be read.
+bool ReadSpecimens(const std::string& path, TestDataSet& staged, std::string& failure) {
+  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    failure = std::string("ファイルを開けません。") + std::string(kLineBreak) + path;
+    return false;
+  }
+  staged.brokenStress.resize(static_cast<std::size_t>(staged.brokenCount) + 1);
+  staged.brokenCycles.resize(staged.brokenStress.size());
+  staged.runOutStress.resize(static_cast<std::size_t>(staged.runOutCount) + 1);
+  staged.runOutCycles.resize(staged.runOutStress.size());
+
+  SpecimenCollector collector(staged);
+  LineState line;
+  line.Reset();
+  std::uint64_t lineNumber = 1;
+  bool skipLineFeed = false;  // the last read ended in a CR whose LF may open the next read
+  std::vector<char> buffer(kChunkSize);
+  for (;;) {
+    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
+    if (got == 0) break;
+    const char* p = buffer.data();
+    const char* const end = p + got;
+    if (skipLineFeed && *p == '\n') ++p;
+    skipLineFeed = false;
+    while (p < end) {
+      const char* eol = p;
+      while (eol < end && *eol != '\r' && *eol != '\n') ++eol;
+      line.Feed(p, eol);
+      if (eol == end) break;
+      line.EndLine();
+      if (!collector.TakeLine(line, lineNumber, failure)) return false;
+      line.Reset();
+      ++lineNumber;
+      p = eol + 1;
+      if (*eol == '\r') {
+        if (p == end) {
+          skipLineFeed = true;
+        } else if (*p == '\n') {
+          ++p;
+        }
+      }
+    }
+  }
+  if (std::ferror(file.get())) {
+    failure = std::string("ファイルを読み込めません。") + std::string(kLineBreak) + path;
+    return false;
+  }
+  line.EndLine();
+  return collector.TakeLine(line, lineNumber, failure);
+}
+
+// Step 7 for one specimen group: sorts each run of equal stress by cycles ascending and takes
+// the logarithms of every entry.
+void SortLevelsAndTakeLogs(
+    Seq& stress, Seq& cycles, Seq& stressLog, Seq& cyclesLog, std::int32_t n) {
+  stressLog.resize(stress.size());
+  cyclesLog.resize(stress.size());
+  std::int32_t first = 1;
+  while (first <= n) {
+    std::int32_t last = first;
+    while (last < n && stress[last + 1] == stress[first]) ++last;
+    // The group's entries are entries 1..size seen from the entry before its first.
+    ShellSortRange(cycles.data() + (first - 1), stress.data() + (first - 1), last - first + 1,
+                   Ascending);
+    for (std::int32_t i = first; i <= last; ++i) {
+      stressLog[i] = SafeLog10(stress[i]);
+      cyclesLog[i] = SafeLog10(cycles[i]);
+    }
+    first = last + 1;
+  }
+}
+
+// Step 11: the fatigue limit estimated from the run-outs at or below the lowest broken stress
+// sigma_b, 0 when they give none. Keeps the run-out it took as reference in the data set.
+double EstimateFatigueLimit(TestDataSet& d) {
+  const double lowestBroken = d.minBrokenStress;
+  d.estimateRunOutStress = 0;
+  d.estimateRunOutCycles = 0;
+  const std::int32_t nr = d.runOutCount;
+  std::int32_t first = 1;
+  while (first <= nr && d.runOutStress[first] > lowestBroken) ++first;
+  if (first > nr) return 0;
+  // The run-outs are sorted by stress descending, so every one from `first` on lies at or below
+  // sigma_b. The reference is the first strictly below, else the first at sigma_b.
+  std::int32_t reference = first;
+  while (reference <= nr && !(d.runOutStress[reference] < lowestBroken)) ++reference;
+  if (reference > nr) reference = first;
+  bool lastedLongEnough = false;
+  for (std::int32_t j = first; j <= nr; ++j) {
+    if (d.runOutCycles[j] >= kEstimateRunOutCycles) {
+      lastedLongEnough = true;
+      break;
+    }
+  }
+  d.estimateRunOutStress = d.runOutStress[reference];
+  d.estimateRunOutCycles = d.runOutCycles[reference];
+  if (!lastedLongEnough) return 0;
+  const double referenceStress = d.runOutStress[reference];
+  const double estimate = Checked((referenceStress + lowestBroken) / 2, "fatigue-limit estimate");
+  if (Checked(kEstimateFactor * estimate, "fatigue-limit estimate") < lowestBroken) return 0;
+  return estimate;
+}
+
+// Steps 2 to 13 on the staged copy of the data set. False with failure set when the load fails;
+// throws LogDomainError or ArithmeticFault from the logarithms and the estimate.
+bool AssembleLoad(TestDataSet& d,
+                  const std::string& path,
+                  std::string_view knownLimitText,
+                  double& fatigueLimit,
+                  std::string& failure) {
+  if (!ReadSpecimens(path, d, failure)) return false;
+  const std::int32_t nb = d.brokenCount;
+  const std::int32_t nr = d.runOutCount;
+  if (nb == 0) {
+    failure = "破断したデータがありません。";
+    return false;
+  }
+  ShellSortDescending(d.brokenCycles, d.brokenStress, nb);
+  ShellSortDescending(d.runOutCycles, d.runOutStress, nr);
+
+  d.maxStress = d.brokenStress[1];
+  d.minStress = d.brokenStress[nb];
+  if (nr > 0) {
+    if (d.runOutStress[1] > d.maxStress) d.maxStress = d.runOutStress[1];
+    if (d.runOutStress[nr] < d.minStress) d.minStress = d.runOutStress[nr];
+  }
+
+  SortLevelsAndTakeLogs(d.brokenStress, d.brokenCycles, d.brokenStressLog, d.brokenCyclesLog, nb);
+  SortLevelsAndTakeLogs(d.runOutStress, d.runOutCycles, d.runOutStressLog, d.runOutCyclesLog, nr);
+
+  d.maxCycles = d.brokenCycles[nb];
+  d.minCycles = d.brokenCycles[1];
+  MaxMinOf(d.brokenCycles, nb, d.maxCycles, d.minCycles);
+  if (nr > 0) MaxMinOf(d.runOutCycles, nr, d.maxCycles, d.minCycles);
+
+  d.minBrokenStress = d.brokenStress[nb];
+  d.lowestLevelCycles = d.brokenCycles[nb];
+
+  fatigueLimit = EstimateFatigueLimit(d);
+  if (!knownLimitText.empty()) fatigueLimit = NumericTextValue(knownLimitText);
+
+  std::int32_t appended = 0;
+  for (std::int32_t j = 1; j <= nr; ++j) {
+    if (d.runOutCycles[j] >= kLongRunOutCycles) ++appended;
+  }
+  const std::size_t size = static_cast<std::size_t>(nb) + static_cast<std::size_t>(appended) + 1;
+  for (Seq* s : {&d.brokenStress, &d.brokenCycles, &d.brokenStressLog, &d.brokenCyclesLog}) {
+    s->reserve(size);
+  }
+  for (std::int32_t j = 1; j <= nr; ++j) {
+    if (d.runOutCycles[j] < kLongRunOutCycles) continue;
+    d.brokenStress.push_back(d.runOutStress[j]);
+    d.brokenCycles.push_back(d.runOutCycles[j]);
+    d.brokenStressLog.push_back(d.runOutStressLog[j]);
+    d.brokenCyclesLog.push_back(d.runOutCyclesLog[j]);
+  }
+  d.analysisCount = nb + appended;
+  return true;
+}
+
+}  // namespace
+
+bool LoadTestFile(TestDataSet& data,
+                  AnalysisSettings& settings,
+                  const std::string& path,
+                  std::string_view knownLimitText,
+                  UserInterface& ui) {
+  data.filePath = path;
+  data.fileTitle = std::filesystem::path(path).filename().string();
+  settings.fatigueLimit = 0;
+
+  // The whole load works on a copy that replaces the data set only when every step succeeded,
+  // so a failed load leaves the specimens of the earlier loads exactly as they were.
+  std::string failure;
+  try {
+    TestDataSet staged = data;
+    double fatigueLimit = 0;
+    if (AssembleLoad(staged, path, knownLimitText, fatigueLimit, failure)) {
+      data = std::move(staged);
+      settings.fatigueLimit = fatigueLimit;
+      return true;
+    }
+  } catch (const LogDomainError&) {
+    failure = kLogDomainMessage;
+  } catch (const ArithmeticFault&) {
+    failure = "数値が大きすぎて計算できません。";
+  } catch (const std::bad_alloc&) {
+    failure = "メモリが足りないため読み込めません。";
+  }
+  ui.ShowMessage(failure, MessageIcon::None, MessageButtons::Ok);
+  return false;
+}
+
+double NumericTextValue(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto last = static_cast<unsigned char>(text.back());
+  if (!IsDigit(last) && last != '.') return 0;
+  const ParsedNumber n = ParseDecimal(text);
+  return n.status == NumberStatus::Ok ? n.value : 0;
+}
+
+void MaxMinOf(const Seq& values, std::int32_t count, double& max, double& min) {
+  for (std::int32_t i = 1; i <= count; ++i) {
+    if (values[i] > max) max = values[i];
+    if (values[i] < min) min = values[i];
+  }
+}
+
+void ShellSortDescending(Seq& carried, Seq& key, std::int32_t count) {
+  if (count < 2) return;
+  assert(key.size() > static_cast<std::size_t>(count) &&
+         carried.size() > static_cast<std::size_t>(count));
+  ShellSortRange(key.data(), carried.data(), count, Descending);
+}
+
+void ShellSortAscending(Seq& key, Seq& carried, std::int32_t count) {
+  if (count < 2) return;
+  assert(key.size() > static_cast<std::size_t>(count) &&
+         carried.size() > static_cast<std::size_t>(count));
+  ShellSortRange(key.data(), carried.data(), count, Ascending);
+}
+
+}  // namespace sn

@@ -1,0 +1,472 @@
+// Tests of the test-result reader, the Shell sorts and the numeric-text rule.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/Arithmetic.h"
+#include "core/TestFile.h"
+
+namespace sn {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::literals;
+
+struct Shown {
+  std::string text;
+  MessageIcon icon;
+  MessageButtons buttons;
+};
+
+class RecordingUi : public UserInterface {
+ public:
+  MessageAnswer ShowMessage(std::string_view text,
+                            MessageIcon icon,
+                            MessageButtons buttons) override {
+    shown.push_back({std::string(text), icon, buttons});
+    return MessageAnswer::Ok;
+  }
+  std::vector<Shown> shown;
+};
+
+// Every field of the data set but the file names, which each load replaces.
+void ExpectSameRecords(const TestDataSet& a, const TestDataSet& b) {
+  EXPECT_EQ(a.brokenCount, b.brokenCount);
+  EXPECT_EQ(a.runOutCount, b.runOutCount);
+  EXPECT_EQ(a.analysisCount, b.analysisCount);
+  EXPECT_EQ(a.brokenStress, b.brokenStress);
+  EXPECT_EQ(a.brokenCycles, b.brokenCycles);
+  EXPECT_EQ(a.brokenStressLog, b.brokenStressLog);
+  EXPECT_EQ(a.brokenCyclesLog, b.brokenCyclesLog);
+  EXPECT_EQ(a.runOutStress, b.runOutStress);
+  EXPECT_EQ(a.runOutCycles, b.runOutCycles);
+  EXPECT_EQ(a.runOutStressLog, b.runOutStressLog);
+  EXPECT_EQ(a.runOutCyclesLog, b.runOutCyclesLog);
+  EXPECT_EQ(a.maxCycles, b.maxCycles);
+  EXPECT_EQ(a.minCycles, b.minCycles);
+  EXPECT_EQ(a.maxStress, b.maxStress);
+  EXPECT_EQ(a.minStress, b.minStress);
+  EXPECT_EQ(a.minBrokenStress, b.minBrokenStress);
+  EXPECT_EQ(a.lowestLevelCycles, b.lowestLevelCycles);
+  EXPECT_EQ(a.estimateRunOutStress, b.estimateRunOutStress);
+  EXPECT_EQ(a.estimateRunOutCycles, b.estimateRunOutCycles);
+}
+
+// Entries 1..count of a sequence.
+std::vector<double> Entries(const Seq& s, std::int32_t count) {
+  return std::vector<double>(s.begin() + 1, s.begin() + 1 + count);
+}
+
+class Reader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    dir_ = fs::path(::testing::TempDir()) / ("sn_reader_" + name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Write(const std::string& bytes, const std::string& name = "data.txt") {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+
+  // Loads bytes as a file into data; the known-value box holds knownText.
+  bool Load(const std::string& bytes, std::string_view knownText = "") {
+    return LoadTestFile(data, settings, Write(bytes), knownText, ui);
+  }
+
+  TestDataSet data;
+  AnalysisSettings settings;
+  RecordingUi ui;
+  fs::path dir_;
+};
+
+// The example file: header skipped, two broken specimens, one long run-out appended.
+TEST_F(Reader, ExampleFileWithHeader) {
+  const std::string path = std::string(SN_TEST_DATA_DIR) + "/reader/example.txt";
+  ASSERT_TRUE(LoadTestFile(data, settings, path, "", ui));
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(data.filePath, path);
+  EXPECT_EQ(data.fileTitle, "example.txt");
+  EXPECT_EQ(data.brokenCount, 2);
+  EXPECT_EQ(data.runOutCount, 1);
+  EXPECT_EQ(data.analysisCount, 3);
+  EXPECT_EQ(Entries(data.brokenStress, 3), (std::vector<double>{420, 380, 300}));
+  EXPECT_EQ(Entries(data.brokenCycles, 3), (std::vector<double>{32000, 115000, 1e7}));
+  EXPECT_EQ(Entries(data.runOutStress, 1), (std::vector<double>{300}));
+  EXPECT_EQ(Entries(data.runOutCycles, 1), (std::vector<double>{1e7}));
+  for (std::int32_t i = 1; i <= 3; ++i) {
+    EXPECT_EQ(data.brokenStressLog[i], SafeLog10(data.brokenStress[i]));
+    EXPECT_EQ(data.brokenCyclesLog[i], SafeLog10(data.brokenCycles[i]));
+  }
+  EXPECT_EQ(data.runOutStressLog[1], SafeLog10(300));
+  EXPECT_EQ(data.runOutCyclesLog[1], SafeLog10(1e7));
+  EXPECT_EQ(data.maxStress, 420);
+  EXPECT_EQ(data.minStress, 300);
+  EXPECT_EQ(data.maxCycles, 1e7);
+  EXPECT_EQ(data.minCycles, 32000);
+  EXPECT_EQ(data.minBrokenStress, 380);
+  EXPECT_EQ(data.lowestLevelCycles, 115000);
+  EXPECT_EQ(settings.fatigueLimit, 0);  // the run-out lies above the lowest broken stress
+}
+
+struct LineCase {
+  const char* line;
+  std::int32_t broken;  // 1 if the line is a broken specimen
+  std::int32_t runOut;  // 1 if it is a run-out
+  double stress;
+  double cycles;
+};
+
+// Each line alone after one broken specimen at 100 MPa: skipped, broken or run-out.
+TEST_F(Reader, ClassifiesAndSplitsLines) {
+  const LineCase cases[] = {
+      {"S(MPa), N(cycles)", 0, 0, 0, 0},
+      {"", 0, 0, 0, 0},
+      {"  \t ", 0, 0, 0, 0},
+      {"420, 3.2E+04", 1, 0, 420, 32000},
+      {"380 1.15e5", 1, 0, 380, 115000},
+      {"380\t\t1.15e5", 1, 0, 380, 115000},
+      {"  380 ,  115000  ", 1, 0, 380, 115000},
+      {"+380,115000.", 1, 0, 380, 115000},
+      {"380, .5e6, 7, 8", 1, 0, 380, 500000},
+      {"300, 1.0E+07, R", 0, 1, 300, 1e7},
+      {"300 15000000 r", 0, 1, 300, 1.5e7},
+      {"300 1.5E7 run-out at 1.5E7", 0, 1, 300, 1.5e7},
+      {"250, 2e5 broken", 0, 1, 250, 2e5},  // the r of broken marks a run-out
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    data = TestDataSet{};
+    ASSERT_TRUE(Load(std::string("100, 5e5\r\n") + c.line + "\r\n"));
+    EXPECT_EQ(data.brokenCount, 1 + c.broken);
+    EXPECT_EQ(data.runOutCount, c.runOut);
+    if (c.broken == 1) {
+      EXPECT_EQ(data.brokenStress[1], c.stress);
+      EXPECT_EQ(data.brokenCycles[1], c.cycles);
+    }
+    if (c.runOut == 1) {
+      EXPECT_EQ(data.runOutStress[1], c.stress);
+      EXPECT_EQ(data.runOutCycles[1], c.cycles);
+    }
+  }
+}
+
+// Only ASCII letters mark a run-out: the second byte 0x72 of a Shift-JIS character does not.
+TEST_F(Reader, ShiftJisCommentIsNoRunOutMark) {
+  const std::string path = std::string(SN_TEST_DATA_DIR) + "/reader/shift_jis_comment.txt";
+  ASSERT_TRUE(LoadTestFile(data, settings, path, "", ui));
+  EXPECT_EQ(data.brokenCount, 1);
+  EXPECT_EQ(data.runOutCount, 1);
+  EXPECT_EQ(data.brokenStress[1], 420);
+}
+
+// CR LF, a lone CR and a lone LF each end one line; the last line needs no line end.
+TEST_F(Reader, LineEnds) {
+  const char* files[] = {
+      "S\r\n420 1e5\r\n380 2e5\r\n300 1e7 R\r\n",
+      "S\n420 1e5\n380 2e5\n300 1e7 R\n",
+      "S\r420 1e5\r380 2e5\r300 1e7 R\r",
+      "S\r\n420 1e5\n380 2e5\r300 1e7 R",
+  };
+  for (const char* file : files) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(file)));
+    data = TestDataSet{};
+    ASSERT_TRUE(Load(file));
+    EXPECT_EQ(data.brokenCount, 2);
+    EXPECT_EQ(data.runOutCount, 1);
+    EXPECT_EQ(Entries(data.brokenStress, 3), (std::vector<double>{420, 380, 300}));
+  }
+  // Each line end counts one line: the bad line is the fourth in every spelling.
+  for (const char* file : {"S\r\n\r\n1 1\r\n2\r\n", "S\n\n1 1\n2\n", "S\r\r1 1\r2\r"}) {
+    ui.shown.clear();
+    EXPECT_FALSE(Load(file));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, "4行目: 繰返し数がありません。");
+  }
+}
+
+// Every record takes its fields from its own line, whatever the number of fields of the others.
+TEST_F(Reader, ExtraFieldsDoNotShiftLaterRecords) {
+  ASSERT_TRUE(Load("420, 32000, 7\r\n300 1e7 R long run-out\r\n380, 115000\r\n200 2e6 R\r\n"));
+  EXPECT_EQ(Entries(data.brokenStress, 2), (std::vector<double>{420, 380}));
+  EXPECT_EQ(Entries(data.brokenCycles, 2), (std::vector<double>{32000, 115000}));
+  EXPECT_EQ(Entries(data.runOutStress, 2), (std::vector<double>{300, 200}));
+  EXPECT_EQ(Entries(data.runOutCycles, 2), (std::vector<double>{1e7, 2e6}));
+}
+
+// Broken specimens by stress descending, equal stress by cycles ascending; the same for run-outs.
+TEST_F(Reader, SortsByStressThenCycles) {
+  ASSERT_TRUE(
+      Load("300 4e5\r\n400 2e4\r\n300 1e5\r\n350 9e4\r\n300 2e5\r\n400 1e4\r\n"
+           "250 3e6 R\r\n280 2e6 R\r\n250 1e6 R\r\n"));
+  EXPECT_EQ(Entries(data.brokenStress, 6), (std::vector<double>{400, 400, 350, 300, 300, 300}));
+  EXPECT_EQ(Entries(data.brokenCycles, 6), (std::vector<double>{1e4, 2e4, 9e4, 1e5, 2e5, 4e5}));
+  EXPECT_EQ(Entries(data.runOutStress, 3), (std::vector<double>{280, 250, 250}));
+  EXPECT_EQ(Entries(data.runOutCycles, 3), (std::vector<double>{2e6, 1e6, 3e6}));
+  EXPECT_EQ(data.minBrokenStress, 300);
+  EXPECT_EQ(data.lowestLevelCycles, 4e5);  // the longest life at the lowest broken stress
+  EXPECT_EQ(data.maxStress, 400);
+  EXPECT_EQ(data.minStress, 250);
+  EXPECT_EQ(data.maxCycles, 3e6);
+  EXPECT_EQ(data.minCycles, 1e4);
+}
+
+// Run-outs of at least 1e6 cycles follow the broken specimens, in run-out order; 999,999 does not.
+TEST_F(Reader, LongRunOutsJoinTheAnalysisData) {
+  ASSERT_TRUE(Load("400 1e5\r\n300 2e5\r\n200 999999 R\r\n250 1000000 R\r\n150 5e6 R\r\n"));
+  EXPECT_EQ(data.brokenCount, 2);
+  EXPECT_EQ(data.runOutCount, 3);
+  EXPECT_EQ(data.analysisCount, 4);
+  EXPECT_EQ(Entries(data.brokenStress, 4), (std::vector<double>{400, 300, 250, 150}));
+  EXPECT_EQ(Entries(data.brokenCycles, 4), (std::vector<double>{1e5, 2e5, 1e6, 5e6}));
+  EXPECT_EQ(data.brokenStressLog[3], data.runOutStressLog[1]);
+  EXPECT_EQ(data.brokenCyclesLog[4], data.runOutCyclesLog[3]);
+  EXPECT_EQ(data.brokenCyclesLog[3], SafeLog10(1e6));
+}
+
+// A second load appends: every specimen twice, the analysis data rebuilt after all broken ones.
+TEST_F(Reader, LoadingTwiceDoublesTheSpecimens) {
+  const std::string file = "400 1e5\r\n300 2e5\r\n250 2e6 R\r\n";
+  ASSERT_TRUE(Load(file));
+  ASSERT_TRUE(Load(file));
+  EXPECT_EQ(data.brokenCount, 4);
+  EXPECT_EQ(data.runOutCount, 2);
+  EXPECT_EQ(data.analysisCount, 6);
+  EXPECT_EQ(Entries(data.brokenStress, 6), (std::vector<double>{400, 400, 300, 300, 250, 250}));
+  EXPECT_EQ(Entries(data.brokenCycles, 6), (std::vector<double>{1e5, 1e5, 2e5, 2e5, 2e6, 2e6}));
+  // A third file widens the extremes over everything loaded.
+  ASSERT_TRUE(Load("500 5e3\r\n100 3e7 R\r\n"));
+  EXPECT_EQ(data.brokenCount, 5);
+  EXPECT_EQ(data.maxStress, 500);
+  EXPECT_EQ(data.minStress, 100);
+  EXPECT_EQ(data.maxCycles, 3e7);
+  EXPECT_EQ(data.minCycles, 5e3);
+  EXPECT_EQ(data.minBrokenStress, 300);
+  EXPECT_EQ(data.analysisCount, 5 + 3);
+}
+
+// Run-outs alone fail into an empty set, but join a set that already holds broken specimens.
+TEST_F(Reader, RunOutsOnly) {
+  EXPECT_FALSE(Load("S N\r\n250 2e6 R\r\n"));
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].text, "破断したデータがありません。");
+  EXPECT_EQ(ui.shown[0].icon, MessageIcon::None);
+  EXPECT_EQ(ui.shown[0].buttons, MessageButtons::Ok);
+  ExpectSameRecords(data, TestDataSet{});
+
+  ASSERT_TRUE(Load("300 2e5\r\n"));
+  ASSERT_TRUE(Load("250 2e6 R\r\n"));
+  EXPECT_EQ(data.brokenCount, 1);
+  EXPECT_EQ(data.runOutCount, 1);
+  EXPECT_EQ(data.analysisCount, 2);
+}
+
+struct EstimateCase {
+  const char* name;
+  const char* runOuts;  // run-out lines added to broken specimens down to 200 MPa
+  double limit;
+  double referenceStress;  // the run-out kept as the estimate's reference
+  double referenceCycles;
+};
+
+// The fatigue-limit estimate from the run-outs at or below the lowest broken stress.
+TEST_F(Reader, FatigueLimitEstimate) {
+  const EstimateCase cases[] = {
+      {"worked example", "200 2e6 R\r\n190 1e7 R\r\n", 195, 190, 1e7},
+      {"reference too low", "200 2e6 R\r\n170 1e7 R\r\n", 0, 170, 1e7},
+      {"run-outs only above", "250 1e7 R\r\n", 0, 0, 0},
+      {"no run-out", "", 0, 0, 0},
+      {"too short", "200 2e6 R\r\n190 4999999 R\r\n", 0, 190, 4999999},
+      {"long one at sigma_b", "200 5e6 R\r\n190 1e6 R\r\n", 195, 190, 1e6},
+      {"all at sigma_b", "250 1e7 R\r\n200 1e6 R\r\n200 5e6 R\r\n", 200, 200, 1e6},
+      {"first below is the reference", "195 1e7 R\r\n180 1e7 R\r\n", 197.5, 195, 1e7},
+  };
+  for (const EstimateCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    data = TestDataSet{};
+    settings.fatigueLimit = -1;
+    ASSERT_TRUE(Load(std::string("300 1e5\r\n200 8e5\r\n") + c.runOuts));
+    EXPECT_EQ(settings.fatigueLimit, c.limit);
+    EXPECT_EQ(data.estimateRunOutStress, c.referenceStress);
+    EXPECT_EQ(data.estimateRunOutCycles, c.referenceCycles);
+  }
+}
+
+// A typed known fatigue limit replaces the estimate on every load, by the numeric-text rule.
+TEST_F(Reader, KnownLimitTextIsReapplied) {
+  const std::string file = "300 1e5\r\n200 8e5\r\n200 2e6 R\r\n190 1e7 R\r\n";
+  ASSERT_TRUE(Load(file, "250"));
+  EXPECT_EQ(settings.fatigueLimit, 250);
+  ASSERT_TRUE(Load(file, "250"));
+  EXPECT_EQ(settings.fatigueLimit, 250);
+  ASSERT_TRUE(Load(file, "abc"));
+  EXPECT_EQ(settings.fatigueLimit, 0);
+  ASSERT_TRUE(Load(file, ""));
+  EXPECT_EQ(settings.fatigueLimit, 195);
+}
+
+struct BadLineCase {
+  std::string file;
+  const char* message;
+};
+
+// A data line that cannot be read fails the load, names the line and leaves the records as
+// they were; the file names and the fatigue limit keep the values set before reading.
+TEST_F(Reader, BadLineFailsWholeLoad) {
+  const std::vector<BadLineCase> cases = {
+      {"S N\r\n420 3e4\r\n380\r\n", "3行目: 繰返し数がありません。"},
+      {"420,,3e4\r\n", "1行目: 繰返し数がありません。"},
+      {",420,3e4\r\n", "1行目: 応力がありません。"},
+      {"420 3e4\r\n380, abc1\r\n", "2行目: 繰返し数が数値ではありません。"},
+      {"420, 3.2E+04x\r\n", "1行目: 繰返し数が数値ではありません。"},
+      {"300, 1e7R\r\n", "1行目: 繰返し数が数値ではありません。"},
+      {"1.2.3 5\r\n", "1行目: 応力が数値ではありません。"},
+      {"inf 5\r\n", "1行目: 応力が数値ではありません。"},
+      {"420 1e\r\n", "1行目: 繰返し数が数値ではありません。"},
+      {"Specimen 7\r\n420 3e4\r\n", "1行目: 応力が数値ではありません。"},
+      {"0, 1000\r\n", "1行目: 応力が0以下です。"},
+      {"-5, 1000\r\n", "1行目: 応力が0以下です。"},
+      {"420 3e4\r\n420 -0\r\n", "2行目: 繰返し数が0以下です。"},
+      {"420, 1e400\r\n", "1行目: 繰返し数が大きすぎます。"},
+      {"1e-400, 1000\r\n", "1行目: 応力が小さすぎます。"},
+      {"0.0000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000001"
+       " 1000\r\n",
+       "1行目: 応力が小さすぎます。"},
+      {std::string("420 3e4\n\n5\0 1000\n"sv), "3行目: 応力が数値ではありません。"},
+      {std::string(5000, '0') + "1 1000", "1行目: 応力の桁数が多すぎます。"},
+      {"420 " + std::string(5000, '0') + "x", "1行目: 繰返し数が数値ではありません。"},
+  };
+  TestDataSet before;
+  ASSERT_TRUE(LoadTestFile(before, settings, Write("400 1e5\r\n300 2e5\r\n250 2e6 R\r\n", "a.txt"),
+                           "", ui));
+  for (const BadLineCase& c : cases) {
+    SCOPED_TRACE(c.file.substr(0, 40));
+    data = before;
+    ui.shown.clear();
+    settings.fatigueLimit = 123;
+    EXPECT_FALSE(LoadTestFile(data, settings, Write(c.file, "bad.txt"), "250", ui));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, c.message);
+    EXPECT_EQ(ui.shown[0].icon, MessageIcon::None);
+    EXPECT_EQ(ui.shown[0].buttons, MessageButtons::Ok);
+    ExpectSameRecords(data, before);
+    EXPECT_EQ(data.fileTitle, "bad.txt");
+    EXPECT_EQ(data.filePath, (dir_ / "bad.txt").string());
+    EXPECT_EQ(settings.fatigueLimit, 0);
+  }
+}
+
+// A positive value too small for the logarithm ends the load with the logarithm message.
+TEST_F(Reader, LogarithmFloorFailsLoad) {
+  ASSERT_TRUE(Load("400 1e5\r\n"));
+  const TestDataSet before = data;
+  EXPECT_FALSE(Load("400 1e5\r\n1e-300 1000\r\n"));
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].text, "数値を対数で表せません。");
+  EXPECT_EQ(ui.shown[0].icon, MessageIcon::None);
+  EXPECT_EQ(ui.shown[0].buttons, MessageButtons::Ok);
+  ExpectSameRecords(data, before);
+  ASSERT_TRUE(Load("400 1e5\r\n1e-255 1000\r\n"));  // exactly 1e-255 has a logarithm
+}
+
+// A file that cannot be opened or read fails with a message and leaves the records alone.
+TEST_F(Reader, UnreadableFile) {
+  ASSERT_TRUE(Load("400 1e5\r\n"));
+  const TestDataSet before = data;
+  const std::string missing = (dir_ / "missing.txt").string();
+  EXPECT_FALSE(LoadTestFile(data, settings, missing, "", ui));
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].text, "ファイルを開けません。\n\r" + missing);
+  EXPECT_EQ(data.fileTitle, "missing.txt");
+  ExpectSameRecords(data, before);
+
+  EXPECT_FALSE(LoadTestFile(data, settings, dir_.string(), "", ui));
+  ASSERT_EQ(ui.shown.size(), 2u);
+  ExpectSameRecords(data, before);
+}
+
+struct TextCase {
+  std::string_view text;
+  double value;
+};
+
+// The numeric-text rule: a decimal number ending in a digit or a point, else 0.
+TEST(NumericTextValue, Table) {
+  const TextCase cases[] = {
+      {"250", 250}, {"250.", 250}, {"2.5E2", 250},   {"", 0},      {"250 ", 0},  {"-5", -5},
+      {"12.", 12},  {"1e3", 1000}, {"abc", 0},       {".", 0},     {"1.2.3", 0}, {"+7.5", 7.5},
+      {".5", 0.5},  {"-.5", -0.5}, {"1e", 0},        {"1e400", 0}, {" 250", 0},  {"+-5", 0},
+      {"1,000", 0}, {"0x10", 0},   {"2.5e-1", 0.25}, {"1e-5.", 0}, {"-", 0},     {"250R", 0},
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(NumericTextValue(c.text), c.value) << c.text;
+}
+
+// MaxMinOf only widens the bounds it is given, over entries 1..count.
+TEST(MaxMinOf, WidensGivenBounds) {
+  const Seq values{99, 3, 7, 5, -99};
+  double max = 4;
+  double min = 4;
+  MaxMinOf(values, 3, max, min);
+  EXPECT_EQ(max, 7);
+  EXPECT_EQ(min, 3);
+  max = 100;
+  min = -100;
+  MaxMinOf(values, 4, max, min);
+  EXPECT_EQ(max, 100);
+  EXPECT_EQ(min, -100);
+}
+
+// Entries 1..count are sorted and the carried sequence moves along; entry 0 stays.
+TEST(ShellSort, SortsWithCarriedSequence) {
+  Seq key{-1, 3, 9, 1, 7, 5, 9, 2, 8, 6, 4, 0};
+  Seq carried{-2, 30, 90, 10, 70, 50, 91, 20, 80, 60, 40, 0};
+  ShellSortDescending(carried, key, 10);
+  EXPECT_EQ(key, (Seq{-1, 9, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
+  EXPECT_EQ(carried, (Seq{-2, 90, 91, 80, 70, 60, 50, 40, 30, 20, 10, 0}));
+  ShellSortAscending(key, carried, 10);
+  EXPECT_EQ(key, (Seq{-1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 0}));
+  EXPECT_EQ(carried, (Seq{-2, 10, 20, 30, 40, 50, 60, 70, 80, 90, 91, 0}));
+  Seq one{0, 5};
+  Seq oneCarried{0, 6};
+  ShellSortAscending(one, oneCarried, 1);
+  EXPECT_EQ(one, (Seq{0, 5}));
+}
+
+// The increments are 1, 4, 13, ...: with five entries a stride-4 pass moves the last entry past
+// the first before the final pass, so equal keys need not keep their order; with four entries
+// only the stride-1 pass runs and they do.
+TEST(ShellSort, IncrementsDecideOrderOfEqualKeys) {
+  Seq key{0, 1, 5, 5, 5, 5};
+  Seq carried{0, 1, 2, 3, 4, 5};
+  ShellSortDescending(carried, key, 5);
+  EXPECT_EQ(key, (Seq{0, 5, 5, 5, 5, 1}));
+  EXPECT_EQ(carried, (Seq{0, 5, 2, 3, 4, 1}));
+
+  Seq key4{0, 1, 5, 5, 5};
+  Seq carried4{0, 1, 2, 3, 4};
+  ShellSortDescending(carried4, key4, 4);
+  EXPECT_EQ(carried4, (Seq{0, 2, 3, 4, 1}));
+
+  Seq up{0, 9, 2, 2, 2, 2};
+  Seq upCarried{0, 1, 2, 3, 4, 5};
+  ShellSortAscending(up, upCarried, 5);
+  EXPECT_EQ(upCarried, (Seq{0, 5, 2, 3, 4, 1}));
+}
+
+}  // namespace
+}  // namespace sn
