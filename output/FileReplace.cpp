@@ -1,0 +1,142 @@
+// Writing an output file so that a failure never leaves a half-written file in its place.
+#include "output/FileReplace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace sn::out {
+namespace {
+
+// A Japanese description of a system error number, for the message box.
+std::string Describe(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return "保存先のフォルダが見つかりません｡";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return "保存先に書き込む権限がありません｡";
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return "ディスクの空き容量が不足しています｡";
+    case EISDIR:
+      return "同じ名前のフォルダがあります｡";
+    case ENAMETOOLONG:
+      return "ファイル名が長すぎます｡";
+    default:
+      return std::string("書き込み中にエラーが発生しました｡(") + std::strerror(error) + ")";
+  }
+}
+
+// Writes all bytes to fd, retrying short writes; false with errno set on failure.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// Writes directly into an existing device or pipe, which cannot be replaced by a rename.
+bool WriteInPlace(const std::string& path, std::string_view bytes, std::string& reason) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) {
+    reason = Describe(errno);
+    return false;
+  }
+  bool ok = WriteAll(fd, bytes);
+  int error = errno;
+  if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+    ok = false;
+    error = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) reason = Describe(error);
+  return ok;
+}
+
+}  // namespace
+
+bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string& reason) {
+  // The file that will finally carry the content: a symbolic link's target stays a link target.
+  std::string target = path;
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+      target = resolved;
+      std::free(resolved);
+    }
+  }
+  const bool exists = ::stat(target.c_str(), &info) == 0;
+  if (exists) {
+    if (S_ISDIR(info.st_mode)) {
+      reason = Describe(EISDIR);
+      return false;
+    }
+    if (!S_ISREG(info.st_mode)) return WriteInPlace(target, bytes, reason);
+    // A write-protected file is refused as a direct write would be, not silently replaced.
+    if (::access(target.c_str(), W_OK) != 0) {
+      reason = Describe(errno);
+      return false;
+    }
+  }
+
+  const auto slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temporary = (slash == std::string::npos ? std::string() : folder) + "." + name + ".tmp" +
+                std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    // Mode 0666 less the user's mask: the same rights a newly created file gets.
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno != EEXIST || attempt > 100)) {
+      reason = Describe(errno);
+      return false;
+    }
+  }
+
+  // A replaced file keeps its rights.
+  if (exists) ::fchmod(fd, info.st_mode & 07777);
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  int error = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    reason = Describe(error);
+    return false;
+  }
+  // The rename itself reaches the disk with the folder's entry.
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd >= 0) {
+    ::fsync(folderFd);
+    ::close(folderFd);
+  }
+  return true;
+}
+
+}  // namespace sn::out
