@@ -1,0 +1,161 @@
+// One analysis's fit: the starting values of the chosen S-N model, the engine call, the failure
+// test and the hyperbola's knee.
+#include <string_view>
+
+#include "regression/Engine.h"
+
+namespace sn {
+
+namespace {
+
+enum class ModelKind { Linear, Bilinear, Curve, Hyperbola };
+
+struct ModelChoice {
+  std::string_view name;
+  ModelKind kind;
+  bool doubleLog;
+};
+
+constexpr ModelChoice kModels[] = {
+    {"Semi-logarithmic linear model", ModelKind::Linear, false},
+    {"Double logarithmic linear model", ModelKind::Linear, true},
+    {"Semi-logarithmic bilinear model", ModelKind::Bilinear, false},
+    {"Double logarithmic bilinear model", ModelKind::Bilinear, true},
+    {"Semi-logarithmic curve model", ModelKind::Curve, false},
+    {"Double logarithmic curve model", ModelKind::Curve, true},
+    {"Semi-logarithmic hyperbola model", ModelKind::Hyperbola, false},
+    {"Double logarithmic hyperbola model", ModelKind::Hyperbola, true},
+};
+
+// Fits the model; returns false when the double-logarithmic curve model cannot start because
+// all broken specimens of the lowest level and the shortest life coincide.
+bool CallEngine(Engine& eng,
+                const ModelChoice& model,
+                const TestDataSet& data,
+                const AnalysisSettings& settings,
+                FitResult& result) {
+  const Seq& stress = model.doubleLog ? data.brokenStressLog : data.brokenStress;
+  switch (model.kind) {
+    case ModelKind::Linear:
+      result.levelE = 0;
+      result.fitCount = data.analysisCount;
+      result.res = 0;
+      LinearRegression(eng, data.brokenCyclesLog, stress, result.fitCount, result.coefB,
+                       result.coefA, result.res);
+      return true;
+
+    case ModelKind::Bilinear:
+      result.levelE = model.doubleLog ? SafeLog10(settings.fatigueLimit) : settings.fatigueLimit;
+      // The knee search starts midway (in cycles) between the shortest life and the longest
+      // life at the lowest broken stress.
+      result.kneeLogCycles =
+          SafeLog10(Checked((data.lowestLevelCycles + data.minCycles) / 2, "bilinear start"));
+      result.fitCount = data.brokenCount;
+      result.res = 0;
+      BilinearRegression(eng, data.brokenCyclesLog, stress, result.fitCount, result.coefB,
+                         result.coefA, result.levelE, result.kneeLogCycles, result.res);
+      return true;
+
+    case ModelKind::Curve:
+      if (!model.doubleLog) {
+        result.fitCount = data.analysisCount;
+        result.res = 0;
+        CurveRegressionSemiLog(eng, data.brokenCycles, data.brokenStress, data.brokenCyclesLog,
+                               data.brokenStressLog, result.fitCount, result.coefB, result.coefA,
+                               result.offsetD, result.res);
+        return true;
+      }
+      {
+        const double logLowest = SafeLog10(data.lowestLevelCycles);
+        const double logMinCycles = SafeLog10(data.minCycles);
+        if (logLowest == logMinCycles) {
+          eng.CalcMessage = kMsgLivesEqual;
+          return false;
+        }
+        // The start curve passes through (minCycles, maxStress) with half the lowest broken
+        // stress as its offset.
+        result.coefB = Checked((SafeLog10(data.maxStress) - SafeLog10(data.minBrokenStress)) /
+                                   (logLowest - logMinCycles),
+                               "curve start");
+        result.offsetD = Checked(0.5 * data.minBrokenStress, "curve start");
+        result.coefA = Checked(
+            SafeLog10(data.maxStress - result.offsetD) + result.coefB * SafeLog10(data.minCycles),
+            "curve start");
+        result.fitCount = data.analysisCount;
+        result.res = 0;
+        double previousRes = 0;
+        CurveRegressionDoubleLog(eng, data.brokenCycles, data.brokenStressLog, result.fitCount,
+                                 result.coefB, result.coefA, result.offsetD, data.maxStress,
+                                 data.minStress, result.res, previousRes);
+        return true;
+      }
+
+    case ModelKind::Hyperbola: {
+      // The start asymptote runs from (log minCycles, maxStress) to the lowest broken stress at
+      // the longest life there; C starts small so that the start curve hugs the bilinear shape.
+      const double logSpan = SafeLog10(data.lowestLevelCycles) - SafeLog10(data.minCycles);
+      if (model.doubleLog) {
+        result.levelE = SafeLog10(settings.fatigueLimit);
+        result.coefB =
+            Checked((SafeLog10(data.maxStress) - SafeLog10(data.minBrokenStress)) / logSpan,
+                    "hyperbola start");
+        result.coefA = Checked(SafeLog10(data.maxStress) + result.coefB * SafeLog10(data.minCycles),
+                               "hyperbola start");
+      } else {
+        result.levelE = settings.fatigueLimit;
+        result.coefB =
+            Checked((data.maxStress - data.minBrokenStress) / logSpan, "hyperbola start");
+        result.coefA =
+            Checked(data.maxStress + result.coefB * SafeLog10(data.minCycles), "hyperbola start");
+      }
+      result.shapeC = 0.01;
+      result.fitCount = data.brokenCount;
+      result.res = 0;
+      double previousRes = 0;
+      HyperbolaRegression(eng, data.brokenCyclesLog, stress, result.fitCount, result.coefB,
+                          result.coefA, result.shapeC, result.levelE, result.res, previousRes);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// An arithmetic fault anywhere in the starting values or the engine ends the fit here, with
+// FitResult as far as it was written; the analysis run goes on with its next step. The one
+// exception is the hyperbola's knee: a fit that ended with B = 0 and A != 0 divides by zero
+// there, which leaves kneeLogCycles as it was (no knee is shown) while the fit itself stands.
+FitStatus FitModel(Engine& eng,
+                   const TestDataSet& data,
+                   const AnalysisSettings& settings,
+                   FitResult& result) {
+  const ModelChoice* model = nullptr;
+  for (const ModelChoice& candidate : kModels) {
+    if (settings.modelName == candidate.name) model = &candidate;
+  }
+  if (model == nullptr) return FitStatus::UnknownModel;
+
+  try {
+    if (!CallEngine(eng, *model, data, settings, result)) return FitStatus::Failed;
+  } catch (const ArithmeticFault&) {
+    return FitStatus::ArithmeticFault;
+  }
+
+  if (result.coefB == 0 && result.coefA == 0) return FitStatus::Failed;
+  if (model->kind == ModelKind::Hyperbola && model->doubleLog && !eng.CalcMessage.empty()) {
+    return FitStatus::Failed;
+  }
+
+  if (model->kind == ModelKind::Hyperbola) {
+    try {
+      result.kneeLogCycles =
+          Checked((result.coefA - result.levelE) / result.coefB, "hyperbola knee");
+    } catch (const ArithmeticFault&) {
+      // B = 0: the inclined asymptote never reaches the fatigue limit; no knee.
+    }
+  }
+  return FitStatus::Fitted;
+}
+
+}  // namespace sn
