@@ -28,7 +28,7 @@ constexpr double kEstimateRunOutCycles = 5e6;
 // The estimate (sigma_r + sigma_b) / 2 stands only if 1.05 times it reaches sigma_b.
 constexpr double kEstimateFactor = 1.05;
 // Size of one read from the file; lines may straddle two reads.
-constexpr std::size_t kChunkSize = std::size_t{1} << 20;
+constexpr std::size_t kChunkSize = std::size_t{1} << 16;
 // Longest stress or cycles field that is kept for conversion. No decimal number of any sense is
 // longer; the cap keeps a binary or runaway file from growing a field without bound.
 constexpr std::size_t kMaxFieldLength = 4096;
@@ -349,11 +349,16 @@ bool ReadSpecimens(const std::string& path, TestDataSet& staged, std::string& fa
   line.Reset();
   std::uint64_t lineNumber = 1;
   bool skipLineFeed = false;  // the last read ended in a CR whose LF may open the next read
-  std::vector<char> buffer(kChunkSize);
+  // A small file needs no full-size buffer; a file whose size is unknown gets the full size.
+  std::error_code sizeError;
+  const std::uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
+  const std::size_t bufferSize =
+      !sizeError && fileSize < kChunkSize ? static_cast<std::size_t>(fileSize) + 1 : kChunkSize;
+  const std::unique_ptr<char[]> buffer(new char[bufferSize]);
   for (;;) {
-    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
+    const std::size_t got = std::fread(buffer.get(), 1, bufferSize, file.get());
     if (got == 0) break;
-    const char* p = buffer.data();
+    const char* p = buffer.get();
     const char* const end = p + got;
     if (skipLineFeed && *p == '\n') ++p;
     skipLineFeed = false;
