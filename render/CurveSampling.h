@@ -117,9 +117,14 @@ std::vector<CurveSegment> SamplePsnCurve(const TestDataSet& data,
                                          CurveTrace& trace);
 
 // The regression equation as the curve drawers write it into equationText, every number in the
-// form "0.0000E+0"; empty for an unknown model name. For example a semi-logarithmic line with
-// B = 123.45 and A = 987.65 gives "σ =  - 1.2345E+2 * log(N) + 9.8765E+2".
+// form "0.0000E+0". For example a semi-logarithmic line with B = 123.45 and A = 987.65 gives
+// "σ =  - 1.2345E+2 * log(N) + 9.8765E+2". Empty for CurveFamily::None.
+std::string EquationText(CurveFamily family, bool doubleLog, const FitResult& result);
+// The same for settings.modelName's family and settings.axisName; empty for an unknown model.
 std::string EquationText(const AnalysisSettings& settings, const FitResult& result);
+
+// True when axisName is "Double logarithmic".
+bool IsDoubleLog(std::string_view axisName);
 
 // "0.0000E+0": one digit, a point, four digits, "E", the exponent's sign and the exponent without
 // leading zeros, a leading minus for negative values (12345.678 -> "1.2346E+4", 0 -> "0.0000E+0").

@@ -1,1 +1,0 @@
-// placeholder for the QImage canvas

@@ -1,0 +1,136 @@
+// The data points of the S-N diagram: a marker per broken specimen, an arrow and a marker per
+// run-out.
+#include <array>
+
+#include "render/Diagram.h"
+
+namespace sn {
+
+namespace {
+
+class PointDrawer {
+ public:
+  explicit PointDrawer(Diagram& d)
+      : d_(d),
+        doubleLog_(IsDoubleLog(d.settings.axisName)),
+        pen_{PenStyle::Solid, 1, d.drawing.markerBorderColour},
+        brush_{d.drawing.markerFillColour, false},
+        p_(kPlotWidth / (d.drawing.lifeAxisUpper - d.drawing.lifeAxisLower)),
+        q_(kPlotHeight / (d.drawing.stressAxisUpper - d.drawing.stressAxisLower)) {}
+
+  void Begin() {
+    d_.canvas.SetFillStyle(FillStyle::Solid);
+    d_.canvas.SetFillColour(d_.drawing.markerFillColour);
+    SelectDeviceTools();
+  }
+
+  void End() { d_.canvas.SetFillStyle(FillStyle::Transparent); }
+
+  void Broken(double x, double y) { Marker(x, y); }
+
+  // A run-out: an arrow 19 pixels long pointing to longer lives, then its marker on top.
+  void RunOut(double x, double y) {
+    const double x0 = X0(x);
+    const double y0 = Y0(y);
+    SelectDeviceTools();
+    DrawingSurface& dev = d_.canvas.Device();
+    const Point tip{Nearest(x0 + 19), Nearest(y0)};
+    dev.MoveTo(Point{Nearest(x0), Nearest(y0)});
+    dev.LineTo(tip);
+    dev.MoveTo(tip);
+    dev.LineTo(Point{Nearest(x0 + 12), Nearest(y0 - 4)});
+    dev.MoveTo(tip);
+    dev.LineTo(Point{Nearest(x0 + 12), Nearest(y0 + 4)});
+    Marker(x, y);
+  }
+
+  double StressOf(const Seq& stress, const Seq& stressLog, std::int32_t i) const {
+    return doubleLog_ ? stressLog[i] : stress[i];
+  }
+
+ private:
+  double X0(double x) const { return (x - d_.drawing.lifeAxisLower) * p_ + kPlotLeft; }
+  double Y0(double y) const { return (d_.drawing.stressAxisUpper - y) * q_ + kPlotTop; }
+
+  // The scaled circle and box select their own pen; the polygons and arrows use the marker pen.
+  void SelectDeviceTools() {
+    if (toolsSelected_) return;
+    d_.canvas.Device().SelectPen(pen_);
+    d_.canvas.Device().SelectBrush(brush_);
+    toolsSelected_ = true;
+  }
+
+  void Polygon(std::span<const Point> points) {
+    SelectDeviceTools();
+    d_.canvas.Device().Polygon(points);
+  }
+
+  void Marker(double x, double y) {
+    const double x0 = X0(x);
+    const double y0 = Y0(y);
+    const Colour border = d_.drawing.markerBorderColour;
+    switch (d_.drawing.markerShape) {
+      case 0:  // circle, its size following the life span
+        d_.canvas.Circle(x, y, 0.015 * d_.scale.lifeSpan, border);
+        toolsSelected_ = false;
+        break;
+      case 1: {  // diamond
+        const std::array<Point, 4> p{
+            Point{Nearest(x0), Nearest(y0 - 5)}, Point{Nearest(x0 - 5), Nearest(y0)},
+            Point{Nearest(x0), Nearest(y0 + 5)}, Point{Nearest(x0 + 5), Nearest(y0)}};
+        Polygon(p);
+        break;
+      }
+      case 2: {  // square: width follows the life span, height the stress span
+        const double w = 0.025 * d_.scale.lifeSpan;
+        const double h = 0.025 * d_.scale.stressSpan / 0.78;
+        d_.canvas.Box(x - w / 2, y + h / 2, x + w / 2, y - h / 2, border);
+        toolsSelected_ = false;
+        break;
+      }
+      case 3: {  // triangle, apex up
+        const std::array<Point, 3> p{Point{Nearest(x0), Nearest(y0 - 5.5)},
+                                     Point{Nearest(x0 - 5), Nearest(y0 + 4.5)},
+                                     Point{Nearest(x0 + 5), Nearest(y0 + 4.5)}};
+        Polygon(p);
+        break;
+      }
+      case 4: {  // triangle, apex down
+        const std::array<Point, 3> p{Point{Nearest(x0 - 5), Nearest(y0 - 5)},
+                                     Point{Nearest(x0 + 5), Nearest(y0 - 5)},
+                                     Point{Nearest(x0), Nearest(y0 + 5)}};
+        Polygon(p);
+        break;
+      }
+      default:  // no such marker: nothing is drawn
+        break;
+    }
+  }
+
+  Diagram& d_;
+  bool doubleLog_;
+  Pen pen_;
+  Brush brush_;
+  double p_;  // pixels per decade of life
+  double q_;  // pixels per unit of the stress coordinate
+  bool toolsSelected_{false};
+};
+
+}  // namespace
+
+void DrawDataPoints(Diagram& d) {
+  const TestDataSet& data = d.data;
+  PointDrawer points(d);
+  points.Begin();
+  for (std::int32_t i = 1; i <= data.brokenCount; ++i) {
+    points.Broken(data.brokenCyclesLog[i],
+                  points.StressOf(data.brokenStress, data.brokenStressLog, i));
+  }
+  for (std::int32_t j = 1; j <= data.runOutCount; ++j) {
+    points.RunOut(data.runOutCyclesLog[j],
+                  points.StressOf(data.runOutStress, data.runOutStressLog, j));
+  }
+  points.End();
+}
+
+}  // namespace sn
