@@ -1,7 +1,9 @@
 // The three-point search over one nonlinear parameter, and its convergence report.
 #include "regression/ThreePointSearch.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace sn {
 
@@ -19,6 +21,26 @@ ThreePointOutcome ThreePointSearch(Engine& eng,
   ThreePointOutcome out;
   double h = settings.h0;
   std::int32_t counter = 0;
+
+  // The three points of the previous iteration, by the parameter value asked for. After a
+  // halving the centre is the same, after a move the new centre (and often one neighbour) was
+  // evaluated already: an evaluation is a pure function of t, so its result is taken again
+  // instead of refitting every specimen, which saves a third to a half of the work.
+  std::array<double, 3> askedBefore{};
+  std::array<SearchPoint, 3> pointsBefore{};
+  bool haveBefore = false;
+  const auto obtain = [&](double asked) {
+    if (haveBefore) {
+      for (std::size_t k = 0; k < askedBefore.size(); ++k) {
+        if (askedBefore[k] == asked) return pointsBefore[k];
+      }
+    }
+    SearchPoint point{asked};
+    evaluate(point);
+    ++out.evaluations;
+    return point;
+  };
+
   for (;;) {
     ++counter;
     ++out.iterations;
@@ -27,18 +49,18 @@ ThreePointOutcome ThreePointSearch(Engine& eng,
     const double tPlus = Checked(t + h, "three-point search");
     double tMinus = Checked(t - h, "three-point search");
     if (settings.clipLower && tMinus < 0) tMinus = Checked(t * 0.5, "three-point search");
+    const double tCentre = t;
 
-    out.plus = SearchPoint{tPlus};
-    evaluate(out.plus);
-    out.minus = SearchPoint{tMinus};
-    evaluate(out.minus);
+    out.plus = obtain(tPlus);
+    out.minus = obtain(tMinus);
     // The centre is evaluated on the caller's own parameter: a failing curve evaluation zeroes
     // its exponent, and that zero is the caller's result.
-    out.centre = SearchPoint{t};
-    evaluate(out.centre);
+    out.centre = obtain(tCentre);
     t = out.centre.t;
-    out.evaluations += 3;
     if (settings.resOut != nullptr) *settings.resOut = out.centre.res;
+    askedBefore = {tPlus, tMinus, tCentre};
+    pointsBefore = {out.plus, out.minus, out.centre};
+    haveBefore = true;
 
     const double r0 = out.centre.res;
     const double rMinus = out.minus.res;

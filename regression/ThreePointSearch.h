@@ -22,9 +22,13 @@
 //   ... take t (already written back), out.centre.first/second and out.centre.res ...
 //   ReportSearchConvergence(eng, out.centre.res, out.plus.res, out.minus.res);
 //
-// The search evaluates t + h, then t - h, then t, in that order, every iteration; the centre is
-// evaluated on the caller's own t, so an evaluation that zeroes its abscissa zeroes the caller's
-// t. The search never makes the convergence report itself, because the curve model's
+// Each iteration takes t + h, then t - h, then t, in that order. A point whose parameter equals
+// exactly one of the previous iteration's is not evaluated again but given that evaluation's
+// result (after a halving the centre repeats; after a move the new centre and often a neighbour
+// do), so the evaluation must depend on point.t alone; the engine's CalcMessage, which a failed
+// evaluation sets and a successful one leaves alone, ends the same either way. The centre is
+// taken on the caller's own t, so an evaluation that zeroes its abscissa zeroes the caller's t.
+// The search never makes the convergence report itself, because the curve model's
 // negative-offset rule reports from a fresh evaluation of the three points instead.
 #pragma once
 
@@ -72,7 +76,7 @@ struct ThreePointOutcome {
   SearchPoint minus;   // the point t - h (or clipped) of the last iteration (R- = minus.res)
   double h{0};         // the step after the last iteration (halved when it halved)
   std::int32_t iterations{0};   // iterations done
-  std::int32_t evaluations{0};  // evaluations done, three per iteration
+  std::int32_t evaluations{0};  // evaluations done (points taken again are not counted)
 };
 
 // Runs the search from the caller's t, writing t back whenever the search moves. Arithmetic

@@ -34,7 +34,7 @@ ThreePointSettings CurveSettings(double t0) {
 }
 
 // A convex RES with its minimum exactly at the start keeps the centre and halves 21 times:
-// 0.02 * 0.5^21 is the first step below 1e-8.
+// 0.02 * 0.5^21 is the first step below 1e-8. The unchanged centre is evaluated only once.
 TEST(ThreePointSearch, MinimumAtStartStopsAfter21Halvings) {
   EngineFixture f;
   double t = 0.2;
@@ -44,7 +44,7 @@ TEST(ThreePointSearch, MinimumAtStartStopsAfter21Halvings) {
   });
   EXPECT_EQ(out.end, SearchEnd::Converged);
   EXPECT_EQ(out.iterations, 21);
-  EXPECT_EQ(out.evaluations, 63);
+  EXPECT_EQ(out.evaluations, 3 + 20 * 2);
   EXPECT_EQ(t, 0.2);
   EXPECT_EQ(out.h, 0.020000000000000004 * std::pow(0.5, 21));
   EXPECT_LT(out.h, 1e-8);
@@ -52,7 +52,8 @@ TEST(ThreePointSearch, MinimumAtStartStopsAfter21Halvings) {
   EXPECT_EQ(out.centre.first, 2.0);
 }
 
-// Each iteration evaluates t + h, then t - h, then t; a falling RES makes it walk by h0.
+// Each iteration takes t + h, then t - h, then t; a falling RES makes the search walk by h0,
+// and no parameter value is evaluated twice.
 TEST(ThreePointSearch, MonotoneResWalksInStepsOfH0) {
   EngineFixture f;
   std::vector<double> evaluated;
@@ -61,13 +62,18 @@ TEST(ThreePointSearch, MonotoneResWalksInStepsOfH0) {
     evaluated.push_back(p.t);
     p.res = (p.t - 0.5) * (p.t - 0.5);
   });
-  ASSERT_GE(evaluated.size(), 9u);
-  EXPECT_EQ(evaluated[0], 0.2 + 0.020000000000000004);
-  EXPECT_EQ(evaluated[1], 0.2 - 0.020000000000000004);
+  ASSERT_GE(evaluated.size(), 5u);
+  const double h0 = 0.020000000000000004;
+  EXPECT_EQ(evaluated[0], 0.2 + h0);
+  EXPECT_EQ(evaluated[1], 0.2 - h0);
   EXPECT_EQ(evaluated[2], 0.2);
-  // The second and third centres lie one full step further each.
-  EXPECT_EQ(evaluated[5], evaluated[0]);
-  EXPECT_EQ(evaluated[8], evaluated[3]);
+  // The next centre is the old t + h0, and the next upper point lies one step beyond it.
+  EXPECT_EQ(evaluated[3], evaluated[0] + h0);
+  for (std::size_t i = 0; i < evaluated.size(); ++i) {
+    for (std::size_t j = i + 1; j < evaluated.size(); ++j) EXPECT_NE(evaluated[i], evaluated[j]);
+  }
+  EXPECT_EQ(out.evaluations, static_cast<std::int32_t>(evaluated.size()));
+  EXPECT_LT(out.evaluations, 3 * out.iterations);
   EXPECT_EQ(out.end, SearchEnd::Converged);
   EXPECT_NEAR(t, 0.5, 1e-8);
   EXPECT_EQ(t, out.centre.t);
