@@ -13,4 +13,16 @@ class ScreenCanvas;  // render/ScreenCanvas.h: the persistent screen canvas with
 // session.fields. Every stop is a message through ui. Returns true when the run completed.
 bool RunAnalysis(Session& session, ScreenCanvas& canvas, UserInterface& ui);
 
+// What a run reports while it draws, for callers that record the diagram's content (the batch
+// command's summary, the tests).
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+  // Called just before the P-S-N curve for this coefficient is drawn.
+  virtual void PsnCurveDrawn(double /*coefficient*/) {}
+};
+
+// The same run, reporting to observer (may be null).
+bool RunAnalysis(Session& session, ScreenCanvas& canvas, UserInterface& ui, RunObserver* observer);
+
 }  // namespace sn

@@ -5,6 +5,7 @@
 
 #include "core/Records.h"
 #include "regression/Engine.h"
+#include "render/Diagram.h"
 
 namespace sn {
 
@@ -27,6 +28,8 @@ struct Session {
   DrawingSettings drawing;
   FitResult result;
   ResultFields fields;
+  DiagramScale scale;  // the frame's scale of the last drawing, read by the metafile export
+  CurveTrace trace;    // what the last fitted-curve drawer left for the P-S-N drawers
 };
 
 }  // namespace sn

@@ -1,6 +1,7 @@
 // Tests of the result-field number formats.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "analysis/Formats.h"
@@ -54,6 +55,12 @@ TEST(Formats, ShortestGeneral) {
       {1.5e-5, "1.5E-5"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatGeneral(c.value), c.text) << c.value;
+}
+
+// A knee of 10^6.5 cycles in the two life display forms.
+TEST(Formats, KneeLifeInBothDisplayForms) {
+  EXPECT_EQ(FormatScientific4(std::pow(10.0, 6.5)), "3.1623E+6");
+  EXPECT_EQ(FormatWholeNumber(std::pow(10.0, 6.5)), "3162278");
 }
 
 }  // namespace

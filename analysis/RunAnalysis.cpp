@@ -1,0 +1,308 @@
+// The analysis run: preconditions of the standard, the fit, the S-N diagram and the result fields.
+#include "analysis/RunAnalysis.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "analysis/Formats.h"
+#include "analysis/RunMessages.h"
+#include "core/Arithmetic.h"
+#include "regression/Engine.h"
+#include "render/Diagram.h"
+#include "render/ScreenCanvas.h"
+
+namespace sn {
+namespace {
+
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+// The bilinear and hyperbola models need a fatigue limit; they also show it in Text3.
+bool IsFatigueLimitModel(std::string_view modelName) {
+  return Contains(modelName, "bilinear") || Contains(modelName, "hyperbola");
+}
+
+// Runs one step of the run. An arithmetic fault (overflow, division by zero, invalid operation)
+// ends that step only: its target keeps what it had, and the run goes on with its next step.
+template <class StepBody>
+void Step(StepBody&& body) {
+  try {
+    body();
+  } catch (const ArithmeticFault&) {
+  }
+}
+
+class Run {
+ public:
+  Run(Session& session, ScreenCanvas& canvas, UserInterface& ui, RunObserver* observer)
+      : s_(session), ui_(ui), observer_(observer), diagram_{canvas,           session.data,
+                                                            session.settings, session.drawing,
+                                                            session.result,   session.scale,
+                                                            session.trace} {}
+
+  bool Execute();
+
+ private:
+  void Message(std::string_view text, MessageIcon icon = MessageIcon::None) {
+    ui_.ShowMessage(text, icon, MessageButtons::Ok);
+  }
+  bool Ask(std::string_view text) {
+    return ui_.ShowMessage(text, MessageIcon::Warning, MessageButtons::OkCancel) ==
+           MessageAnswer::Ok;
+  }
+  void ReportFitFailure(const std::string& calcMessage);
+  bool StressRangeAllows();
+  bool DataCountAllows();
+  bool Fit();
+  void DrawPsnCurves();
+  void DrawOnePsnCurve();
+  void FillResultFields();
+
+  Session& s_;
+  UserInterface& ui_;
+  RunObserver* observer_;
+  Diagram diagram_;
+};
+
+// Shows the engine's message, then the result window and the settings window; the run ends.
+void Run::ReportFitFailure(const std::string& calcMessage) {
+  Message(calcMessage);
+  ui_.ShowResultWindow();
+  ui_.ShowSettingsWindow();
+}
+
+// The stress-range precondition: the highest stress must reach 1.2 times the lowest broken
+// stress, so that the broken specimens span enough of the S-N curve to fit its slope.
+bool Run::StressRangeAllows() {
+  auto& settings = s_.settings;
+  if (settings.ignoreStressRange) {
+    Message(StressRangeOverridden(), MessageIcon::Warning);
+    s_.result.remark = kRemarkNarrowRange;
+    return true;
+  }
+  if (1.2 * s_.data.minBrokenStress > s_.data.maxStress) {
+    if (Ask(StressRangeQuestion())) ui_.SelectSettingsTab(SettingsTab::AnalysisOptions);
+    ui_.ShowSettingsWindow();
+    return false;
+  }
+  return true;
+}
+
+// The data-count precondition: at least r broken specimens for the model (its parameter count
+// plus two); overriding it still needs r - 2 of them.
+bool Run::DataCountAllows() {
+  auto& settings = s_.settings;
+  const std::int32_t nb = s_.data.brokenCount;
+  const std::int32_t r = RequiredBrokenCount(settings.modelName);
+  if (nb >= r) settings.ignoreDataCount = false;
+  if (settings.ignoreDataCount) {
+    if (nb < r - 2) {
+      Message(TooFewForParameters(r - 2), MessageIcon::Warning);
+      return false;
+    }
+    Message(DataCountOverridden(), MessageIcon::Warning);
+    s_.result.remark = kRemarkFewData;
+    return true;
+  }
+  if (nb < r) {
+    if (Ask(DataCountQuestion(r))) ui_.SelectSettingsTab(SettingsTab::AnalysisOptions);
+    ui_.ShowSettingsWindow();
+    return false;
+  }
+  return true;
+}
+
+// Starting values, the engine call, the failure test and the hyperbola knee. Returns false
+// when the failure report ended the run.
+bool Run::Fit() {
+  auto& result = s_.result;
+  const std::string& modelName = s_.settings.modelName;
+  Engine engine(ui_, result.remark);
+  FitStatus status = FitStatus::ArithmeticFault;
+  try {
+    status = FitModel(engine, s_.data, s_.settings, result);
+  } catch (const ArithmeticFault&) {
+    status = FitStatus::ArithmeticFault;
+  }
+  if (status == FitStatus::Fitted) return true;
+  if (status == FitStatus::Failed) {
+    ReportFitFailure(engine.CalcMessage);
+    return false;
+  }
+  // The fit ended early on an arithmetic fault: judge what it left as a finished fit would be.
+  const bool failed =
+      (result.coefB == 0.0 && result.coefA == 0.0) ||
+      (modelName == "Double logarithmic hyperbola model" && !engine.CalcMessage.empty());
+  if (failed) {
+    ReportFitFailure(engine.CalcMessage);
+    return false;
+  }
+  if (Contains(modelName, "hyperbola")) {
+    Step([&] { result.kneeLogCycles = Checked((result.coefA - result.levelE) / result.coefB); });
+  }
+  return true;
+}
+
+// One P-S-N curve for the coefficient settings.psnCoefficient holds now.
+void Run::DrawOnePsnCurve() {
+  if (observer_ != nullptr) observer_->PsnCurveDrawn(s_.settings.psnCoefficient);
+  Step([&] { DrawPsnCurve(diagram_); });
+}
+
+// The P-S-N curves of the chosen option; none chosen draws the curves of option 1.
+void Run::DrawPsnCurves() {
+  auto& settings = s_.settings;
+  if (settings.psnSet == 4) {
+    const double remembered = settings.psnCoefficient;
+    Step([&] { settings.psnCoefficient = NormalQuantile(settings.psnProbability); });
+    DrawOnePsnCurve();
+    settings.psnCoefficient = remembered;
+  } else if (settings.psnSet == 5) {
+    DrawOnePsnCurve();
+    settings.psnCoefficient = -settings.psnCoefficient;
+    DrawOnePsnCurve();
+    settings.psnCoefficient = -settings.psnCoefficient;
+  } else {
+    for (const double z : PsnCoefficientSet(settings.psnSet)) {
+      settings.psnCoefficient = z;
+      DrawOnePsnCurve();
+    }
+    settings.psnCoefficient = std::fabs(settings.psnCoefficient);
+  }
+}
+
+void Run::FillResultFields() {
+  auto& fields = s_.fields;
+  auto& result = s_.result;
+  const auto& settings = s_.settings;
+  fields.Text1 = settings.modelName;
+  fields.Text2 = result.equationText;
+  fields.TreatFile = s_.data.fileTitle;
+  fields.Text3 =
+      IsFatigueLimitModel(settings.modelName) ? FormatGeneral(settings.fatigueLimit) : "";
+  Step([&] { fields.Text4 = FormatScientific4(Checked(result.res)); });
+  Step([&] { fields.Text5 = FormatScientific4(Checked(result.res / result.fitCount)); });
+  Step([&] { fields.Text6 = FormatScientific4(Checked(result.standardDeviation)); });
+  fields.Text7.clear();
+  if (result.kneeLogCycles != 0.0) {
+    Step([&] {
+      const double knee = Checked(std::pow(10.0, result.kneeLogCycles));
+      fields.Text7 =
+          s_.drawing.exponentLifeDisplay ? FormatScientific4(knee) : FormatWholeNumber(knee);
+    });
+    result.shownKneeLogCycles = result.kneeLogCycles;
+    result.kneeLogCycles = 0.0;
+  }
+  fields.Text8 = result.remark;
+}
+
+bool Run::Execute() {
+  auto& data = s_.data;
+  auto& settings = s_.settings;
+  auto& drawing = s_.drawing;
+  auto& result = s_.result;
+  auto& fields = s_.fields;
+
+  // 1. Reset.
+  result.kneeLogCycles = 0.0;
+  result.remark.clear();
+  Step([&] { diagram_.canvas.Clear(); });
+  fields.Text1 = settings.modelName;
+  for (std::string* field : {&fields.Text2, &fields.Text3, &fields.Text4, &fields.Text5,
+                             &fields.Text6, &fields.Text7, &fields.Text8}) {
+    field->clear();
+  }
+
+  // 2. Nothing loaded.
+  if (data.brokenCount == 0) {
+    Message(kMsgEnterData);
+    return false;
+  }
+
+  // 3. The frame; a rejected scale sends the user to the display tab.
+  Step([&] { DrawFrame(diagram_); });
+  if (drawing.scaleState == "bad") {
+    Message(kMsgBadScale);
+    ui_.SelectSettingsTab(SettingsTab::Display);
+    ui_.ShowSettingsWindow();
+    drawing.scaleState = "good";
+    return false;
+  }
+
+  // 4. The data points.
+  Step([&] { DrawDataPoints(diagram_); });
+
+  // 5, 6. The standard's preconditions.
+  if (!StressRangeAllows()) return false;
+  if (!DataCountAllows()) return false;
+
+  // 7. RES starts at 0.
+  result.res = 0.0;
+
+  // 8. A model must be chosen.
+  if (settings.modelName.empty()) {
+    Message(kMsgNoModel);
+    ui_.SelectSettingsTab(SettingsTab::ModelSelection);
+    return false;
+  }
+
+  // 9. The fatigue-limit models need a fatigue limit.
+  if (IsFatigueLimitModel(settings.modelName) && settings.fatigueLimit == 0.0) {
+    Message(kMsgNoFatigueLimit);
+    ui_.SelectSettingsTab(SettingsTab::FatigueLimit);
+    ui_.ChooseFatigueLimitKnown();
+    ui_.FocusFatigueLimitBox();
+    return false;
+  }
+
+  // 10 to 12. Starting values, the fit, the failure test and the hyperbola knee.
+  if (!Fit()) return false;
+
+  // 13. The frame again, then the fitted curve and its equation.
+  Step([&] { DrawFrame(diagram_); });
+  Step([&] { DrawRegressionCurve(diagram_); });
+
+  // 14, 15. Standard deviation, then the P-S-N curves.
+  bool drawPsn = false;
+  Step([&] {
+    double deviation = 0.0;
+    if (StandardDeviation(result.res, result.fitCount, ParameterCount(settings.modelName),
+                          deviation)) {
+      result.standardDeviation = deviation;
+      drawPsn = settings.psnEnabled;
+    } else {
+      result.standardDeviation = 0.0;
+      Message(kMsgNoVariance);
+    }
+  });
+  if (drawPsn) DrawPsnCurves();
+
+  // 16. The data points again, on top of the curves.
+  Step([&] { DrawDataPoints(diagram_); });
+
+  // 17, 18. The result fields, then the result window.
+  FillResultFields();
+  ui_.ShowResultWindow();
+  return true;
+}
+
+}  // namespace
+
+bool RunAnalysis(Session& session, ScreenCanvas& canvas, UserInterface& ui) {
+  return RunAnalysis(session, canvas, ui, nullptr);
+}
+
+bool RunAnalysis(Session& session, ScreenCanvas& canvas, UserInterface& ui, RunObserver* observer) {
+  try {
+    return Run(session, canvas, ui, observer).Execute();
+  } catch (const LogDomainError&) {
+    // A logarithm of a value below 1e-255: the run ends as failed; the program goes on.
+    ui.ShowMessage(kLogDomainMessage, MessageIcon::None, MessageButtons::Ok);
+    return false;
+  }
+}
+
+}  // namespace sn

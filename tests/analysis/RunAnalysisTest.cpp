@@ -1,0 +1,568 @@
+// Tests of the analysis run: the standard's preconditions, the stops, the fit's outcome, the
+// P-S-N sequence and the result fields, drawn on a recording surface.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/Formats.h"
+#include "analysis/RunAnalysis.h"
+#include "analysis/RunMessages.h"
+#include "core/Arithmetic.h"
+#include "regression/Engine.h"
+#include "render/RecordingSurface.h"
+#include "render/ScreenCanvas.h"
+
+namespace sn {
+namespace {
+
+using Specimen = std::pair<double, double>;  // stress MPa, cycles
+
+// The records after loading these specimens, laid out as the reader lays them out: broken ones
+// by stress descending and cycles ascending, then the run-outs of at least 1e6 cycles appended.
+TestDataSet MakeData(std::vector<Specimen> broken, std::vector<Specimen> runOuts = {}) {
+  const auto order = [](const Specimen& a, const Specimen& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  };
+  std::sort(broken.begin(), broken.end(), order);
+  std::sort(runOuts.begin(), runOuts.end(), order);
+  TestDataSet d;
+  d.fileTitle = "specimens.dat";
+  d.brokenCount = static_cast<std::int32_t>(broken.size());
+  d.runOutCount = static_cast<std::int32_t>(runOuts.size());
+  auto push = [](TestDataSet& t, const Specimen& s, bool broke) {
+    (broke ? t.brokenStress : t.runOutStress).push_back(s.first);
+    (broke ? t.brokenCycles : t.runOutCycles).push_back(s.second);
+    (broke ? t.brokenStressLog : t.runOutStressLog).push_back(SafeLog10(s.first));
+    (broke ? t.brokenCyclesLog : t.runOutCyclesLog).push_back(SafeLog10(s.second));
+  };
+  for (const auto& s : broken) push(d, s, true);
+  for (const auto& s : runOuts) push(d, s, false);
+  d.analysisCount = d.brokenCount;
+  for (const auto& s : runOuts) {
+    if (s.second >= 1e6) {
+      push(d, s, true);
+      ++d.analysisCount;
+    }
+  }
+  if (!broken.empty()) {
+    d.maxStress = broken.front().first;
+    d.minStress = broken.back().first;
+    d.minCycles = d.maxCycles = broken.front().second;
+    d.minBrokenStress = broken.back().first;
+    d.lowestLevelCycles = broken.back().second;
+  }
+  for (const auto& list : {broken, runOuts}) {
+    for (const auto& s : list) {
+      d.maxStress = std::max(d.maxStress, s.first);
+      d.minStress = std::min(d.minStress, s.first);
+      d.maxCycles = std::max(d.maxCycles, s.second);
+      d.minCycles = std::min(d.minCycles, s.second);
+    }
+  }
+  return d;
+}
+
+// Eight broken specimens about sigma = 900 - 100 log N and two run-outs below the lowest level.
+const std::vector<Specimen> kBroken = {{420, 6.0e4}, {400, 1.1e5}, {380, 1.4e5}, {350, 3.5e5},
+                                       {330, 4.6e5}, {300, 1.1e6}, {280, 1.4e6}, {260, 2.9e6}};
+const std::vector<Specimen> kRunOuts = {{250, 1.0e7}, {240, 1.2e7}};
+
+// Records every message and window request in order, and answers questions as told.
+class RecordingUi : public UserInterface {
+ public:
+  MessageAnswer answer{MessageAnswer::Cancel};
+  std::vector<std::string> events;
+  std::vector<MessageIcon> icons;
+  std::vector<MessageButtons> buttons;
+
+  MessageAnswer ShowMessage(std::string_view text, MessageIcon icon, MessageButtons kind) override {
+    events.push_back("message " + std::string(text));
+    icons.push_back(icon);
+    buttons.push_back(kind);
+    return kind == MessageButtons::OkCancel ? answer : MessageAnswer::Ok;
+  }
+  void SelectSettingsTab(SettingsTab tab) override {
+    events.push_back("tab " + std::to_string(static_cast<int>(tab)));
+  }
+  void ChooseFatigueLimitKnown() override { events.push_back("optFLKnown_Main"); }
+  void FocusFatigueLimitBox() override { events.push_back("focus txtFatigueLimit_Main"); }
+  void ShowSettingsWindow() override { events.push_back("show frmMain"); }
+  void ShowResultWindow() override { events.push_back("show frmDraw"); }
+
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> out;
+    for (const auto& e : events) {
+      if (e.rfind("message ", 0) == 0) out.push_back(e.substr(8));
+    }
+    return out;
+  }
+};
+
+class PsnRecorder : public RunObserver {
+ public:
+  std::vector<double> drawn;
+  void PsnCurveDrawn(double coefficient) override { drawn.push_back(coefficient); }
+};
+
+std::string Msg(std::string_view text) { return "message " + std::string(text); }
+
+class RunAnalysisTest : public ::testing::Test {
+ protected:
+  RecordingSurface surface;
+  ScreenCanvas canvas{surface};
+  RecordingUi ui;
+  PsnRecorder psn;
+  Session session;
+
+  void Use(const std::vector<Specimen>& broken, const std::vector<Specimen>& runOuts = {}) {
+    session.data = MakeData(broken, runOuts);
+  }
+  void Model(const std::string& axis, const std::string& word) {
+    session.settings.axisName = axis;
+    session.settings.modelWord = word;
+    session.settings.modelName = axis + " " + word;
+  }
+  bool Run() { return RunAnalysis(session, canvas, ui, &psn); }
+};
+
+// Nothing loaded: M1 and nothing else, whatever the settings; only the cleared canvas remains.
+TEST_F(RunAnalysisTest, NoDataShowsOnlyEnterData) {
+  struct Case {
+    const char* name;
+    void (*set)(Session&);
+  };
+  const Case cases[] = {
+      {"defaults", [](Session&) {}},
+      {"every option",
+       [](Session& s) {
+         s.settings.modelName = "Semi-logarithmic bilinear model";
+         s.settings.ignoreStressRange = s.settings.ignoreDataCount = true;
+         s.settings.psnEnabled = true;
+         s.drawing.manualScale = true;
+         s.drawing.stressLowerText = "500";
+         s.drawing.stressUpperText = "100";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    session = Session{};
+    session.data.fileTitle = "kept.dat";
+    session.fields.TreatFile = "kept.dat";
+    session.fields.Text4 = "stale";
+    c.set(session);
+    ui.events.clear();
+    surface.Reset();
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(ui.events, std::vector<std::string>{Msg(kMsgEnterData)});
+    EXPECT_EQ(ui.icons.back(), MessageIcon::None);
+    for (const auto& call : surface.Calls()) EXPECT_EQ(call.op, SurfaceOp::Clear);
+    EXPECT_EQ(session.fields.Text1, session.settings.modelName);
+    EXPECT_EQ(session.fields.Text4, "");
+    EXPECT_EQ(session.fields.TreatFile, "kept.dat");
+  }
+}
+
+// The stress range counts run-outs: broken 200..239 MPa fail 1.2 x 200 = 240; a specimen at
+// 250 MPa, broken or run out, satisfies it.
+TEST_F(RunAnalysisTest, StressRangePrecondition) {
+  const std::vector<Specimen> narrow = {
+      {239, 1e5}, {230, 2e5}, {220, 4e5}, {210, 8e5}, {200, 1.5e6}};
+  struct Case {
+    const char* name;
+    std::vector<Specimen> broken;
+    std::vector<Specimen> runOuts;
+    MessageAnswer answer;
+    std::vector<std::string> events;
+  };
+  std::vector<Specimen> withTop = narrow;
+  withTop.push_back({250, 5e4});
+  const Case cases[] = {
+      {"narrow, cancel",
+       narrow,
+       {},
+       MessageAnswer::Cancel,
+       {Msg(StressRangeQuestion()), "show frmMain"}},
+      {"narrow, ok",
+       narrow,
+       {},
+       MessageAnswer::Ok,
+       {Msg(StressRangeQuestion()), "tab 4", "show frmMain"}},
+      {"broken at 250", withTop, {}, MessageAnswer::Cancel, {"show frmDraw"}},
+      {"run-out at 250", narrow, {{250, 2e4}}, MessageAnswer::Cancel, {"show frmDraw"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    session = Session{};
+    Use(c.broken, c.runOuts);
+    Model("Semi-logarithmic", "linear model");
+    ui = RecordingUi{};
+    ui.answer = c.answer;
+    EXPECT_EQ(Run(), c.events.back() == "show frmDraw");
+    EXPECT_EQ(ui.events, c.events);
+    if (!ui.buttons.empty()) {
+      EXPECT_EQ(ui.icons.front(), MessageIcon::Warning);
+      EXPECT_EQ(ui.buttons.front(), MessageButtons::OkCancel);
+    }
+  }
+}
+
+// Check1 warns and marks the result even when the range condition holds, and the diagram
+// carries the watermark.
+TEST_F(RunAnalysisTest, IgnoredStressRangeWarnsAndMarksResult) {
+  Use(kBroken, kRunOuts);
+  Model("Semi-logarithmic", "linear model");
+  session.settings.ignoreStressRange = true;
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(ui.Messages(), std::vector<std::string>{StressRangeOverridden()});
+  EXPECT_EQ(ui.icons.front(), MessageIcon::Warning);
+  EXPECT_EQ(ui.buttons.front(), MessageButtons::Ok);
+  EXPECT_EQ(session.fields.Text8, kRemarkNarrowRange);
+  const auto texts = surface.Texts();
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                          [](const RecordedText& t) { return t.text == "NOT SATISFIED"; }));
+}
+
+// The data-count precondition of the linear model (r = 4) and its override.
+TEST_F(RunAnalysisTest, DataCountPrecondition) {
+  const std::vector<Specimen> three = {{400, 1e5}, {330, 5e5}, {260, 3e6}};
+  const std::vector<Specimen> one = {{300, 1e6}};
+  const std::vector<Specimen> high = {{500, 1e4}};  // run-out that keeps the range condition
+  struct Case {
+    const char* name;
+    std::vector<Specimen> broken;
+    std::vector<Specimen> runOuts;
+    bool ignoreCount;
+    MessageAnswer answer;
+    std::vector<std::string> events;
+    bool checkAfter;
+    std::string remark;
+  };
+  const Case cases[] = {
+      {"nb 3, cancel",
+       three,
+       {},
+       false,
+       MessageAnswer::Cancel,
+       {Msg(DataCountQuestion(4)), "show frmMain"},
+       false,
+       ""},
+      {"nb 3, ok",
+       three,
+       {},
+       false,
+       MessageAnswer::Ok,
+       {Msg(DataCountQuestion(4)), "tab 4", "show frmMain"},
+       false,
+       ""},
+      // n - k - 1 = 3 - 2 - 1 = 0: no standard deviation.
+      {"nb 3, overridden",
+       three,
+       {},
+       true,
+       MessageAnswer::Cancel,
+       {Msg(DataCountOverridden()), Msg(kMsgNoVariance), "show frmDraw"},
+       true,
+       std::string(kRemarkFewData)},
+      {"nb 1, overridden",
+       one,
+       high,
+       true,
+       MessageAnswer::Cancel,
+       {Msg(TooFewForParameters(2))},
+       true,
+       ""},
+      {"nb 8, override cleared",
+       kBroken,
+       {},
+       true,
+       MessageAnswer::Cancel,
+       {"show frmDraw"},
+       false,
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    session = Session{};
+    Use(c.broken, c.runOuts);
+    Model("Semi-logarithmic", "linear model");
+    session.settings.ignoreDataCount = c.ignoreCount;
+    ui = RecordingUi{};
+    ui.answer = c.answer;
+    Run();
+    EXPECT_EQ(ui.events, c.events);
+    EXPECT_EQ(session.settings.ignoreDataCount, c.checkAfter);
+    EXPECT_EQ(session.fields.Text8, c.remark);
+    if (!ui.icons.empty()) {
+      EXPECT_EQ(ui.icons.front(), MessageIcon::Warning);
+    }
+  }
+  // The texts carry r and r - 2 in plain digits.
+  EXPECT_NE(DataCountQuestion(4).find("データは4個以上必要です。"), std::string::npos);
+  EXPECT_EQ(TooFewForParameters(2), "解析にはパラメータ数2個以上の破断データが必要です。");
+}
+
+// Hyperbola with nb = 4 overridden: fitCount - 4 - 1 < 0, so no deviation and no P-S-N curves.
+TEST_F(RunAnalysisTest, HyperbolaWithFourSpecimensHasNoDeviation) {
+  Use({{420, 5e4}, {360, 1.6e5}, {300, 6e5}, {260, 3e6}});
+  Model("Semi-logarithmic", "hyperbola model");
+  session.settings.fatigueLimit = 240;
+  session.settings.ignoreDataCount = true;
+  session.settings.psnEnabled = true;
+  EXPECT_TRUE(Run());
+  // (The engine may add its convergence note between the two.)
+  ASSERT_GE(ui.Messages().size(), 2u);
+  EXPECT_EQ(ui.Messages().front(), DataCountOverridden());
+  EXPECT_EQ(ui.Messages().back(), kMsgNoVariance);
+  EXPECT_EQ(session.result.fitCount, 4);
+  EXPECT_EQ(session.result.standardDeviation, 0.0);
+  EXPECT_EQ(session.fields.Text6, "0.0000E+0");
+  EXPECT_TRUE(psn.drawn.empty());
+}
+
+// Both overrides: M4 then M7, and the data-count remark replaces the range remark.
+TEST_F(RunAnalysisTest, BothOverridesLeaveTheDataCountRemark) {
+  Use({{400, 1e5}, {330, 5e5}, {260, 3e6}});
+  Model("Semi-logarithmic", "linear model");
+  session.settings.ignoreStressRange = true;
+  session.settings.ignoreDataCount = true;
+  EXPECT_TRUE(Run());
+  ASSERT_GE(ui.Messages().size(), 2u);
+  EXPECT_EQ(ui.Messages()[0], StressRangeOverridden());
+  EXPECT_EQ(ui.Messages()[1], DataCountOverridden());
+  EXPECT_EQ(session.fields.Text8, kRemarkFewData);
+  EXPECT_EQ(session.result.remark, kRemarkFewData);
+}
+
+// The linear and curve models fit the long run-outs too, the fatigue-limit models only nb.
+TEST_F(RunAnalysisTest, FitCountByModel) {
+  const std::vector<Specimen> five = {
+      {420, 6e4}, {380, 1.4e5}, {340, 4e5}, {300, 1.1e6}, {270, 2.5e6}};
+  const std::vector<Specimen> twoLong = {{250, 2e6}, {250, 2e6}};
+  struct Case {
+    const char* axis;
+    const char* word;
+    std::int32_t fitCount;
+    std::int32_t divisor;  // fitCount - k - 1
+  };
+  const Case cases[] = {
+      {"Semi-logarithmic", "linear model", 7, 4},
+      {"Double logarithmic", "linear model", 7, 4},
+      {"Semi-logarithmic", "bilinear model", 5, 2},
+      {"Double logarithmic", "bilinear model", 5, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.axis) + " " + c.word);
+    session = Session{};
+    Use(five, twoLong);
+    Model(c.axis, c.word);
+    session.settings.fatigueLimit = 255;
+    ui = RecordingUi{};
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(session.result.fitCount, c.fitCount);
+    EXPECT_DOUBLE_EQ(session.result.standardDeviation, std::sqrt(session.result.res / c.divisor));
+    EXPECT_EQ(session.fields.Text5, FormatScientific4(session.result.res / c.fitCount));
+  }
+}
+
+// The stops that send the user back to a setting.
+TEST_F(RunAnalysisTest, StopsTurnToTheTabOfTheSetting) {
+  // No fatigue limit for a fatigue-limit model.
+  Use(kBroken, kRunOuts);
+  Model("Semi-logarithmic", "bilinear model");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(ui.events, (std::vector<std::string>{Msg(kMsgNoFatigueLimit), "tab 2",
+                                                 "optFLKnown_Main", "focus txtFatigueLimit_Main"}));
+  EXPECT_EQ(ui.icons.back(), MessageIcon::None);
+
+  // No model.
+  ui = RecordingUi{};
+  session.settings.modelName.clear();
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(ui.events, (std::vector<std::string>{Msg(kMsgNoModel), "tab 1"}));
+
+  // A manual stress upper limit below the lower one.
+  ui = RecordingUi{};
+  Model("Semi-logarithmic", "linear model");
+  session.drawing.manualScale = true;
+  session.drawing.stressLowerText = "500";
+  session.drawing.stressUpperText = "100";
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(ui.events, (std::vector<std::string>{Msg(kMsgBadScale), "tab 5", "show frmMain"}));
+  EXPECT_EQ(session.drawing.scaleState, "good");
+}
+
+// A stop after a completed run empties every result field but Text1 and TreatFile.
+TEST_F(RunAnalysisTest, StopClearsTheFieldsOfTheLastRun) {
+  Use(kBroken, kRunOuts);
+  Model("Semi-logarithmic", "bilinear model");
+  session.settings.fatigueLimit = 245;
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(session.fields.Text3, "245");
+  EXPECT_FALSE(session.fields.Text7.empty());
+  session.settings.fatigueLimit = 0;
+  EXPECT_FALSE(Run());
+  const auto& f = session.fields;
+  EXPECT_EQ(f.Text1, "Semi-logarithmic bilinear model");
+  for (const auto* text : {&f.Text2, &f.Text3, &f.Text4, &f.Text5, &f.Text6, &f.Text7, &f.Text8}) {
+    EXPECT_EQ(*text, "");
+  }
+  EXPECT_EQ(f.TreatFile, "specimens.dat");
+}
+
+// The engine's failure: its message in a plain box, then both windows; nothing else happens.
+TEST_F(RunAnalysisTest, FitFailureReportsTheEngineMessage) {
+  // The lowest broken level has the shortest life: the double-log curve cannot start.
+  Use({{400, 5e4}, {360, 8e4}, {330, 1.2e5}, {300, 2e5}, {260, 1e4}});
+  Model("Double logarithmic", "curve model");
+  session.settings.psnEnabled = true;
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(ui.events,
+            (std::vector<std::string>{Msg(kMsgLivesEqual), "show frmDraw", "show frmMain"}));
+  EXPECT_EQ(ui.icons.back(), MessageIcon::None);
+  EXPECT_TRUE(psn.drawn.empty());
+  EXPECT_EQ(session.fields.Text4, "");
+}
+
+// A logarithm below 1e-255 ends the run with its message; the next run works.
+TEST_F(RunAnalysisTest, LogDomainErrorEndsOnlyTheRun) {
+  Use(kBroken, kRunOuts);
+  Model("Double logarithmic", "bilinear model");
+  session.settings.fatigueLimit = -5;  // typed; its logarithm is taken for the level E
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(ui.events.back(), Msg(kLogDomainMessage));
+  EXPECT_EQ(session.fields.Text4, "");
+
+  ui = RecordingUi{};
+  session.settings.fatigueLimit = 245;
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(ui.events, std::vector<std::string>{"show frmDraw"});
+}
+
+// The P-S-N coefficients of each option, in drawing order, and what psnCoefficient holds after.
+TEST_F(RunAnalysisTest, PsnSequenceByOption) {
+  const double z1 = 1.28155079437419, z2 = 2.32634192798286, z3 = 3.090232306, z4 = 3.719016485;
+  struct Case {
+    std::int32_t option;
+    double before;
+    double probability;
+    std::vector<double> drawn;
+    double after;
+  };
+  const Case cases[] = {
+      {0, 0.0, 0, {z1, -z1, z2, -z2}, z2},  // none chosen draws option 1's curves
+      {1, 0.0, 0, {z1, -z1, z2, -z2}, z2},
+      {2, 0.0, 0, {z1, -z1, z2, -z2, z3, -z3}, z3},
+      {3, 0.0, 0, {z1, -z1, z2, -z2, z3, -z3, z4, -z4}, z4},
+      {4, 0.7, 5, {NormalQuantile(5)}, 0.7},
+      {5, 1.5, 0, {1.5, -1.5}, 1.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    session = Session{};
+    Use(kBroken, kRunOuts);
+    Model("Semi-logarithmic", "linear model");
+    session.settings.psnEnabled = true;
+    session.settings.psnSet = c.option;
+    session.settings.psnCoefficient = c.before;
+    session.settings.psnProbability = c.probability;
+    psn.drawn.clear();
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(psn.drawn, c.drawn);
+    EXPECT_EQ(session.settings.psnCoefficient, c.after);
+  }
+  // Check_PSN off: no curves.
+  session.settings.psnEnabled = false;
+  psn.drawn.clear();
+  ASSERT_TRUE(Run());
+  EXPECT_TRUE(psn.drawn.empty());
+}
+
+// The markers are drawn again after the curves, so that they lie on top.
+TEST_F(RunAnalysisTest, DataPointsLieOnTopOfTheCurves) {
+  Use(kBroken, kRunOuts);
+  Model("Semi-logarithmic", "linear model");
+  session.settings.psnEnabled = true;
+  session.drawing.markerShape = 1;  // diamonds: one polygon each
+  session.drawing.markerBorderColour = 0xFF0000;
+  session.drawing.lineColour = 0x0000FF;
+  ASSERT_TRUE(Run());
+  const auto& calls = surface.Calls();
+  // The frame is drawn anew before the curves, clearing the canvas.
+  std::size_t lastClear = 0;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].op == SurfaceOp::Clear) lastClear = i;
+  }
+  Pen pen;
+  std::size_t lastCurveLine = 0, lastBlackLine = 0;
+  std::vector<std::size_t> diamonds;
+  for (std::size_t i = lastClear; i < calls.size(); ++i) {
+    if (calls[i].op == SurfaceOp::SelectPen) pen = calls[i].pen;
+    if (calls[i].op == SurfaceOp::LineTo && pen.colour == 0x0000FF) lastCurveLine = i;
+    if (calls[i].op == SurfaceOp::LineTo && pen.colour == kBlack) lastBlackLine = i;
+    if (calls[i].op == SurfaceOp::Polygon && pen.colour == 0xFF0000) diamonds.push_back(i);
+  }
+  ASSERT_EQ(diamonds.size(), kBroken.size() + kRunOuts.size());
+  EXPECT_GT(lastBlackLine, lastCurveLine);  // the P-S-N curves follow the fitted curve
+  EXPECT_LT(lastBlackLine, diamonds.front());
+}
+
+// The fields of a complete run and the knee life in either display form.
+TEST_F(RunAnalysisTest, ResultFieldsOfABilinearRun) {
+  Use(kBroken, kRunOuts);
+  Model("Semi-logarithmic", "bilinear model");
+  session.settings.fatigueLimit = 245.5;
+  session.data.fileTitle = "bilinear.dat";
+  for (const bool exponent : {true, false}) {
+    SCOPED_TRACE(exponent);
+    session.drawing.exponentLifeDisplay = exponent;
+    ASSERT_TRUE(Run());
+    const auto& f = session.fields;
+    const auto& r = session.result;
+    EXPECT_EQ(f.Text1, "Semi-logarithmic bilinear model");
+    EXPECT_EQ(f.Text2, r.equationText);
+    EXPECT_FALSE(f.Text2.empty());
+    EXPECT_EQ(f.Text3, "245.5");
+    EXPECT_EQ(f.Text4, FormatScientific4(r.res));
+    EXPECT_EQ(f.Text6, FormatScientific4(r.standardDeviation));
+    EXPECT_EQ(f.TreatFile, "bilinear.dat");
+    EXPECT_EQ(r.kneeLogCycles, 0.0);
+    ASSERT_NE(r.shownKneeLogCycles, 0.0);
+    const double knee = std::pow(10.0, r.shownKneeLogCycles);
+    EXPECT_EQ(f.Text7, exponent ? FormatScientific4(knee) : FormatWholeNumber(knee));
+  }
+  // The linear model has no fatigue limit and no knee; the last shown knee stays for the file.
+  const double shown = session.result.shownKneeLogCycles;
+  Model("Semi-logarithmic", "linear model");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(session.fields.Text3, "");
+  EXPECT_EQ(session.fields.Text7, "");
+  EXPECT_EQ(session.result.shownKneeLogCycles, shown);
+}
+
+// Every one of the eight models completes on realistic data.
+TEST_F(RunAnalysisTest, EveryModelCompletes) {
+  for (const char* axis : {"Semi-logarithmic", "Double logarithmic"}) {
+    for (const char* word : {"linear model", "curve model", "bilinear model", "hyperbola model"}) {
+      SCOPED_TRACE(std::string(axis) + " " + word);
+      session = Session{};
+      Use(kBroken, kRunOuts);
+      Model(axis, word);
+      session.settings.fatigueLimit = 245;
+      session.settings.psnEnabled = true;
+      ui = RecordingUi{};
+      psn.drawn.clear();
+      EXPECT_TRUE(Run());
+      EXPECT_EQ(ui.events.back(), "show frmDraw");
+      EXPECT_FALSE(session.fields.Text2.empty());
+      EXPECT_GT(session.result.standardDeviation, 0.0);
+      EXPECT_EQ(psn.drawn.size(), 4u);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sn
