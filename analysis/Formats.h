@@ -18,7 +18,7 @@ std::string FormatWholeNumber(double value);
 
 // The shortest general decimal form with at most 15 significant digits and no trailing zeros
 // (200 -> "200", 212.5 -> "212.5", 0.5 -> "0.5"); magnitudes from 1e15 on or below 1e-4 take
-// an exponent form such as "1E+15".
+// an exponent form such as "1E+15" or "1.5E-05".
 std::string FormatGeneral(double value);
 
 }  // namespace sn

@@ -52,7 +52,7 @@ TEST(Formats, ShortestGeneral) {
       {0.0, "0"},
       {123456.789012345678, "123456.789012346"},
       {1e15, "1E+15"},
-      {1.5e-5, "1.5E-5"},
+      {1.5e-5, "1.5E-05"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatGeneral(c.value), c.text) << c.value;
 }
