@@ -100,10 +100,23 @@ void QImageSurface::MoveTo(Point p) { position_ = p; }
 
 void QImageSurface::LineTo(Point p) {
   if (pen_.style != PenStyle::Null && !(p == position_)) {
+    // A one-pixel line starts on its first point and stops short of its last one whichever way
+    // it runs; the painter's own choice of which end to leave out depends on the direction, so
+    // both end pixels are set here.
+    const bool thin = pen_.width <= 1;
+    const bool lastInside = image_.valid(p.x, p.y);
+    const QRgb lastBefore = lastInside ? image_.pixel(p.x, p.y) : 0;
     QPainter painter(&image_);
     Prepare(painter);
     painter.setPen(ToQPen(pen_));
     painter.drawLine(QPoint(position_.x, position_.y), QPoint(p.x, p.y));
+    painter.end();
+    if (thin) {
+      if (image_.valid(position_.x, position_.y)) {
+        image_.setPixel(position_.x, position_.y, ToQColor(pen_.colour).rgb());
+      }
+      if (lastInside) image_.setPixel(p.x, p.y, lastBefore);
+    }
   }
   position_ = p;
 }
