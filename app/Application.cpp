@@ -1,0 +1,261 @@
+// The program's windows together, and the menu commands of the result window.
+#include "app/Application.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "analysis/RunAnalysis.h"
+#include "app/ProgramIcon.h"
+#include "app/VersionDialog.h"
+#include "core/Arithmetic.h"
+#include "output/ResultsFile.h"
+#include "render/Diagram.h"
+
+namespace sn::app {
+namespace {
+
+const QString kSaveTitle = QStringLiteral("名前を付けて保存");
+const QString kResultsFilter = QStringLiteral(
+    "解析結果データファイル(*.dat)|*.dat|テキストファイル(*.txt)|*.txt|すべてのファイル(*.*)|*.*");
+const QString kMetafileFilter =
+    QStringLiteral("画像ファイル(*.emf)|*.emf|すべてのファイル(*.*)|*.*");
+const QString kBitmapFilter = QStringLiteral("画像ファイル(*.bmp)|*.bmp|すべてのファイル(*.*)|*.*");
+
+void CentreOn(QWidget& window, const QRect& area) {
+  QRect frame = window.frameGeometry();
+  frame.moveCenter(area.center());
+  window.move(frame.topLeft());
+}
+
+}  // namespace
+
+QString ProposedImageName(const std::string& fileTitle, const QString& extension) {
+  const QString title = QString::fromStdString(fileTitle);
+  const qsizetype dot = title.indexOf(QLatin1Char('.'));
+  return (dot < 0 ? title : title.left(dot)) + extension;
+}
+
+MessageAnswer WindowInterface::ShowMessage(std::string_view text,
+                                           MessageIcon icon,
+                                           MessageButtons buttons) {
+  return app_.Message(text, icon, buttons);
+}
+
+void WindowInterface::SelectSettingsTab(SettingsTab tab) {
+  app_.LoadSettingsWindow().SSTab1->setCurrentIndex(static_cast<int>(tab));
+}
+
+void WindowInterface::ChooseFatigueLimitKnown() {
+  app_.LoadSettingsWindow().optFLKnown_Main_Click();
+}
+
+void WindowInterface::FocusFatigueLimitBox() {
+  app_.LoadSettingsWindow().txtFatigueLimit_Main->setFocus();
+}
+
+void WindowInterface::ShowSettingsWindow() { app_.ShowSettingsWindow(); }
+
+void WindowInterface::ShowResultWindow() { app_.ShowResultWindow(); }
+
+Application::Application(AppServices services)
+    : services_(std::move(services)),
+      ui_(*this),
+      surface_(ScreenCanvas::kWidth, ScreenCanvas::kHeight),
+      canvas_(surface_, ScreenCanvas::kWidth, ScreenCanvas::kHeight) {}
+
+Application::~Application() {
+  delete helpWindow_;
+  delete frmMain_;
+  delete frmDraw_;
+}
+
+void Application::Start(const std::optional<std::string>& dataFile) {
+  ShowSettingsWindow();
+  if (dataFile) frmMain_->OpenDataFile(*dataFile);
+}
+
+SettingsWindow& Application::LoadSettingsWindow() {
+  if (frmMain_ == nullptr) {
+    frmMain_ = new SettingsWindow(session_, *this, services_.dialogs, ui_);
+    frmMain_->setWindowIcon(ProgramIcon());
+  }
+  return *frmMain_;
+}
+
+ResultWindow& Application::LoadResultWindow() {
+  if (frmDraw_ == nullptr) {
+    frmDraw_ = new ResultWindow(*this, services_.dialogs);
+    frmDraw_->setWindowIcon(ProgramIcon());
+    frmDraw_->pctDraw_Draw->SetImage(&surface_.Image());
+    RefreshResultWindow();
+  }
+  return *frmDraw_;
+}
+
+// A freshly loaded settings window is centred on the screen the first time and on the result
+// window afterwards; a hidden one comes back where it was.
+void Application::ShowSettingsWindow() {
+  const bool fresh = frmMain_ == nullptr || !frmMain_->property("placed").toBool();
+  SettingsWindow& window = LoadSettingsWindow();
+  if (fresh) {
+    if (settingsShownBefore_ && frmDraw_ != nullptr && frmDraw_->isVisible()) {
+      CentreOn(window, frmDraw_->frameGeometry());
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      CentreOn(window, screen->availableGeometry());
+    }
+    window.setProperty("placed", true);
+    settingsShownBefore_ = true;
+  }
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
+void Application::ShowResultWindow() {
+  ResultWindow& window = LoadResultWindow();
+  RefreshResultWindow();
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
+void Application::RefreshResultWindow() {
+  if (frmDraw_ == nullptr) return;
+  frmDraw_->ShowFields(session_.fields);
+  frmDraw_->pctDraw_Draw->update();
+}
+
+QWidget* Application::MessageOwner() const {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  if (frmMain_ != nullptr && frmMain_->isVisible()) return frmMain_;
+  if (frmDraw_ != nullptr && frmDraw_->isVisible()) return frmDraw_;
+  return nullptr;
+}
+
+MessageAnswer Application::Message(std::string_view text,
+                                   MessageIcon icon,
+                                   MessageButtons buttons) {
+  // What the run has drawn and written so far shows behind its message.
+  RefreshResultWindow();
+  return services_.messages.Show(MessageOwner(), kApplicationTitle, MessageText(text), icon,
+                                 buttons);
+}
+
+void Application::RunAnalysisCommand() {
+  LoadResultWindow();
+  LoadSettingsWindow().StoreControlSettings();
+  bool completed = false;
+  try {
+    completed = RunAnalysis(session_, canvas_, ui_);
+  } catch (const LogDomainError&) {
+    Message(kLogDomainMessage, MessageIcon::None, MessageButtons::Ok);
+  }
+  if (frmMain_ != nullptr) frmMain_->RecallRunChanges();
+  if (completed) analysisCompleted_ = true;
+  RefreshResultWindow();
+}
+
+void Application::DrawFromSettings() { RunAnalysisCommand(); }
+
+void Application::BackFromSettings() {
+  if (frmMain_ != nullptr) frmMain_->hide();
+  ShowResultWindow();
+}
+
+// The close box unloads the settings window; its records stay. Showing it again loads it anew.
+void Application::SettingsClosed() {
+  ShowResultWindow();
+  if (frmMain_ != nullptr) {
+    frmMain_->deleteLater();
+    frmMain_ = nullptr;
+  }
+}
+
+void Application::CallMainMenu() { ShowSettingsWindow(); }
+
+void Application::SaveResults() {
+  ResultWindow& window = LoadResultWindow();
+  const FileChoice choice = window.CommonDialog_Draw.ShowSave(kSaveTitle, kResultsFilter, {});
+  if (choice.path.empty()) return;
+  session_.data.filePath = choice.path;
+  session_.data.fileTitle = choice.title;
+  SaveResultsFile(choice.path, session_.data, session_.settings, session_.result, ui_);
+}
+
+void Application::SaveMetafile() {
+  const FitResult& result = session_.result;
+  if (!analysisCompleted_ || (result.coefB == 0 && result.coefA == 0)) {
+    Message(kMsgRunAnalysisFirst, MessageIcon::None, MessageButtons::Ok);
+    return;
+  }
+  ResultWindow& window = LoadResultWindow();
+  const FileChoice choice = window.CommonDialog_Draw.ShowSave(
+      kSaveTitle, kMetafileFilter, ProposedImageName(session_.data.fileTitle, ".emf"));
+  if (choice.path.empty()) return;
+  session_.data.filePath = choice.path;
+  session_.data.fileTitle = choice.title;
+  LoadSettingsWindow().StoreControlSettings();
+  Message(kMsgNotCreated, MessageIcon::None, MessageButtons::Ok);
+}
+
+void Application::SaveBitmap() {
+  if (!analysisCompleted_) {
+    Message(kMsgRunAnalysisFirst, MessageIcon::None, MessageButtons::Ok);
+    return;
+  }
+  ResultWindow& window = LoadResultWindow();
+  const FileChoice choice = window.CommonDialog_Draw.ShowSave(
+      kSaveTitle, kBitmapFilter, ProposedImageName(session_.data.fileTitle, ".bmp"));
+  if (choice.path.empty()) return;
+  session_.data.filePath = choice.path;
+  session_.data.fileTitle = choice.title;
+  if (!surface_.Image().save(QString::fromStdString(choice.path), "BMP")) {
+    Message(kMsgNotCreated, MessageIcon::None, MessageButtons::Ok);
+  }
+}
+
+// The closing message, then the end: every window goes and nothing is saved or asked.
+void Application::EndProgram() {
+  if (ending_) return;
+  ending_ = true;
+  Message(kMsgEnd, MessageIcon::None, MessageButtons::Ok);
+  if (helpWindow_ != nullptr) helpWindow_->hide();
+  if (frmMain_ != nullptr) frmMain_->hide();
+  if (frmDraw_ != nullptr) frmDraw_->hide();
+  if (services_.quit) services_.quit();
+}
+
+void Application::DeleteDiagram() {
+  canvas_.Clear();
+  RefreshResultWindow();
+}
+
+void Application::RedrawDiagram() { RunAnalysisCommand(); }
+
+// The canvas grows by the status bar's height when the bar is hidden, and the axis titles move
+// down with it at the next drawing.
+void Application::StatusBarShown(bool shown) {
+  const int height = shown ? ScreenCanvas::kHeight : ScreenCanvas::kHeightNoStatusBar;
+  surface_.Resize(ScreenCanvas::kWidth, height);
+  canvas_.Resize(ScreenCanvas::kWidth, height);
+  if (frmDraw_ != nullptr) frmDraw_->pctDraw_Draw->SetImage(&surface_.Image());
+}
+
+void Application::ShowHelp() {
+  ResultWindow& window = LoadResultWindow();
+  if (services_.helpFile.isEmpty()) {
+    services_.messages.Show(&window, window.windowTitle(), MessageText(kMsgNoHelp),
+                            MessageIcon::Information, MessageButtons::Ok);
+    return;
+  }
+  if (helpWindow_ == nullptr) helpWindow_ = new HelpWindow;
+  helpWindow_->Open(services_.helpFile, services_.messages, &window);
+}
+
+void Application::ShowVersion() {
+  VersionDialog dialog(&LoadResultWindow(), services_.messages, services_.system);
+  dialog.exec();
+}
+
+}  // namespace sn::app
