@@ -40,13 +40,13 @@ TEST(NormalQuantile, MarchThroughBrackets) {
       {90, kZ90 + 1 * ((kZ99 - kZ90) / 1000), 0.0},
       {90, 1.2825955855, 1e-10},
       // 99.99 / 100 rounds below 0.9999: the second bracket, marched to its end.
-      {99.99, 3.719016485, 1e-12},
+      {99.99, 3.719016485, 0.0},
       {30, -0.52415, 5e-6},
       {75, 0.67538, 5e-6},
       {5, -1.64409, 5e-6},
       {0, -4.72, 0.0},  // at once
       {-3, -4.72, 0.0},
-      {100, 4.72, 1e-12},  // the last bracket's end
+      {100, 4.72, 0.0},  // the last bracket's end
   };
   for (const auto& c : cases) {
     if (c.tolerance == 0) {
