@@ -137,8 +137,13 @@ void ShellSortRange(double* key, double* carried, std::int32_t count, Before bef
   }
 }
 
-bool Descending(double a, double b) { return a > b; }
-bool Ascending(double a, double b) { return a < b; }
+// Orders as function objects, so that each sort is compiled with its comparison inline.
+struct Descending {
+  bool operator()(double a, double b) const { return a > b; }
+};
+struct Ascending {
+  bool operator()(double a, double b) const { return a < b; }
+};
 
 // One line of the file as far as it has been read: the flags that classify it and the texts of
 // its first two fields (stress and cycles). Fields are separated by a comma or by blanks, or by
@@ -158,10 +163,12 @@ class LineState {
     }
   }
 
-  // Takes the next piece of the line; the piece holds no line end.
-  void Feed(const char* begin, const char* end) {
-    ScanMarks(begin, end);
-    SplitFields(begin, end);
+  // Takes the text from begin up to the next CR or LF or to end, whichever comes first, and
+  // returns where it stopped.
+  const char* Feed(const char* begin, const char* end) {
+    const char* lineEnd = ScanMarks(begin, end);
+    SplitFields(begin, lineEnd);
+    return lineEnd;
   }
 
   // Completes the field the line ends in.
@@ -183,21 +190,34 @@ class LineState {
  private:
   enum class TokenState { Start, InField, AfterBlank, AfterComma };
 
-  void ScanMarks(const char* begin, const char* end) {
-    for (const char* p = begin; p < end; ++p) {
+  // Finds the line end and notes digits and run-out marks on the way. Bytes below 0x40 (digits,
+  // blanks, comma, CR, LF) are never the second byte of a double-byte character.
+  const char* ScanMarks(const char* p, const char* end) {
+    bool digit = hasDigit_;
+    bool mark = hasRunOutMark_;
+    bool lead = pendingLead_;
+    for (; p < end; ++p) {
       const auto c = static_cast<unsigned char>(*p);
-      if (pendingLead_) {
-        pendingLead_ = false;
+      if (c < 0x40) {
+        if (c == '\r' || c == '\n') break;
+        lead = false;
+        digit = digit || IsDigit(c);
+        continue;
+      }
+      if (lead) {
+        lead = false;
         if (IsShiftJisTrail(c)) continue;
       }
       if (IsShiftJisLead(c)) {
-        pendingLead_ = true;
-      } else if (IsDigit(c)) {
-        hasDigit_ = true;
+        lead = true;
       } else if (c == 'R' || c == 'r') {
-        hasRunOutMark_ = true;
+        mark = true;
       }
     }
+    hasDigit_ = digit;
+    hasRunOutMark_ = mark;
+    pendingLead_ = lead;
+    return p;
   }
 
   void SplitFields(const char* p, const char* end) {
@@ -363,9 +383,7 @@ bool ReadSpecimens(const std::string& path, TestDataSet& staged, std::string& fa
     if (skipLineFeed && *p == '\n') ++p;
     skipLineFeed = false;
     while (p < end) {
-      const char* eol = p;
-      while (eol < end && *eol != '\r' && *eol != '\n') ++eol;
-      line.Feed(p, eol);
+      const char* eol = line.Feed(p, end);
       if (eol == end) break;
       line.EndLine();
       if (!collector.TakeLine(line, lineNumber, failure)) return false;
@@ -401,7 +419,7 @@ void SortLevelsAndTakeLogs(
     while (last < n && stress[last + 1] == stress[first]) ++last;
     // The group's entries are entries 1..size seen from the entry before its first.
     ShellSortRange(cycles.data() + (first - 1), stress.data() + (first - 1), last - first + 1,
-                   Ascending);
+                   Ascending{});
     for (std::int32_t i = first; i <= last; ++i) {
       stressLog[i] = SafeLog10(stress[i]);
       cyclesLog[i] = SafeLog10(cycles[i]);
@@ -455,6 +473,11 @@ bool AssembleLoad(TestDataSet& d,
     failure = "破断したデータがありません。";
     return false;
   }
+  // Room for the long run-outs that step 13 appends after the broken specimens.
+  const std::size_t room = static_cast<std::size_t>(nb) + static_cast<std::size_t>(nr) + 1;
+  for (Seq* s : {&d.brokenStress, &d.brokenCycles, &d.brokenStressLog, &d.brokenCyclesLog}) {
+    s->reserve(room);
+  }
   ShellSortDescending(d.brokenCycles, d.brokenStress, nb);
   ShellSortDescending(d.runOutCycles, d.runOutStress, nr);
 
@@ -481,14 +504,8 @@ bool AssembleLoad(TestDataSet& d,
 
   std::int32_t appended = 0;
   for (std::int32_t j = 1; j <= nr; ++j) {
-    if (d.runOutCycles[j] >= kLongRunOutCycles) ++appended;
-  }
-  const std::size_t size = static_cast<std::size_t>(nb) + static_cast<std::size_t>(appended) + 1;
-  for (Seq* s : {&d.brokenStress, &d.brokenCycles, &d.brokenStressLog, &d.brokenCyclesLog}) {
-    s->reserve(size);
-  }
-  for (std::int32_t j = 1; j <= nr; ++j) {
     if (d.runOutCycles[j] < kLongRunOutCycles) continue;
+    ++appended;
     d.brokenStress.push_back(d.runOutStress[j]);
     d.brokenCycles.push_back(d.runOutCycles[j]);
     d.brokenStressLog.push_back(d.runOutStressLog[j]);
@@ -550,14 +567,14 @@ void ShellSortDescending(Seq& carried, Seq& key, std::int32_t count) {
   if (count < 2) return;
   assert(key.size() > static_cast<std::size_t>(count) &&
          carried.size() > static_cast<std::size_t>(count));
-  ShellSortRange(key.data(), carried.data(), count, Descending);
+  ShellSortRange(key.data(), carried.data(), count, Descending{});
 }
 
 void ShellSortAscending(Seq& key, Seq& carried, std::int32_t count) {
   if (count < 2) return;
   assert(key.size() > static_cast<std::size_t>(count) &&
          carried.size() > static_cast<std::size_t>(count));
-  ShellSortRange(key.data(), carried.data(), count, Ascending);
+  ShellSortRange(key.data(), carried.data(), count, Ascending{});
 }
 
 }  // namespace sn
