@@ -1,0 +1,43 @@
+// The batch command's user interface: message boxes become lines on standard error.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/UserInterface.h"
+
+namespace sn {
+
+// One message box as it was shown.
+struct ShownMessage {
+  std::string text;  // UTF-8, line breaks as kLineBreak
+  MessageIcon icon{MessageIcon::None};
+  MessageButtons buttons{MessageButtons::Ok};
+};
+
+// Prints every message box as one line, its line breaks shown as " / ", and keeps them for the
+// summary. Questions (OK and Cancel) get the answer chosen on the command line; window requests
+// have no console counterpart and are ignored.
+class ConsoleInterface : public UserInterface {
+ public:
+  ConsoleInterface(std::ostream& out, MessageAnswer questionAnswer)
+      : out_(out), answer_(questionAnswer) {}
+
+  MessageAnswer ShowMessage(std::string_view text,
+                            MessageIcon icon,
+                            MessageButtons buttons) override;
+
+  const std::vector<ShownMessage>& Messages() const { return messages_; }
+
+ private:
+  std::ostream& out_;
+  MessageAnswer answer_;
+  std::vector<ShownMessage> messages_;
+};
+
+// The message on one line: kLineBreak and any other line ending become " / ".
+std::string OneLine(std::string_view text);
+
+}  // namespace sn

@@ -1,0 +1,251 @@
+// The command line of the batch command snfit.
+#include "app/ConsoleOptions.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "core/TestFile.h"
+
+namespace sn {
+namespace {
+
+bool SplitScale(const std::string& text, std::array<std::string, 4>& parts) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::size_t comma = text.find(',', start);
+    if (i < 3) {
+      if (comma == std::string::npos) return false;
+      parts[i] = text.substr(start, comma - start);
+      start = comma + 1;
+    } else {
+      if (comma != std::string::npos) return false;
+      parts[i] = text.substr(start);
+    }
+  }
+  return true;
+}
+
+// The items of the line-width list: 1.0 to 4.0 in steps of 0.5.
+bool ParseLineWidth(const std::string& text, double& width) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0') return false;
+  const double steps = (value - 1.0) / 0.5;
+  if (!(value >= 1.0 && value <= 4.0) || steps != std::floor(steps)) return false;
+  width = value;
+  return true;
+}
+
+}  // namespace
+
+const char* SnfitUsage() {
+  return "usage: snfit [options] FILE...\n"
+         "  Loads the test-result files in order, runs the S-N analysis and writes the outputs.\n"
+         "  --axis semi|double            axis type\n"
+         "  --model linear|curve|bilinear|hyperbola\n"
+         "  --fatigue-limit TEXT          known fatigue limit in MPa (as typed in the box)\n"
+         "  --ignore-range                run despite a narrow stress range\n"
+         "  --ignore-count                run despite too few broken specimens\n"
+         "  --psn none|1|2|3|4|5          P-S-N curves (none: off; 1..5: that option)\n"
+         "  --psn-prob TEXT               failure probability in percent (option 4)\n"
+         "  --psn-coef TEXT               multiple of the standard deviation (option 5)\n"
+         "  --life-display exponent|integer\n"
+         "  --scale LIFE_LO,LIFE_UP,STRESS_LO,STRESS_UP   manual axis limits\n"
+         "  --frame FT1|FT2  --marker 0..4  --line-width 1.0..4.0\n"
+         "  --background RRGGBB  --marker-fill RRGGBB  --marker-border RRGGBB\n"
+         "  --line-colour RRGGBB\n"
+         "  --answer ok|cancel            answer to the questions of the run (default cancel)\n"
+         "  --json OUT.json               summary as JSON (\"-\": standard output)\n"
+         "  --png OUT.png  --bmp OUT.bmp  the diagram as drawn\n"
+         "  --results OUT.dat             the results file\n"
+         "  --emf OUT.emf                 the diagram as an enhanced metafile\n"
+         "  --help                        this text\n"
+         "Exit status: 0 run completed, 1 run stopped with a message or an output failed,\n"
+         "2 usage error or failed load.\n";
+}
+
+bool ParseRgbColour(const std::string& text, Colour& colour) {
+  if (text.size() != 6) return false;
+  Colour rgb = 0;
+  for (const char c : text) {
+    int digit = 0;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else {
+      return false;
+    }
+    rgb = rgb * 16 + static_cast<Colour>(digit);
+  }
+  const Colour red = (rgb >> 16) & 0xFF;
+  const Colour green = (rgb >> 8) & 0xFF;
+  const Colour blue = rgb & 0xFF;
+  colour = (blue << 16) | (green << 8) | red;
+  return true;
+}
+
+bool ParseSnfitArguments(int argc,
+                         const char* const argv[],
+                         SnfitOptions& options,
+                         std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.size() < 2 || arg.substr(0, 2) != "--") {
+      options.files.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      for (++i; i < argc; ++i) options.files.emplace_back(argv[i]);
+      break;
+    }
+    if (arg == "--help") {
+      options.help = true;
+      continue;
+    }
+    if (arg == "--ignore-range") {
+      options.ignoreStressRange = true;
+      continue;
+    }
+    if (arg == "--ignore-count") {
+      options.ignoreDataCount = true;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      error = std::string(arg) + " needs a value";
+      return false;
+    }
+    const std::string value = argv[++i];
+    const auto bad = [&] {
+      error = "bad value for " + std::string(arg) + ": " + value;
+      return false;
+    };
+    if (arg == "--axis") {
+      if (value == "semi") {
+        options.axisName = "Semi-logarithmic";
+      } else if (value == "double") {
+        options.axisName = "Double logarithmic";
+      } else {
+        return bad();
+      }
+    } else if (arg == "--model") {
+      if (value != "linear" && value != "curve" && value != "bilinear" && value != "hyperbola") {
+        return bad();
+      }
+      options.modelWord = value + " model";
+    } else if (arg == "--fatigue-limit") {
+      options.fatigueLimitText = value;
+    } else if (arg == "--psn") {
+      if (value == "none") {
+        options.psnOption = -1;
+      } else if (value.size() == 1 && value[0] >= '1' && value[0] <= '5') {
+        options.psnOption = value[0] - '0';
+      } else {
+        return bad();
+      }
+    } else if (arg == "--psn-prob") {
+      options.psnProbabilityText = value;
+    } else if (arg == "--psn-coef") {
+      options.psnCoefficientText = value;
+    } else if (arg == "--life-display") {
+      if (value == "exponent") {
+        options.exponentLifeDisplay = true;
+      } else if (value == "integer") {
+        options.exponentLifeDisplay = false;
+      } else {
+        return bad();
+      }
+    } else if (arg == "--scale") {
+      std::array<std::string, 4> parts;
+      if (!SplitScale(value, parts)) return bad();
+      options.scaleTexts = parts;
+    } else if (arg == "--frame") {
+      if (value == "FT1") {
+        options.frameType = FrameType::FT1;
+      } else if (value == "FT2") {
+        options.frameType = FrameType::FT2;
+      } else {
+        return bad();
+      }
+    } else if (arg == "--marker") {
+      if (value.size() != 1 || value[0] < '0' || value[0] > '4') return bad();
+      options.markerShape = value[0] - '0';
+    } else if (arg == "--line-width") {
+      if (!ParseLineWidth(value, options.lineWidth)) return bad();
+    } else if (arg == "--background" || arg == "--marker-fill" || arg == "--marker-border" ||
+               arg == "--line-colour") {
+      Colour colour = 0;
+      if (!ParseRgbColour(value, colour)) return bad();
+      if (arg == "--background") options.backgroundColour = colour;
+      if (arg == "--marker-fill") options.markerFillColour = colour;
+      if (arg == "--marker-border") options.markerBorderColour = colour;
+      if (arg == "--line-colour") options.lineColour = colour;
+    } else if (arg == "--answer") {
+      if (value == "ok") {
+        options.answer = MessageAnswer::Ok;
+      } else if (value == "cancel") {
+        options.answer = MessageAnswer::Cancel;
+      } else {
+        return bad();
+      }
+    } else if (arg == "--json") {
+      options.jsonPath = value;
+    } else if (arg == "--png") {
+      options.pngPath = value;
+    } else if (arg == "--bmp") {
+      options.bmpPath = value;
+    } else if (arg == "--results") {
+      options.resultsPath = value;
+    } else if (arg == "--emf") {
+      options.emfPath = value;
+    } else {
+      error = "unknown option " + std::string(arg);
+      return false;
+    }
+  }
+  if (!options.help && options.files.empty()) {
+    error = "no test-result file given";
+    return false;
+  }
+  return true;
+}
+
+void ApplySnfitOptions(const SnfitOptions& options, Session& session) {
+  auto& settings = session.settings;
+  auto& drawing = session.drawing;
+  settings.axisName = options.axisName;
+  settings.modelWord = options.modelWord;
+  settings.modelName = options.axisName.empty() || options.modelWord.empty()
+                           ? std::string()
+                           : options.axisName + " " + options.modelWord;
+  settings.fatigueLimitKnown = options.fatigueLimitText.has_value();
+  if (options.fatigueLimitText) settings.fatigueLimit = NumericTextValue(*options.fatigueLimitText);
+  settings.ignoreStressRange = options.ignoreStressRange;
+  settings.ignoreDataCount = options.ignoreDataCount;
+  settings.psnEnabled = options.psnOption >= 0;
+  settings.psnSet = options.psnOption > 0 ? options.psnOption : 0;
+  settings.psnProbability = NumericTextValue(options.psnProbabilityText);
+  settings.psnCoefficient = std::fabs(NumericTextValue(options.psnCoefficientText));
+
+  drawing.exponentLifeDisplay = options.exponentLifeDisplay;
+  drawing.manualScale = options.scaleTexts.has_value();
+  if (options.scaleTexts) {
+    drawing.lifeLowerText = (*options.scaleTexts)[0];
+    drawing.lifeUpperText = (*options.scaleTexts)[1];
+    drawing.stressLowerText = (*options.scaleTexts)[2];
+    drawing.stressUpperText = (*options.scaleTexts)[3];
+  }
+  drawing.frameType = options.frameType;
+  drawing.markerShape = options.markerShape;
+  drawing.lineWidth = options.lineWidth;
+  if (options.backgroundColour) drawing.backgroundColour = *options.backgroundColour;
+  if (options.markerFillColour) drawing.markerFillColour = *options.markerFillColour;
+  if (options.markerBorderColour) drawing.markerBorderColour = *options.markerBorderColour;
+  if (options.lineColour) drawing.lineColour = *options.lineColour;
+}
+
+}  // namespace sn

@@ -1,0 +1,10 @@
+# End-to-end tests of the batch command: they run the built snfit on the fixtures of
+# tests/data/analysis. The test executable itself comes from the folder's *Test.cpp rule.
+if(TARGET snfit)
+  if(NOT TARGET app_SnfitEndToEndTest)
+    sn_test(app_SnfitEndToEndTest "${CMAKE_CURRENT_SOURCE_DIR}/SnfitEndToEndTest.cpp" Qt6::Core)
+  endif()
+  target_link_libraries(app_SnfitEndToEndTest PRIVATE Qt6::Core)
+  target_compile_definitions(app_SnfitEndToEndTest PRIVATE SNFIT_PATH="$<TARGET_FILE:snfit>")
+  add_dependencies(app_SnfitEndToEndTest snfit)
+endif()
