@@ -126,4 +126,94 @@ inline std::vector<EmfRecord> ReadEmf(std::string_view file) {
   return records;
 }
 
+// What a metafile draws, replayed from its records: lines with the pen in effect, texts with
+// the font, alignment and colour in effect, figures with pen and brush.
+struct DrawnLine {
+  Point from;
+  Point to;
+  std::int32_t width{0};
+  Colour colour{0};
+  friend bool operator==(const DrawnLine&, const DrawnLine&) = default;
+};
+struct DrawnText {
+  Point at;
+  std::string text;  // code-page bytes
+  std::uint32_t align{0};
+  LogicalFont font;
+  Colour colour{0};
+  std::size_t record{0};  // index of the text record
+};
+struct DrawnFigure {
+  Type type{Type::Rectangle};
+  Box box;
+  std::vector<Point> points;
+  std::int32_t penWidth{0};
+  Colour penColour{0};
+  Colour brushColour{0};
+  std::size_t record{0};
+};
+struct Drawing {
+  std::vector<DrawnLine> lines;
+  std::vector<DrawnText> texts;
+  std::vector<DrawnFigure> figures;
+  std::vector<std::size_t> lineRecords;  // index of each line's LineTo record
+};
+
+inline Drawing Replay(const std::vector<EmfRecord>& records) {
+  Drawing d;
+  std::vector<const EmfRecord*> objects(64, nullptr);
+  const EmfRecord* pen = nullptr;
+  const EmfRecord* brush = nullptr;
+  const EmfRecord* font = nullptr;
+  std::uint32_t align = 0;
+  Colour textColour = 0;
+  Point position;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const EmfRecord& r = records[i];
+    switch (r.type) {
+      case Type::CreatePen:
+      case Type::CreateBrushIndirect:
+      case Type::ExtCreateFontIndirectW:
+        if (r.handle < objects.size()) objects[r.handle] = &r;
+        break;
+      case Type::SelectObject:
+        if (r.handle < objects.size() && objects[r.handle] != nullptr) {
+          const EmfRecord* o = objects[r.handle];
+          (o->type == Type::CreatePen             ? pen
+           : o->type == Type::CreateBrushIndirect ? brush
+                                                  : font) = o;
+        }
+        break;
+      case Type::SetTextAlign:
+        align = r.value;
+        break;
+      case Type::SetTextColor:
+        textColour = r.colour;
+        break;
+      case Type::MoveToEx:
+        position = r.points[0];
+        break;
+      case Type::LineTo:
+        d.lines.push_back({position, r.points[0], pen ? pen->width : 0, pen ? pen->colour : 0});
+        d.lineRecords.push_back(i);
+        position = r.points[0];
+        break;
+      case Type::ExtTextOutA:
+        d.texts.push_back(
+            {r.points[0], r.text, align, font ? font->font : LogicalFont{}, textColour, i});
+        break;
+      case Type::Rectangle:
+      case Type::Ellipse:
+      case Type::Polygon16:
+      case Type::Polygon:
+        d.figures.push_back({r.type, r.box, r.points, pen ? pen->width : 0, pen ? pen->colour : 0,
+                             brush ? brush->colour : 0, i});
+        break;
+      default:
+        break;
+    }
+  }
+  return d;
+}
+
 }  // namespace sn::test

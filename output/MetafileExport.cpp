@@ -1,0 +1,48 @@
+// The metafile export: the diagram recorded afresh into a file of 138 mm x 100 mm.
+#include "output/MetafileExport.h"
+
+#include "core/Arithmetic.h"
+#include "output/EmfSurface.h"
+#include "output/FileReplace.h"
+#include "output/UemfRecords.h"
+
+namespace sn {
+
+std::optional<std::string> ProposedImageName(std::string_view fileTitle,
+                                             std::string_view extension) {
+  const auto dot = fileTitle.find('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  return std::string(fileTitle.substr(0, dot)) + std::string(extension);
+}
+
+bool ExportMetafile(const std::string& path,
+                    const TestDataSet& data,
+                    const AnalysisSettings& settings,
+                    const DrawingSettings& drawing,
+                    FitResult& result,
+                    const DiagramScale& scale,
+                    UserInterface& ui) {
+  const bool semiLog = settings.axisName != "Double logarithmic";
+  if ((result.coefB == 0 && result.coefA == 0) || !(scale.lifeSpan > 0) ||
+      !(scale.stressSpan > 0) || (semiLog && scale.stressStep <= 0)) {
+    ui.ShowMessage(kMsgRunAnalysisFirst, MessageIcon::None, MessageButtons::Ok);
+    return false;
+  }
+  EmfSurface surface(kMetafileFrame);
+  surface.SetMapMode(out::emr::kMapModeHiMetric);
+  try {
+    DrawMetafileDiagram(surface, data, settings, drawing, result, scale);
+  } catch (const LogDomainError& e) {
+    // A logarithm below the guarded floor ends the export like any other command.
+    ui.ShowMessage(e.what(), MessageIcon::None, MessageButtons::Ok);
+    return false;
+  }
+  std::string reason;
+  if (!out::ReplaceFileContents(path, surface.Finish(), reason)) {
+    ui.ShowMessage(kMsgMetafileNotCreated, MessageIcon::None, MessageButtons::Ok);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sn
