@@ -371,6 +371,45 @@ TEST_F(Reader, BadLineFailsWholeLoad) {
   }
 }
 
+// Lines and line ends that straddle two reads of a large file are read as one: a CR LF split
+// between reads ends one line, and a record split between reads keeps both fields.
+TEST_F(Reader, LargeFileReadAcrossChunks) {
+  for (std::size_t shift = 0; shift < 4; ++shift) {
+    SCOPED_TRACE(shift);
+    std::string file = std::string((std::size_t{1} << 16) - 3 + shift, 'x') + "\r\n";
+    for (int i = 1; i <= 20000; ++i) {
+      file += std::to_string(100 + i % 7) + ", " + std::to_string(1000 + i) + "\r\n";
+    }
+    file += "9\r\n";
+    data = TestDataSet{};
+    ui.shown.clear();
+    EXPECT_FALSE(Load(file));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, "20002行目: 繰返し数がありません。");
+    file.resize(file.size() - 3);
+    ASSERT_TRUE(Load(file));
+    ASSERT_EQ(data.brokenCount, 20000);
+    double cyclesSum = 0;
+    for (std::int32_t i = 1; i <= 20000; ++i) cyclesSum += data.brokenCycles[i];
+    EXPECT_EQ(cyclesSum, 20000.0 * 1000 + 20000.0 * 20001 / 2);
+    EXPECT_EQ(data.maxStress, 106);
+    EXPECT_EQ(data.minStress, 100);
+  }
+}
+
+// Binary bytes and an endless line end in a message, not a crash or a hang.
+TEST_F(Reader, BinaryAndEndlessLines) {
+  EXPECT_FALSE(Load(std::string(3'000'000, '\0')));
+  EXPECT_FALSE(Load(std::string(3'000'000, '7')));
+  std::string noise(200'000, '\0');
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919) % 251);
+  EXPECT_FALSE(Load(noise));
+  ASSERT_EQ(ui.shown.size(), 3u);
+  EXPECT_EQ(ui.shown[0].text, "破断したデータがありません。");
+  EXPECT_EQ(ui.shown[1].text, "1行目: 応力の桁数が多すぎます。");
+  ExpectSameRecords(data, TestDataSet{});
+}
+
 // A positive value too small for the logarithm ends the load with the logarithm message.
 TEST_F(Reader, LogarithmFloorFailsLoad) {
   ASSERT_TRUE(Load("400 1e5\r\n"));
