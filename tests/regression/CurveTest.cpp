@@ -1,0 +1,477 @@
+// Tests of the curve model sigma = 10^q * N^-p + D on both axis types.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "regression/Engine.h"
+
+namespace sn {
+namespace {
+
+// Records every message box the engine asks for.
+class RecordingUi : public UserInterface {
+ public:
+  MessageAnswer ShowMessage(std::string_view text,
+                            MessageIcon icon,
+                            MessageButtons buttons) override {
+    messages.emplace_back(text);
+    plainOk = plainOk && icon == MessageIcon::None && buttons == MessageButtons::Ok;
+    return MessageAnswer::Ok;
+  }
+  std::vector<std::string> messages;
+  bool plainOk{true};  // every box had no icon and an OK button only
+};
+
+struct EngineFixture {
+  RecordingUi ui;
+  std::string remark;
+  Engine eng{ui, remark};
+};
+
+// The analysed specimens as the run hands them to the curve fits, with the extremes that its
+// start values use.
+struct Specimens {
+  Seq N{0.0};
+  Seq sigma{0.0};
+  Seq logN{0.0};
+  Seq logSigma{0.0};
+  std::int32_t n{0};
+  double maxStress{0};
+  double minStress{1e300};
+  double minCycles{1e300};
+};
+
+// (stress in MPa, cycles) pairs in the order of the analysis data.
+Specimens Make(std::initializer_list<std::pair<double, double>> stressCycles) {
+  Specimens s;
+  for (const auto& [stress, cycles] : stressCycles) {
+    s.N.push_back(cycles);
+    s.sigma.push_back(stress);
+    s.logN.push_back(SafeLog10(cycles));
+    s.logSigma.push_back(SafeLog10(stress));
+    ++s.n;
+    s.maxStress = std::max(s.maxStress, stress);
+    s.minStress = std::min(s.minStress, stress);
+    s.minCycles = std::min(s.minCycles, cycles);
+  }
+  return s;
+}
+
+Specimens OnCurve(double alpha, double p, double D, std::initializer_list<double> cycles) {
+  Specimens s;
+  for (double N : cycles) {
+    const double stress = alpha * std::pow(N, -p) + D;
+    s.N.push_back(N);
+    s.sigma.push_back(stress);
+    s.logN.push_back(SafeLog10(N));
+    s.logSigma.push_back(SafeLog10(stress));
+    ++s.n;
+    s.maxStress = std::max(s.maxStress, stress);
+    s.minStress = std::min(s.minStress, stress);
+    s.minCycles = std::min(s.minCycles, N);
+  }
+  return s;
+}
+
+// Thirteen broken specimens of a quenched and tempered steel, then the two run-outs of 1e7
+// cycles that the linear and curve models also analyse.
+const Specimens kSteel = Make({{420, 2.1e4},
+                               {420, 3.4e4},
+                               {400, 4.0e4},
+                               {380, 5.2e4},
+                               {380, 8.8e4},
+                               {360, 1.1e5},
+                               {340, 1.5e5},
+                               {340, 2.6e5},
+                               {320, 3.3e5},
+                               {310, 4.1e5},
+                               {300, 9.5e5},
+                               {290, 1.3e6},
+                               {290, 2.2e6},
+                               {280, 1e7},
+                               {270, 1e7}});
+constexpr double kSteelMinBroken = 290;            // entry nb of the broken stresses
+constexpr double kSteelLowestLevelCycles = 2.2e6;  // entry nb of the broken cycles
+
+// Broken specimens whose S-N line steepens towards long lives: the best offset is negative.
+const Specimens kSteepening = Make({{420, 2.1e4},
+                                    {400, 3.4e4},
+                                    {370, 5.2e4},
+                                    {350, 8.8e4},
+                                    {300, 1.5e5},
+                                    {260, 2.6e5},
+                                    {200, 4.1e5},
+                                    {150, 9.5e5}});
+
+// The double-logarithmic start values of the analysis run: the start curve passes through
+// (minCycles, maxStress) with D0 = half the lowest broken stress.
+struct Start {
+  double p;
+  double q;
+  double D;
+};
+Start RunStart(const Specimens& s, double minBroken, double lowestLevelCycles) {
+  Start st{};
+  st.p = (SafeLog10(s.maxStress) - SafeLog10(minBroken)) /
+         (SafeLog10(lowestLevelCycles) - SafeLog10(s.minCycles));
+  st.D = 0.5 * minBroken;
+  st.q = SafeLog10(s.maxStress - st.D) + st.p * SafeLog10(s.minCycles);
+  return st;
+}
+
+double SemiLogRes(const Specimens& s, double p, double q, double D) {
+  double res = 0;
+  for (std::int32_t i = 1; i <= s.n; ++i) {
+    const double r = std::pow(10.0, q) * std::pow(s.N[i], -p) + D - s.sigma[i];
+    res += r * r;
+  }
+  return res;
+}
+
+double DoubleLogRes(const Specimens& s, double p, double q, double D) {
+  double res = 0;
+  for (std::int32_t i = 1; i <= s.n; ++i) {
+    const double r = std::log10(std::pow(10.0, q) * std::pow(s.N[i], -p) + D) - s.logSigma[i];
+    res += r * r;
+  }
+  return res;
+}
+
+// A least-squares result: moving any parameter a little either way raises RES.
+void ExpectLocalMinimum(const std::function<double(const std::array<double, 3>&)>& resAt,
+                        const std::array<double, 3>& best,
+                        const std::array<double, 3>& steps) {
+  const double atBest = resAt(best);
+  for (std::size_t k = 0; k < best.size(); ++k) {
+    if (steps[k] == 0) continue;
+    for (double sign : {-1.0, 1.0}) {
+      std::array<double, 3> moved = best;
+      moved[k] += sign * steps[k];
+      EXPECT_GT(resAt(moved), atBest) << "parameter " << k << " moved by " << sign * steps[k];
+    }
+  }
+}
+
+// --- closed form for a fixed exponent ---------------------------------------------------------
+
+// On exact data the closed form returns the curve's coefficient and offset.
+TEST(CurveFixedExponent, ExactCurveGivesItsCoefficients) {
+  EngineFixture f;
+  const Specimens s = OnCurve(1000, 0.2, 100, {1e4, 3e4, 1e5, 3e5, 1e6, 3e6, 1e7});
+  double p = 0.2;
+  double q = 0;
+  double D = 0;
+  double res = -1;
+  CurveFixedExponent(f.eng, s.N, s.sigma, s.n, p, q, D, res);
+  EXPECT_EQ(p, 0.2);
+  EXPECT_NEAR(q, 3.0, 1e-12);
+  EXPECT_NEAR(D, 100.0, 1e-10);
+  EXPECT_LT(res, 1e-20);
+  EXPECT_TRUE(f.eng.CalcMessage.empty());
+}
+
+// A failed evaluation is a very bad point for the search: RES = 1e255, exponent and log alpha
+// zeroed; the offset keeps what was computed before the failure.
+TEST(CurveFixedExponent, FailuresMarkThePointAsNoResult) {
+  struct Case {
+    const char* name;
+    Specimens data;
+    double exponent;
+    const char* message;
+    bool offsetWritten;
+  };
+  const Case cases[] = {
+      // Equal lives make n U2 = U1^2: with 16^-0.25 = 0.5 and 16^-0.5 = 0.25 both sides are
+      // exact, and the denominator vanishes before D is computed.
+      {"equal lives", Make({{400, 16}, {350, 16}, {300, 16}}), 0.25,
+       "線形回帰で分母がゼロになりました｡", false},
+      // Stress rising with life gives alpha < 0, after D was written.
+      {"rising", Make({{300, 1e4}, {350, 1e5}, {400, 1e6}}), 0.2, "α<0で解析不能", true},
+  };
+  for (const Case& c : cases) {
+    EngineFixture f;
+    double p = c.exponent;
+    double q = 5;
+    double D = -7;
+    double res = 0;
+    CurveFixedExponent(f.eng, c.data.N, c.data.sigma, c.data.n, p, q, D, res);
+    EXPECT_EQ(f.eng.CalcMessage, c.message) << c.name;
+    EXPECT_EQ(res, 1e255) << c.name;
+    EXPECT_EQ(p, 0) << c.name;
+    EXPECT_EQ(q, 0) << c.name;
+    EXPECT_EQ(D != -7, c.offsetWritten) << c.name;
+  }
+}
+
+// --- semi-logarithmic fit -----------------------------------------------------------------------
+
+// Data on sigma = 1000 N^-0.2 + 100: the start exponent is already the optimum, so the search
+// only halves its step and p stays exactly 0.2; alpha and D come out to rounding, and RES is a
+// tiny positive number, not 0.
+TEST(CurveRegressionSemiLog, ExactCurveIsFoundAtTheStartExponent) {
+  EngineFixture f;
+  const Specimens s = OnCurve(1000, 0.2, 100, {1e4, 3e4, 1e5, 3e5, 1e6, 3e6, 1e7});
+  double p = 0;
+  double q = 0;
+  double D = 0;
+  double res = 0;
+  CurveRegressionSemiLog(f.eng, s.N, s.sigma, s.logN, s.logSigma, s.n, p, q, D, res);
+  EXPECT_EQ(p, 0.2);
+  EXPECT_NEAR(std::pow(10.0, q), 1000.0, 1e-8);
+  EXPECT_NEAR(D, 100.0, 1e-9);
+  EXPECT_GT(res, 0);
+  EXPECT_LT(res, 1e-20);
+  EXPECT_TRUE(f.eng.CalcMessage.empty());
+  EXPECT_TRUE(f.ui.plainOk);
+}
+
+// Scattered data: the search finds the exponent, and q, D are the closed form at it.
+TEST(CurveRegressionSemiLog, ScatteredDataConverge) {
+  EngineFixture f;
+  double p = 0;
+  double q = 0;
+  double D = 0;
+  double res = 0;
+  CurveRegressionSemiLog(f.eng, kSteel.N, kSteel.sigma, kSteel.logN, kSteel.logSigma, kSteel.n, p,
+                         q, D, res);
+  ASSERT_FALSE(p == 0 && q == 0);
+  EXPECT_GT(D, 0);
+  EXPECT_TRUE(f.eng.CalcMessage.empty());
+  EXPECT_NEAR(res, SemiLogRes(kSteel, p, q, D), 1e-9 * res);
+  ExpectLocalMinimum([](const auto& P) { return SemiLogRes(kSteel, P[0], P[1], P[2]); }, {p, q, D},
+                     {1e-3 * p, 1e-4, 1e-2});
+}
+
+// A negative best offset has no physical meaning: the result is the straight line of the
+// double-logarithmic axes, D = 0, with RES measured in MPa^2, and the user is not told.
+TEST(CurveRegressionSemiLog, NegativeOffsetFallsBackToTheDoubleLogLine) {
+  EngineFixture f;
+  double p = 0;
+  double q = 0;
+  double D = 0;
+  double res = 0;
+  CurveRegressionSemiLog(f.eng, kSteepening.N, kSteepening.sigma, kSteepening.logN,
+                         kSteepening.logSigma, kSteepening.n, p, q, D, res);
+  double lineB = 0;
+  double lineA = 0;
+  double lineRes = 0;
+  EngineFixture g;
+  LinearRegression(g.eng, kSteepening.logN, kSteepening.logSigma, kSteepening.n, lineB, lineA,
+                   lineRes);
+  EXPECT_EQ(D, 0);
+  EXPECT_EQ(p, lineB);
+  EXPECT_EQ(q, lineA);
+  EXPECT_NEAR(res, SemiLogRes(kSteepening, p, q, 0), 1e-9 * res);
+  EXPECT_GT(res, 1000);  // MPa^2, not the log-stress RES of the line
+  EXPECT_TRUE(f.ui.messages.empty());
+  EXPECT_TRUE(f.eng.CalcMessage.empty());
+}
+
+// Lives that make the denominator exactly zero at every exponent (1 cycle: every power is 1)
+// fail everywhere: the search ends on a failed centre, p = q = 0, and the evaluation's message
+// stays for the failure report. Other equal lives leave a rounding-sized denominator instead.
+TEST(CurveRegressionSemiLog, EqualLivesFail) {
+  EngineFixture f;
+  const Specimens s = Make({{400, 1}, {350, 1}, {300, 1}});
+  double p = 0;
+  double q = 0;
+  double D = 0;
+  double res = 0;
+  CurveRegressionSemiLog(f.eng, s.N, s.sigma, s.logN, s.logSigma, s.n, p, q, D, res);
+  EXPECT_EQ(p, 0);
+  EXPECT_EQ(q, 0);
+  EXPECT_EQ(f.eng.CalcMessage, "線形回帰で分母がゼロになりました｡");
+}
+
+// --- double-logarithmic fit ----------------------------------------------------------------------
+
+// Scattered data from the run's start values: p, q and D together, converged to a least-squares
+// minimum of the log-stress residuals.
+TEST(CurveRegressionDoubleLog, ScatteredDataConverge) {
+  EngineFixture f;
+  Start st = RunStart(kSteel, kSteelMinBroken, kSteelLowestLevelCycles);
+  double res = 0;
+  double previousRes = 0;
+  CurveRegressionDoubleLog(f.eng, kSteel.N, kSteel.logSigma, kSteel.n, st.p, st.q, st.D,
+                           kSteel.maxStress, kSteel.minStress, res, previousRes);
+  EXPECT_EQ(f.eng.FallbackState, 0);
+  EXPECT_GT(st.D, 0);
+  EXPECT_TRUE(f.eng.CalcMessage.empty());
+  EXPECT_TRUE(f.remark.empty());
+  EXPECT_NEAR(res, DoubleLogRes(kSteel, st.p, st.q, st.D), 1e-6 * res);
+  ExpectLocalMinimum([](const auto& P) { return DoubleLogRes(kSteel, P[0], P[1], P[2]); },
+                     {st.p, st.q, st.D}, {1e-3 * st.p, 1e-3, 1});
+}
+
+// A negative best offset collapses the damping: restart from D = 0, collapse again, and the
+// fit without offset gives the straight line. The D=0 box comes once, the remark gains its
+// sentence after two tabs, and no convergence report follows.
+TEST(CurveRegressionDoubleLog, FallbackToTheLineShowsTheDZeroMessageOnce) {
+  for (const char* remark : {"", "本解析はデータ数不足でVEXL標準を満足していません。"}) {
+    EngineFixture f;
+    f.remark = remark;
+    Start st = RunStart(kSteepening, 150, 9.5e5);
+    double res = 0;
+    double previousRes = 0;
+    CurveRegressionDoubleLog(f.eng, kSteepening.N, kSteepening.logSigma, kSteepening.n, st.p, st.q,
+                             st.D, kSteepening.maxStress, kSteepening.minStress, res, previousRes);
+    const std::string sentence =
+        "The analytical result becomes D=0, is analyzed as double logarithm rectilinear model.";
+    EXPECT_EQ(f.ui.messages,
+              std::vector<std::string>{
+                  "Being to be D=0, it becomes double logarithm rectilinear model."});
+    EXPECT_TRUE(f.ui.plainOk);
+    EXPECT_EQ(f.eng.CalcMessage, "Being to be D=0, it becomes double logarithm rectilinear model.");
+    EXPECT_EQ(f.remark, *remark == '\0' ? sentence : std::string(remark) + "\t\t" + sentence);
+    EXPECT_EQ(st.D, 0);
+    EXPECT_EQ(f.eng.FallbackState, 2);
+    // The line without offset is the least-squares line of the double-logarithmic data.
+    double lineB = 0;
+    double lineA = 0;
+    double lineRes = 0;
+    EngineFixture g;
+    LinearRegression(g.eng, kSteepening.logN, kSteepening.logSigma, kSteepening.n, lineB, lineA,
+                     lineRes);
+    EXPECT_NEAR(st.p, lineB, 1e-4);
+    EXPECT_NEAR(st.q, lineA, 1e-3);
+    EXPECT_NEAR(res, lineRes, 1e-6 * lineRes);
+  }
+}
+
+// Start values that already fit exactly leave RES unchanged in the first iteration: the fit
+// restarts from D = 0, finds the offset again, and the outer fit makes the one report.
+TEST(CurveRegressionDoubleLog, UnchangedResRestartsFromZeroOffset) {
+  EngineFixture f;
+  const double p0 = 0.2;
+  const double q0 = 3;
+  const double D0 = 100;
+  Specimens s;
+  for (double N : {1e4, 3e4, 1e5, 3e5, 1e6, 3e6}) {
+    s.N.push_back(N);
+    s.logSigma.push_back(SafeLog10(std::pow(N, -p0) * std::pow(10.0, q0) + D0));
+    ++s.n;
+  }
+  double p = p0;
+  double q = q0;
+  double D = D0;
+  double res = 0;
+  double previousRes = 0;
+  CurveRegressionDoubleLog(f.eng, s.N, s.logSigma, s.n, p, q, D, 400, 150, res, previousRes);
+  EXPECT_EQ(f.eng.FallbackState, 2);
+  EXPECT_NEAR(p, p0, 1e-4);
+  EXPECT_NEAR(q, q0, 1e-4);
+  EXPECT_NEAR(D, D0, 1e-2);
+  EXPECT_LT(res, 1e-8);
+  EXPECT_LE(f.ui.messages.size(), 1u);
+  EXPECT_TRUE(f.eng.CalcMessage.empty());
+  EXPECT_TRUE(f.remark.empty());
+}
+
+// The curve must stay above zero stress: a start offset so negative that g + D <= 0 at a
+// specimen fails in the start pass.
+TEST(CurveRegressionDoubleLog, NonPositiveStressAtStartFails) {
+  EngineFixture f;
+  Start st = RunStart(kSteel, kSteelMinBroken, kSteelLowestLevelCycles);
+  st.D = -400;  // g is about 150 at the longest lives
+  double res = 0;
+  double previousRes = 0;
+  CurveRegressionDoubleLog(f.eng, kSteel.N, kSteel.logSigma, kSteel.n, st.p, st.q, st.D,
+                           kSteel.maxStress, kSteel.minStress, res, previousRes);
+  EXPECT_EQ(f.eng.CalcMessage, "(g + D) ≦ 0 になりました｡");
+  EXPECT_EQ(st.p, 0);
+  EXPECT_EQ(st.q, 0);
+  EXPECT_TRUE(f.ui.messages.empty());
+}
+
+// A start offset above some analysed stresses is allowed: the damping keeps D positive, so no
+// point reaches g + D <= 0 and the fit goes its ordinary way (here to the line without offset).
+TEST(CurveRegressionDoubleLog, StartOffsetAboveSomeStressesIsAllowed) {
+  EngineFixture f;
+  const Specimens s = Make({{420, 2.1e4},
+                            {420, 3.4e4},
+                            {380, 5.2e4},
+                            {380, 8.8e4},
+                            {340, 1.5e5},
+                            {340, 2.6e5},
+                            {310, 4.1e5},
+                            {300, 9.5e5},
+                            {290, 2.2e6},
+                            {285, 1.3e6},
+                            {150, 2e6}});
+  const double D0 = 200;  // above the 150 MPa specimen
+  double p = 0.1;
+  double q = SafeLog10(420 - D0) + p * SafeLog10(2.1e4);
+  double D = D0;
+  double res = 0;
+  double previousRes = 0;
+  CurveRegressionDoubleLog(f.eng, s.N, s.logSigma, s.n, p, q, D, s.maxStress, s.minStress, res,
+                           previousRes);
+  EXPECT_FALSE(p == 0 && q == 0);
+  EXPECT_EQ(D, 0);
+  EXPECT_EQ(f.eng.CalcMessage, "Being to be D=0, it becomes double logarithm rectilinear model.");
+}
+
+// Stress rising slowly with life: the exponent is driven towards zero, the fit without offset
+// collapses its damping and fails. The outer fits end at once with that failure: p = q = 0, its
+// message kept, no D=0 box and no remark.
+TEST(CurveRegressionDoubleLog, FailedFallbackEndsTheFit) {
+  EngineFixture f;
+  Specimens s;
+  for (double N : {1e4, 3e4, 1e5, 3e5, 1e6, 1e7}) {
+    const double stress = 100 * std::pow(N, 0.005);
+    s.N.push_back(N);
+    s.logSigma.push_back(SafeLog10(stress));
+    ++s.n;
+    s.maxStress = std::max(s.maxStress, stress);
+    s.minStress = std::min(s.minStress, stress);
+  }
+  double p = 0.05;
+  double D = 50;
+  double q = SafeLog10(s.maxStress - D) + p * 4;
+  double res = 0;
+  double previousRes = 0;
+  CurveRegressionDoubleLog(f.eng, s.N, s.logSigma, s.n, p, q, D, s.maxStress, s.minStress, res,
+                           previousRes);
+  EXPECT_EQ(p, 0);
+  EXPECT_EQ(q, 0);
+  EXPECT_EQ(f.eng.CalcMessage, "DampingCoe < DampingCoeLimit になりました｡");
+  EXPECT_TRUE(f.ui.messages.empty());
+  EXPECT_TRUE(f.remark.empty());
+}
+
+// --- fit without offset -------------------------------------------------------------------------
+
+// The straight line log sigma = q - p log N; on convergence FallbackState becomes 2 unless the
+// fit runs inside a restart (1).
+TEST(CurveRegressionNoOffset, ConvergesToTheLeastSquaresLine) {
+  double lineB = 0;
+  double lineA = 0;
+  double lineRes = 0;
+  EngineFixture g;
+  LinearRegression(g.eng, kSteel.logN, kSteel.logSigma, kSteel.n, lineB, lineA, lineRes);
+  const std::pair<std::int16_t, std::int16_t> states[] = {{0, 2}, {1, 1}, {2, 2}};
+  for (const auto& [before, after] : states) {
+    EngineFixture f;
+    f.eng.FallbackState = before;
+    double p = 0.1;
+    double q = 3.2;
+    double res = 0;
+    double previousRes = 0;
+    CurveRegressionNoOffset(f.eng, kSteel.N, kSteel.logSigma, kSteel.n, p, q, res, previousRes);
+    EXPECT_EQ(f.eng.FallbackState, after);
+    EXPECT_NEAR(p, lineB, 1e-4);
+    EXPECT_NEAR(q, lineA, 1e-3);
+    EXPECT_NEAR(res, lineRes, 1e-6 * lineRes);
+    EXPECT_TRUE(f.ui.messages.empty());
+    EXPECT_TRUE(f.eng.CalcMessage.empty());
+  }
+}
+
+}  // namespace
+}  // namespace sn
