@@ -171,11 +171,6 @@ class LineState {
     return lineEnd;
   }
 
-  // Completes the field the line ends in.
-  void EndLine() {
-    if (tokenState_ == TokenState::InField && fieldCount_ < kFields) ++fieldCount_;
-  }
-
   bool HasDigit() const { return hasDigit_; }
   bool HasRunOutMark() const { return hasRunOutMark_; }
 
@@ -366,7 +361,6 @@ bool ReadSpecimens(const std::string& path, TestDataSet& staged, std::string& fa
 
   SpecimenCollector collector(staged);
   LineState line;
-  line.Reset();
   std::uint64_t lineNumber = 1;
   bool skipLineFeed = false;  // the last read ended in a CR whose LF may open the next read
   // A small file needs no full-size buffer; a file whose size is unknown gets the full size.
@@ -385,7 +379,6 @@ bool ReadSpecimens(const std::string& path, TestDataSet& staged, std::string& fa
     while (p < end) {
       const char* eol = line.Feed(p, end);
       if (eol == end) break;
-      line.EndLine();
       if (!collector.TakeLine(line, lineNumber, failure)) return false;
       line.Reset();
       ++lineNumber;
@@ -403,7 +396,6 @@ bool ReadSpecimens(const std::string& path, TestDataSet& staged, std::string& fa
     failure = std::string("ファイルを読み込めません。") + std::string(kLineBreak) + path;
     return false;
   }
-  line.EndLine();
   return collector.TakeLine(line, lineNumber, failure);
 }
 

@@ -423,6 +423,14 @@ TEST_F(Reader, LogarithmFloorFailsLoad) {
   ASSERT_TRUE(Load("400 1e5\r\n1e-255 1000\r\n"));  // exactly 1e-255 has a logarithm
 }
 
+// An estimate that overflows ends the load like any other arithmetic fault.
+TEST_F(Reader, OverflowingEstimateFailsLoad) {
+  EXPECT_FALSE(Load("1.7e308 1e5\r\n1.7e308 6e6 R\r\n"));
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].text, "数値が大きすぎて計算できません。");
+  ExpectSameRecords(data, TestDataSet{});
+}
+
 // A file that cannot be opened or read fails with a message and leaves the records alone.
 TEST_F(Reader, UnreadableFile) {
   ASSERT_TRUE(Load("400 1e5\r\n"));
