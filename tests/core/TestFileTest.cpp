@@ -210,14 +210,14 @@ TEST_F(Reader, ExtraFieldsDoNotShiftLaterRecords) {
 TEST_F(Reader, SortsByStressThenCycles) {
   ASSERT_TRUE(
       Load("300 4e5\r\n400 2e4\r\n300 1e5\r\n350 9e4\r\n300 2e5\r\n400 1e4\r\n"
-           "250 3e6 R\r\n280 2e6 R\r\n250 1e6 R\r\n"));
+           "250 3e6 R\r\n280 2e6 R\r\n450 1e5 R\r\n250 1e6 R\r\n"));
   EXPECT_EQ(Entries(data.brokenStress, 6), (std::vector<double>{400, 400, 350, 300, 300, 300}));
   EXPECT_EQ(Entries(data.brokenCycles, 6), (std::vector<double>{1e4, 2e4, 9e4, 1e5, 2e5, 4e5}));
-  EXPECT_EQ(Entries(data.runOutStress, 3), (std::vector<double>{280, 250, 250}));
-  EXPECT_EQ(Entries(data.runOutCycles, 3), (std::vector<double>{2e6, 1e6, 3e6}));
+  EXPECT_EQ(Entries(data.runOutStress, 4), (std::vector<double>{450, 280, 250, 250}));
+  EXPECT_EQ(Entries(data.runOutCycles, 4), (std::vector<double>{1e5, 2e6, 1e6, 3e6}));
   EXPECT_EQ(data.minBrokenStress, 300);
   EXPECT_EQ(data.lowestLevelCycles, 4e5);  // the longest life at the lowest broken stress
-  EXPECT_EQ(data.maxStress, 400);
+  EXPECT_EQ(data.maxStress, 450);  // both extremes of stress from the run-outs
   EXPECT_EQ(data.minStress, 250);
   EXPECT_EQ(data.maxCycles, 3e6);
   EXPECT_EQ(data.minCycles, 1e4);
