@@ -54,7 +54,7 @@ QFont ToQFont(const LogicalFont& font) {
   qfont.setItalic(font.italic);
   qfont.setUnderline(font.underline);
   qfont.setStyleStrategy(QFont::NoAntialias);
-  qfont.setHintingPreference(QFont::PreferFullHinting);
+  qfont.setHintingPreference(QFont::PreferNoHinting);
   return qfont;
 }
 
