@@ -424,7 +424,7 @@ TEST(CurveRegressionDoubleLog, FailedFallbackEndsTheFit) {
   EngineFixture f;
   Specimens s;
   for (double N : {1e4, 3e4, 1e5, 3e5, 1e6, 1e7}) {
-    const double stress = 100 * std::pow(N, 0.005);
+    const double stress = 100 * std::pow(N, 0.001);
     s.N.push_back(N);
     s.logSigma.push_back(SafeLog10(stress));
     ++s.n;
