@@ -29,10 +29,11 @@ char32_t SymbolFaceCharacter(char32_t c) {
   return c;
 }
 
-// The FreeType library and the faces opened so far, kept for the life of the program.
+// A fontconfig configuration of its own (released again, unlike the shared default one), the
+// FreeType library and the faces opened so far, kept for the life of the program.
 class FaceCache {
  public:
-  FaceCache() {
+  FaceCache() : config_(FcInitLoadConfigAndFonts()) {
     if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
   }
   ~FaceCache() {
@@ -40,6 +41,7 @@ class FaceCache {
       if (face != nullptr) FT_Done_Face(face);
     }
     if (library_ != nullptr) FT_Done_FreeType(library_);
+    if (config_ != nullptr) FcConfigDestroy(config_);
   }
   FaceCache(const FaceCache&) = delete;
   FaceCache& operator=(const FaceCache&) = delete;
@@ -59,16 +61,16 @@ class FaceCache {
     return face;
   }
 
-  static std::string MatchedFile(const LogicalFont& font, int& index) {
-    FcPattern* pattern = FcPatternCreate();
+  std::string MatchedFile(const LogicalFont& font, int& index) {
+    FcPattern* pattern = config_ == nullptr ? nullptr : FcPatternCreate();
     if (pattern == nullptr) return {};
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.faceName.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(font.weight));
     FcPatternAddInteger(pattern, FC_SLANT, font.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config_, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config_, pattern, &result);
     std::string file;
     if (match != nullptr) {
       FcChar8* path = nullptr;
@@ -83,6 +85,7 @@ class FaceCache {
   }
 
  private:
+  FcConfig* config_{nullptr};
   FT_Library library_{nullptr};
   std::map<std::tuple<std::string, std::int32_t, bool>, FT_Face> faces_;
 };
@@ -96,7 +99,7 @@ FaceCache& Faces() {
 
 std::string MatchedFontFile(const LogicalFont& font) {
   int index = 0;
-  return FaceCache::MatchedFile(font, index);
+  return Faces().MatchedFile(font, index);
 }
 
 std::vector<double> CharacterAdvances(const LogicalFont& font, std::u32string_view text) {

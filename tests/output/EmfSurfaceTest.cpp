@@ -6,6 +6,7 @@
 
 #include "EmfReading.h"
 #include "output/EmfSurface.h"
+#include "output/GlyphMetrics.h"
 #include "output/UemfRecords.h"
 
 namespace sn {
@@ -166,6 +167,14 @@ TEST(EmfSurface, TextAdvancesFromGlyphWidths) {
               std::accumulate(wide.begin(), wide.end(), 0), 1);
   // "R" is wider than "-" in a proportional face.
   EXPECT_GT(narrow[0], narrow[2]);
+}
+
+// The diagram's faces are measured in their metric twins where the originals are missing.
+TEST(EmfSurface, FacesMatchMetricTwins) {
+  EXPECT_NE(out::MatchedFontFile(Times(-550)).find("LiberationSerif"), std::string::npos);
+  LogicalFont arial = Times(-600);
+  arial.faceName = "Arial";
+  EXPECT_NE(out::MatchedFontFile(arial).find("LiberationSans"), std::string::npos);
 }
 
 // The Symbol face shows a sigma for "s"; the advance is the sigma's, not the Latin letter's.
