@@ -9,6 +9,8 @@
 #include "app/ProgramIcon.h"
 #include "app/VersionDialog.h"
 #include "core/Arithmetic.h"
+#include "output/BitmapFile.h"
+#include "output/MetafileExport.h"
 #include "output/ResultsFile.h"
 #include "render/Diagram.h"
 
@@ -30,7 +32,7 @@ void CentreOn(QWidget& window, const QRect& area) {
 
 }  // namespace
 
-QString ProposedImageName(const std::string& fileTitle, const QString& extension) {
+QString ImageNameFor(const std::string& fileTitle, const QString& extension) {
   const QString title = QString::fromStdString(fileTitle);
   const qsizetype dot = title.indexOf(QLatin1Char('.'));
   return (dot < 0 ? title : title.left(dot)) + extension;
@@ -183,6 +185,8 @@ void Application::SaveResults() {
   SaveResultsFile(choice.path, session_.data, session_.settings, session_.result, ui_);
 }
 
+// The metafile is drawn anew from the records and the last drawing's scale. Before the first
+// completed analysis, or after a failed fit, there is nothing to export.
 void Application::SaveMetafile() {
   const FitResult& result = session_.result;
   if (!analysisCompleted_ || (result.coefB == 0 && result.coefA == 0)) {
@@ -191,14 +195,21 @@ void Application::SaveMetafile() {
   }
   ResultWindow& window = LoadResultWindow();
   const FileChoice choice = window.CommonDialog_Draw.ShowSave(
-      kSaveTitle, kMetafileFilter, ProposedImageName(session_.data.fileTitle, ".emf"));
+      kSaveTitle, kMetafileFilter, ImageNameFor(session_.data.fileTitle, ".emf"));
   if (choice.path.empty()) return;
   session_.data.filePath = choice.path;
   session_.data.fileTitle = choice.title;
+  // The P-S-N choices count as they stand now, not as the diagram on screen was drawn.
   LoadSettingsWindow().StoreControlSettings();
-  Message(kMsgNotCreated, MessageIcon::None, MessageButtons::Ok);
+  try {
+    ExportMetafile(choice.path, session_.data, session_.settings, session_.drawing, session_.result,
+                   session_.scale, ui_);
+  } catch (const LogDomainError&) {
+    Message(kLogDomainMessage, MessageIcon::None, MessageButtons::Ok);
+  }
 }
 
+// The bitmap is the canvas as it stands, whatever it shows.
 void Application::SaveBitmap() {
   if (!analysisCompleted_) {
     Message(kMsgRunAnalysisFirst, MessageIcon::None, MessageButtons::Ok);
@@ -206,13 +217,15 @@ void Application::SaveBitmap() {
   }
   ResultWindow& window = LoadResultWindow();
   const FileChoice choice = window.CommonDialog_Draw.ShowSave(
-      kSaveTitle, kBitmapFilter, ProposedImageName(session_.data.fileTitle, ".bmp"));
+      kSaveTitle, kBitmapFilter, ImageNameFor(session_.data.fileTitle, ".bmp"));
   if (choice.path.empty()) return;
   session_.data.filePath = choice.path;
   session_.data.fileTitle = choice.title;
-  if (!surface_.Image().save(QString::fromStdString(choice.path), "BMP")) {
-    Message(kMsgNotCreated, MessageIcon::None, MessageButtons::Ok);
-  }
+  const QImage image = surface_.Image().convertToFormat(QImage::Format_RGB32);
+  const PixelView pixels{image.width(), image.height(),
+                         static_cast<std::int32_t>(image.bytesPerLine() / 4),
+                         reinterpret_cast<const std::uint32_t*>(image.constBits())};
+  WriteBitmapFile(choice.path, pixels, ui_);
 }
 
 // The closing message, then the end: every window goes and nothing is saved or asked.
@@ -239,6 +252,7 @@ void Application::StatusBarShown(bool shown) {
   const int height = shown ? ScreenCanvas::kHeight : ScreenCanvas::kHeightNoStatusBar;
   surface_.Resize(ScreenCanvas::kWidth, height);
   canvas_.Resize(ScreenCanvas::kWidth, height);
+  SetTitleRows(session_.scale, shown);
   if (frmDraw_ != nullptr) frmDraw_->pctDraw_Draw->SetImage(&surface_.Image());
 }
 

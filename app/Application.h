@@ -56,14 +56,13 @@ class WindowInterface final : public UserInterface {
 
 // Messages of the menu commands.
 inline constexpr std::string_view kMsgEnd = "プログラムを終了します。";
-inline constexpr std::string_view kMsgRunAnalysisFirst = "解析後に実行してください．";
-inline constexpr std::string_view kMsgNotCreated = "作成に失敗しました。";
 inline constexpr std::string_view kMsgNoHelp =
     "ﾍﾙﾌﾟを表示できません。 このﾌﾟﾛｼﾞｪｸﾄに関連付けられたﾍﾙﾌﾟが存在しません。";
 
 // The name an image save proposes: the file title up to its first "." followed by extension,
-// or the whole title followed by extension when it has no ".".
-QString ProposedImageName(const std::string& fileTitle, const QString& extension);
+// or the whole title followed by extension when it has no "." (a data file named without an
+// extension still gets its images saved).
+QString ImageNameFor(const std::string& fileTitle, const QString& extension);
 
 class Application final : public SettingsCommands, public ResultCommands {
  public:
@@ -85,7 +84,7 @@ class Application final : public SettingsCommands, public ResultCommands {
   // The result window once it has been created, else null.
   ResultWindow* frmDraw() const { return frmDraw_; }
   HelpWindow* helpWindow() const { return helpWindow_; }
-  // True once an analysis run has completed.
+  // True once an analysis run has completed; the image saves are refused before.
   bool AnalysisCompleted() const { return analysisCompleted_; }
 
   // The loaded settings window, loading it (hidden, at its design defaults) if it is not.
