@@ -1,5 +1,6 @@
 # End-to-end tests of the batch command: they run the built snfit on the fixtures of
 # tests/data/analysis. The test executable itself comes from the folder's *Test.cpp rule.
+include_guard(GLOBAL)
 if(TARGET snfit)
   if(NOT TARGET app_SnfitEndToEndTest)
     sn_test(app_SnfitEndToEndTest "${CMAKE_CURRENT_SOURCE_DIR}/SnfitEndToEndTest.cpp" Qt6::Core)
