@@ -13,6 +13,7 @@
 #include "output/EmfSurface.h"
 #include "output/MetafileExport.h"
 #include "output/UemfRecords.h"
+#include "render/RecordingSurface.h"
 
 namespace sn {
 namespace {
@@ -643,6 +644,48 @@ TEST_F(MetafileExportTest, RefusalAndFailedWrite) {
   EXPECT_EQ(ui_.messages,
             (std::vector<std::string>{"解析後に実行してください．", "作成に失敗しました。",
                                       "作成に失敗しました。"}));
+}
+
+// The same picture drawn on the recording surface and recorded in the metafile: every line,
+// text and figure comes back from the file as it was drawn, so the file surface does not drift.
+TEST_F(MetafileExportTest, FileMatchesRecordingSurface) {
+  Scene s = DoubleLogScene();
+  s.drawing.frameType = FrameType::FT2;
+  s.settings.psnEnabled = true;
+  s.settings.ignoreDataCount = true;
+  s.drawing.markerShape = 1;
+  RecordingSurface recording;
+  FitResult result = s.result;
+  DrawMetafileDiagram(recording, s.data, s.settings, s.drawing, result, s.scale);
+  const Drawing d = Export(s);
+
+  const auto lines = recording.Lines();
+  ASSERT_EQ(lines.size(), d.lines.size());
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    EXPECT_EQ((DrawnLine{lines[k].from, lines[k].to, lines[k].pen.width, lines[k].pen.colour}),
+              d.lines[k])
+        << k;
+  }
+  const auto texts = recording.Texts();
+  ASSERT_EQ(texts.size(), d.texts.size());
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    EXPECT_EQ(texts[k].at, d.texts[k].at) << k;
+    EXPECT_EQ(texts[k].text, d.texts[k].text) << k;  // all ASCII: the same bytes in 932
+    EXPECT_EQ(static_cast<std::uint32_t>(texts[k].align), d.texts[k].align) << k;
+    EXPECT_EQ(texts[k].font, d.texts[k].font) << k;
+    EXPECT_EQ(texts[k].colour, d.texts[k].colour) << k;
+  }
+  const auto figures = recording.Figures();
+  ASSERT_EQ(figures.size(), d.figures.size());
+  for (std::size_t k = 0; k < figures.size(); ++k) {
+    EXPECT_EQ(figures[k].pen.width, d.figures[k].penWidth) << k;
+    EXPECT_EQ(figures[k].brush.colour, d.figures[k].brushColour) << k;
+    if (figures[k].op == SurfaceOp::Polygon) {
+      EXPECT_EQ(figures[k].points, d.figures[k].points) << k;
+    } else {
+      EXPECT_EQ(figures[k].box, d.figures[k].box) << k;
+    }
+  }
 }
 
 // The proposed image name is the title up to its first "." with the image extension; a title
