@@ -1,5 +1,6 @@
 // Tests of the bitmap writer: headers, row order and padding, pixels read back, failures.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>

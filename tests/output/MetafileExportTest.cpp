@@ -1,6 +1,7 @@
 // Tests of the metafile diagram: the written file read back record by record and compared with
 // the frame, labels, markers and curves in metafile units, and the export's refusals and failures.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
 // Tests of the analysis results file: exact bytes, refusals and failed writes.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
