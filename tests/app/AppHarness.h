@@ -115,10 +115,11 @@ inline QString DataFile(const char* name) {
 // One program of windows, started as at program start, with the scripted services.
 class Harness {
  public:
-  explicit Harness(const QString& helpFile = QString()) {
+  explicit Harness(const QString& helpFile = QString(),
+                   const std::optional<std::string>& dataFile = std::nullopt) {
     app = std::make_unique<Application>(
         AppServices{messages, dialogs, system, helpFile, [this] { ++quitCount; }});
-    app->Start(std::nullopt);
+    app->Start(dataFile);
   }
   ~Harness() {
     app.reset();

@@ -1,0 +1,186 @@
+// End-to-end tests of the windows: open a test-result file through the dialog, choose a model,
+// draw, read the result fields and save the three files; and the window changes the analysis
+// run asks for on its stops.
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "AppHarness.h"
+
+namespace sn::app::testing {
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+const QRegularExpression kResultFormat(QStringLiteral("^\\d\\.\\d{4}E[+-]\\d+$"));
+
+}  // namespace
+
+class AnalysisFlowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { UseWindowFont(); }
+
+  // Open, choose the semi-logarithmic bilinear model, draw; the result window shows the fit;
+  // then the results file, the metafile and the bitmap are saved.
+  void OpenDrawAndSave() {
+    QTemporaryDir dir;
+    Harness h;
+    SettingsWindow& w = h.main();
+    h.Open(DataFile("specimens.txt"));
+    w.optSemiLog_Main->click();
+    w.optBiLinear_Main->click();
+    w.cmdDraw_Main->click();
+    QVERIFY2(h.messages.shown.empty(), qPrintable(h.messages.Texts().join('|')));
+    QVERIFY(h.app->AnalysisCompleted());
+
+    ResultWindow& r = h.draw();
+    QVERIFY(r.isVisible());
+    QVERIFY(w.isVisible());
+    QCOMPARE(r.Text1->text(), QStringLiteral("Semi-logarithmic bilinear model"));
+    QCOMPARE(r.TreatFile->text(), QStringLiteral("specimens.txt"));
+    QVERIFY(r.Text2->toPlainText().startsWith(QStringLiteral("σ = ")));
+    QCOMPARE(r.Text3->text(), QStringLiteral("295"));
+    for (QLineEdit* field : {r.Text4, r.Text5, r.Text6, r.Text7}) {
+      QVERIFY2(kResultFormat.match(field->text()).hasMatch(), qPrintable(field->text()));
+    }
+    QVERIFY(r.Text8->toPlainText().isEmpty());
+
+    const QString results = dir.filePath(QStringLiteral("specimens.dat"));
+    h.dialogs.files.push_back(results);
+    r.Save->trigger();
+    const QByteArray text = ReadAll(results);
+    QVERIFY(text.startsWith(" No."));
+    QVERIFY(text.contains("Semi-logarithmic bilinear model\r\n"));
+    QCOMPARE(h.session().data.fileTitle, std::string("specimens.dat"));
+
+    const QString metafile = dir.filePath(QStringLiteral("specimens.emf"));
+    h.dialogs.files.push_back(metafile);
+    r.MetaCopy->trigger();
+    QCOMPARE(h.dialogs.asked.back().request.initialName, QStringLiteral("specimens.emf"));
+    const QByteArray emf = ReadAll(metafile);
+    QVERIFY(emf.size() > 88);
+    QCOMPARE(emf.mid(40, 4), QByteArray(" EMF"));
+
+    const QString bitmap = dir.filePath(QStringLiteral("specimens.bmp"));
+    h.dialogs.files.push_back(bitmap);
+    r.BitCopy->trigger();
+    QCOMPARE(h.dialogs.asked.back().request.initialName, QStringLiteral("specimens.bmp"));
+    QImage image;
+    QVERIFY(image.load(bitmap, "BMP"));
+    QCOMPARE(image.size(), QSize(389, 317));
+    QCOMPARE(image.convertToFormat(QImage::Format_RGB32),
+             h.app->surface().Image().convertToFormat(QImage::Format_RGB32));
+    QVERIFY2(h.messages.shown.empty(), qPrintable(h.messages.Texts().join('|')));
+  }
+
+  // A data file named at program start is opened as the Open button opens one.
+  void DataFileAtStart() {
+    Harness h(QString(), DataFile("specimens.txt").toStdString());
+    QVERIFY(h.main().isVisible());
+    QCOMPARE(h.main().MSFlexGrid1->model()->rowCount(), 9);
+    QCOMPARE(h.session().data.fileTitle, std::string("specimens.txt"));
+    QVERIFY(h.dialogs.asked.empty());
+  }
+
+  // The integer life display shows the knee life as a whole number.
+  void KneeLifeInIntegerForm() {
+    Harness h;
+    SettingsWindow& w = h.main();
+    h.Open(DataFile("specimens.txt"));
+    w.Option2->click();
+    w.optDoubleLog_Main->click();
+    w.optBiLinear_Main->click();
+    w.cmdDraw_Main->click();
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d+$")).match(h.draw().Text7->text()).hasMatch());
+  }
+
+  // No model chosen: the run turns the settings window to the model tab.
+  void NoModelTurnsToTheModelTab() {
+    Harness h;
+    h.Open(DataFile("specimens.txt"));
+    h.main().cmdDraw_Main->click();
+    QCOMPARE(h.messages.Texts(), QStringList{QStringLiteral("回帰モデルが選択されていません。")});
+    QCOMPARE(h.main().SSTab1->currentIndex(), 1);
+  }
+
+  // No fatigue limit for the bilinear model: the fatigue-limit tab, the known-value button
+  // chosen (which enables the box) and the focus in the box.
+  void MissingFatigueLimitAsksForIt() {
+    Harness h;
+    SettingsWindow& w = h.main();
+    h.Open(DataFile("broken-only.txt"));
+    w.optSemiLog_Main->click();
+    w.optBiLinear_Main->click();
+    w.cmdDraw_Main->click();
+    QCOMPARE(h.messages.Texts(),
+             QStringList{
+                 QStringLiteral("疲労限度の自動判別はできませんでした。値を入力してください。")});
+    QCOMPARE(w.SSTab1->currentIndex(), 2);
+    QVERIFY(w.optFLKnown_Main->isChecked());
+    QVERIFY(!w.optFLUnknown_Main->isChecked());
+    QVERIFY(w.txtFatigueLimit_Main->isEnabled());
+    QCOMPARE(w.focusWidget(), w.txtFatigueLimit_Main);
+  }
+
+  void NarrowRangeQuestion_data() {
+    QTest::addColumn<bool>("answerOk");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("OK turns to the options") << true << 4;
+    QTest::newRow("Cancel leaves the tab") << false << 0;
+  }
+
+  // A narrow stress range asks; either answer shows the settings window, OK also turns it to
+  // the analysis options. The question has the warning icon, OK and Cancel.
+  void NarrowRangeQuestion() {
+    QFETCH(bool, answerOk);
+    QFETCH(int, tab);
+    Harness h;
+    SettingsWindow& w = h.main();
+    h.Open(DataFile("narrow.txt"));
+    w.optSemiLog_Main->click();
+    w.optLinear_Main->click();
+    w.cmdBack_Main->click();
+    QVERIFY(!w.isVisible());
+    h.messages.answers.push_back(answerOk ? MessageAnswer::Ok : MessageAnswer::Cancel);
+    h.draw().ReDraw->trigger();
+    QCOMPARE(h.messages.shown.size(), std::size_t{1});
+    QVERIFY(h.messages.shown[0].icon == MessageIcon::Warning);
+    QVERIFY(h.messages.shown[0].buttons == MessageButtons::OkCancel);
+    QVERIFY(h.messages.shown[0].text.contains(QLatin1Char('\n')));
+    QVERIFY(!h.messages.shown[0].text.contains(QLatin1Char('\r')));
+    QCOMPARE(w.SSTab1->currentIndex(), tab);
+    QVERIFY(w.isVisible());
+    QVERIFY(!h.app->AnalysisCompleted());
+  }
+
+  // The overrides are read from their check boxes when the run starts: the range override
+  // gives its warning and remark; the run unchecks the count override when the data suffice.
+  void OverridesAreReadAtTheRun() {
+    Harness h;
+    SettingsWindow& w = h.main();
+    h.Open(DataFile("specimens.txt"));
+    w.optSemiLog_Main->click();
+    w.optLinear_Main->click();
+    w.Check1->click();
+    w.Check2->click();
+    w.cmdDraw_Main->click();
+    QCOMPARE(h.messages.shown.size(), std::size_t{1});
+    QVERIFY(h.messages.shown[0].icon == MessageIcon::Warning);
+    QCOMPARE(h.draw().Text8->toPlainText(),
+             QStringLiteral("本解析は試験応力範囲が狭くVEXL標準を満足していません。"));
+    QVERIFY(!w.Check2->isChecked());
+    QVERIFY(w.Check1->isChecked());
+  }
+};
+
+}  // namespace sn::app::testing
+
+QTEST_MAIN(sn::app::testing::AnalysisFlowTest)
+#include "AnalysisFlowTest.moc"
