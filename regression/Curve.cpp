@@ -17,7 +17,7 @@ namespace {
 
 using gauss_newton::ExitAction;
 
-// Start value and start step of the exponent search: p = 0.2 suits most steels and light alloys.
+// Start value of the exponent search, and its start step as a fraction of it.
 constexpr double kStartExponent = 0.2;
 constexpr double kStartStepFactor = 0.1;
 
