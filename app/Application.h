@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QImage>
-#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>

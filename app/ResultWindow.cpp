@@ -196,8 +196,6 @@ void ResultWindow::ShowFields(const ResultFields& fields) {
   set(TreatFile, fields.TreatFile);
 }
 
-int ResultWindow::ClientWidth() const { return width(); }
-
 // The tick shows the result pane: the full width, or only the picture box's width.
 void ResultWindow::Detail_Click(bool ticked) {
   setFixedWidth(ticked ? kClientWidth : kDiagramWidth);

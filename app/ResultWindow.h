@@ -66,8 +66,6 @@ class ResultWindow final : public QMainWindow {
 
   // Writes the run's texts into the result fields.
   void ShowFields(const ResultFields& fields);
-  // The client width: the diagram with its result pane, or the diagram alone.
-  int ClientWidth() const;
 
   // Controls, named as the window names them (also their objectName).
   CanvasView* pctDraw_Draw;

@@ -156,8 +156,6 @@ class SettingsWindow final : public QWidget {
   QLineEdit* Y_Low;
   QLineEdit* Y_Up;
 
-  SpecimenTableModel* GridModel() const { return gridModel_; }
-
  protected:
   void closeEvent(QCloseEvent* event) override;
 

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <QApplication>
-#include <QTemporaryDir>
+#include <QTimer>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -143,6 +144,15 @@ class Harness {
   int quitCount{0};
   std::unique_ptr<Application> app;
 };
+
+// Runs act on the modal dialog that opens next, once its event loop shows it.
+inline void OnNextModal(std::function<void(QWidget*)> act) {
+  QTimer::singleShot(0, [act] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) qFatal("no modal dialog is open");
+    act(modal);
+  });
+}
 
 // The windows' font, as the program sets it at start.
 inline void UseWindowFont() { QApplication::setFont(WindowFont()); }

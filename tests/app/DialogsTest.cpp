@@ -10,18 +10,6 @@
 #include "AppHarness.h"
 
 namespace sn::app::testing {
-namespace {
-
-// Runs act on the modal dialog that opens next, once the event loop shows it.
-void OnNextModal(std::function<void(QWidget*)> act) {
-  QTimer::singleShot(0, [act] {
-    QWidget* modal = QApplication::activeModalWidget();
-    QVERIFY(modal != nullptr);
-    act(modal);
-  });
-}
-
-}  // namespace
 
 class DialogsTest : public QObject {
   Q_OBJECT

@@ -29,15 +29,6 @@ void DrawLinearFit(Harness& h, const QString& file = DataFile("specimens.txt")) 
   h.main().cmdDraw_Main->click();
 }
 
-// Runs check on the modal dialog that opens next, once the event loop shows it.
-void OnNextModal(std::function<void(QWidget*)> check) {
-  QTimer::singleShot(0, [check] {
-    QWidget* modal = QApplication::activeModalWidget();
-    QVERIFY(modal != nullptr);
-    check(modal);
-  });
-}
-
 }  // namespace
 
 class ResultWindowTest : public QObject {
