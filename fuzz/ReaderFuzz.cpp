@@ -154,7 +154,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       sn::NumericTextValue(std::string_view(reinterpret_cast<const char*>(bytes), size));
   SN_FUZZ_CHECK(std::isfinite(typed));
 
-  static const std::string path = TempPath("sn_reader_fuzz_");
+  // The input file, removed when the fuzzer exits.
+  static const struct InputFile {
+    std::string path = TempPath("sn_reader_fuzz_");
+    ~InputFile() {
+      std::error_code ignored;
+      std::filesystem::remove(path, ignored);
+    }
+  } input;
+  const std::string& path = input.path;
   WriteFile(path, bytes, size);
   sn::TestDataSet data = Baseline();
   sn::AnalysisSettings settings;
