@@ -8,7 +8,6 @@
 #include "analysis/RunAnalysis.h"
 #include "app/ProgramIcon.h"
 #include "app/VersionDialog.h"
-#include "core/Arithmetic.h"
 #include "output/BitmapFile.h"
 #include "output/MetafileExport.h"
 #include "output/ResultsFile.h"
@@ -147,12 +146,7 @@ MessageAnswer Application::Message(std::string_view text,
 void Application::RunAnalysisCommand() {
   LoadResultWindow();
   LoadSettingsWindow().StoreControlSettings();
-  bool completed = false;
-  try {
-    completed = RunAnalysis(session_, canvas_, ui_);
-  } catch (const LogDomainError&) {
-    Message(kLogDomainMessage, MessageIcon::None, MessageButtons::Ok);
-  }
+  const bool completed = RunAnalysis(session_, canvas_, ui_);
   if (frmMain_ != nullptr) frmMain_->RecallRunChanges();
   if (completed) analysisCompleted_ = true;
   RefreshResultWindow();
@@ -201,12 +195,8 @@ void Application::SaveMetafile() {
   session_.data.fileTitle = choice.title;
   // The P-S-N choices count as they stand now, not as the diagram on screen was drawn.
   LoadSettingsWindow().StoreControlSettings();
-  try {
-    ExportMetafile(choice.path, session_.data, session_.settings, session_.drawing, session_.result,
-                   session_.scale, ui_);
-  } catch (const LogDomainError&) {
-    Message(kLogDomainMessage, MessageIcon::None, MessageButtons::Ok);
-  }
+  ExportMetafile(choice.path, session_.data, session_.settings, session_.drawing, session_.result,
+                 session_.scale, ui_);
 }
 
 // The bitmap is the canvas as it stands, whatever it shows.

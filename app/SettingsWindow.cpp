@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "app/WindowFont.h"
-#include "core/Arithmetic.h"
 #include "core/TestFile.h"
 
 namespace sn::app {
@@ -515,14 +514,10 @@ void SettingsWindow::FillGrid() {
 }
 
 void SettingsWindow::OpenDataFile(const std::string& path) {
-  bool loaded = false;
-  try {
-    loaded = LoadTestFile(session_.data, session_.settings, path,
-                          txtFatigueLimit_Main->text().toStdString(), ui_);
-  } catch (const LogDomainError&) {
-    ui_.ShowMessage(kLogDomainMessage, MessageIcon::None, MessageButtons::Ok);
+  if (LoadTestFile(session_.data, session_.settings, path,
+                   txtFatigueLimit_Main->text().toStdString(), ui_)) {
+    FillGrid();
   }
-  if (loaded) FillGrid();
 }
 
 void SettingsWindow::cmdOpen_Main_Click() {
