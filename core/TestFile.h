@@ -28,7 +28,9 @@ double NumericTextValue(std::string_view text);
 void MaxMinOf(const Seq& values, std::int32_t count, double& max, double& min);
 
 // Shell sorts (diminishing increments 1, 4, 13, ...) of entries 1..count of key, moving the
-// carried sequence along; entries with equal keys keep their order.
+// carried sequence along. An entry moves past another only if their keys differ, but the
+// strided passes can still reorder equal keys from five entries up: the reader therefore sorts
+// each group of equal stress by cycles afterwards.
 void ShellSortDescending(Seq& carried, Seq& key, std::int32_t count);
 void ShellSortAscending(Seq& key, Seq& carried, std::int32_t count);
 
