@@ -148,8 +148,10 @@ bool Run::Fit() {
 
 // One P-S-N curve for the coefficient settings.psnCoefficient holds now.
 void Run::DrawOnePsnCurve() {
-  if (observer_ != nullptr) observer_->PsnCurveDrawn(s_.settings.psnCoefficient);
-  Step([&] { DrawPsnCurve(diagram_); });
+  Step([&] {
+    if (observer_ != nullptr) observer_->PsnCurveDrawn(s_.settings.psnCoefficient);
+    DrawPsnCurve(diagram_);
+  });
 }
 
 // The P-S-N curves of the chosen option; none chosen draws the curves of option 1.

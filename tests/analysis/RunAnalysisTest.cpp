@@ -481,6 +481,26 @@ TEST_F(RunAnalysisTest, PsnSequenceByOption) {
   EXPECT_TRUE(psn.drawn.empty());
 }
 
+// An arithmetic fault ends only the step it happens in: here the drawing of one P-S-N curve.
+TEST_F(RunAnalysisTest, ArithmeticFaultEndsOnlyItsStep) {
+  class FaultOnSecondCurve : public RunObserver {
+   public:
+    std::vector<double> tried;
+    void PsnCurveDrawn(double coefficient) override {
+      tried.push_back(coefficient);
+      if (tried.size() == 2) throw ArithmeticFault("overflow while drawing");
+    }
+  } faulty;
+  Use(kBroken, kRunOuts);
+  Model("Semi-logarithmic", "linear model");
+  session.settings.psnEnabled = true;
+  EXPECT_TRUE(RunAnalysis(session, canvas, ui, &faulty));
+  EXPECT_EQ(faulty.tried.size(), 4u);
+  EXPECT_EQ(session.settings.psnCoefficient, 2.32634192798286);
+  EXPECT_EQ(ui.events, std::vector<std::string>{"show frmDraw"});
+  EXPECT_FALSE(session.fields.Text6.empty());
+}
+
 // The markers are drawn again after the curves, so that they lie on top.
 TEST_F(RunAnalysisTest, DataPointsLieOnTopOfTheCurves) {
   Use(kBroken, kRunOuts);
