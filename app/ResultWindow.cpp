@@ -6,8 +6,6 @@
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOption>
 
 #include "app/Controls.h"
 #include "app/WindowFont.h"

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QScreen>
 #include <cmath>
 
 #include "app/WindowFont.h"
