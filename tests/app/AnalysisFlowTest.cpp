@@ -80,6 +80,27 @@ class AnalysisFlowTest : public QObject {
     QVERIFY2(h.messages.shown.empty(), qPrintable(h.messages.Texts().join('|')));
   }
 
+  // The metafile reads the P-S-N choices as they stand when it is saved, not as the diagram
+  // on screen was drawn: ticking P-S-N afterwards adds the curves to the file.
+  void MetafileTakesTheCurrentPsnChoice() {
+    QTemporaryDir dir;
+    Harness h;
+    SettingsWindow& w = h.main();
+    h.Open(DataFile("specimens.txt"));
+    w.optSemiLog_Main->click();
+    w.optLinear_Main->click();
+    w.cmdDraw_Main->click();
+    const QString without = dir.filePath(QStringLiteral("without.emf"));
+    const QString with = dir.filePath(QStringLiteral("with.emf"));
+    h.dialogs.files = {without, with};
+    h.draw().MetaCopy->trigger();
+    w.Check_PSN->click();
+    w.Option_PSN_1->click();
+    h.draw().MetaCopy->trigger();
+    QVERIFY2(h.messages.shown.empty(), qPrintable(h.messages.Texts().join('|')));
+    QVERIFY(ReadAll(with).size() > ReadAll(without).size());
+  }
+
   // A data file named at program start is opened as the Open button opens one.
   void DataFileAtStart() {
     Harness h(QString(), DataFile("specimens.txt").toStdString());
