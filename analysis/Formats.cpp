@@ -24,9 +24,9 @@ std::string FormatWholeNumber(double value) {
 
 std::string FormatGeneral(double value) {
   // The files print a value below 1 without the zero before the point; a text box shows it.
-  std::string text = out::ShortestGeneral(value);
-  const std::size_t digits = text.front() == '-' ? 1 : 0;
-  if (text.compare(digits, 1, ".") == 0) text.insert(digits, "0");
+  const std::string text = out::ShortestGeneral(value);
+  if (text.front() == '.') return "0" + text;
+  if (text.compare(0, 2, "-.") == 0) return "-0" + text.substr(1);
   return text;
 }
 
