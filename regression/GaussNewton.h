@@ -160,7 +160,11 @@ End Run(Engine& eng, Model& model, double& res, double& previousRes) {
       }
     }
     if (model.OverIterationLimit()) return Fail(eng, model, kMsgIterationLimit);
-    if (std::fabs(previousRes - res) < eng.ResTolerance) return End::Converged;
+    // A RES that stays exactly 0 is an exact fit: it has converged even when the start values
+    // were already exact and left a tolerance of 0.
+    if (std::fabs(previousRes - res) < eng.ResTolerance || (res == 0 && previousRes == 0)) {
+      return End::Converged;
+    }
   }
 }
 

@@ -81,6 +81,14 @@ void Add(std::vector<CurveSegment>& segments,
   segments.push_back(CurveSegment{x0, y0, x1, y1, kind});
 }
 
+// Whether a trace starting at life x reaches lastLife in a sane number of stretches. Absurd
+// coefficients can put the start decades beyond any diagram (or make x + step equal x); such a
+// trace would never be seen and would only stall the program, so it is not drawn.
+bool TraceFits(double x, double lastLife) {
+  constexpr double kMaxStretches = 1e6;
+  return std::isfinite(x) && (lastLife - x) / kTraceStep < kMaxStretches;
+}
+
 // The fitted curve or hyperbola as a trace of short stretches. The curve takes each stretch's
 // stress at its start life, so the trace runs one step behind the model; the hyperbola takes it
 // at the end life.
@@ -97,6 +105,7 @@ std::vector<CurveSegment> SampleTrace(CurveFamily family,
     if (y > ceiling) y = ceiling;
     if (y > in.stressAxisUpper) y = in.stressAxisUpper;
     double x = model.G(y);
+    if (!TraceFits(x, in.lifeAxisUpper)) return segments;
     trace.startLife = trace.endLife = trace.pointLife = trace.nextLife = x;
     trace.startStress = trace.endStress = trace.pointStress = trace.nextStress = y;
     trace.hasCurve = true;
@@ -133,6 +142,7 @@ std::vector<CurveSegment> SamplePsnTrace(CurveFamily family,
     double y = Checked(model.F(trace.startLife) + delta, "P-S-N");
     if (y > in.stressAxisUpper) y = in.stressAxisUpper;
     double x = model.G(y - delta);
+    if (!TraceFits(x, lastLife)) return segments;
     for (;;) {
       const double xn = std::min(x + kTraceStep, lastLife);
       double yn = Checked(model.F(family == CurveFamily::Curve ? x : xn) + delta, "P-S-N");

@@ -473,5 +473,22 @@ TEST(CurveRegressionNoOffset, ConvergesToTheLeastSquaresLine) {
   }
 }
 
+// Start values that already fit exactly leave a tolerance of 0; a RES that stays exactly 0 is
+// convergence, so the fit ends (it used to iterate for ever) with the start values standing.
+TEST(CurveRegressionNoOffset, ExactStartValuesConverge) {
+  const Specimens s = Make({{100, 10}, {100, 100}, {100, 1000}});
+  EngineFixture f;
+  f.eng.FallbackState = 1;
+  double p = 0;
+  double q = 2;
+  double res = 0;
+  double previousRes = 0;
+  CurveRegressionNoOffset(f.eng, s.N, s.logSigma, s.n, p, q, res, previousRes);
+  EXPECT_EQ(p, 0);
+  EXPECT_EQ(q, 2);
+  EXPECT_EQ(res, 0);
+  EXPECT_TRUE(f.eng.CalcMessage.empty());
+}
+
 }  // namespace
 }  // namespace sn

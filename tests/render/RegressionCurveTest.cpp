@@ -172,6 +172,16 @@ TEST(CurveDrawer, TraceRunsOneStepBehind) {
   EXPECT_EQ(segments.size(), static_cast<std::size_t>(std::ceil((7 - x0) / 0.005)));
 }
 
+// Absurd coefficients can put the start of the trace billions of decades left of the diagram;
+// such a trace is not drawn instead of stalling the program.
+TEST(CurveDrawer, TraceFarOutsideTheDiagramIsNotDrawn) {
+  CurveInputs in = SemiLogInputs(3, -1e-12);  // rising: the ceiling lies far left
+  CurveTrace trace;
+  EXPECT_TRUE(SampleCurveCurve(in, trace).empty());
+  EXPECT_FALSE(trace.hasCurve);
+  EXPECT_TRUE(SampleCurvePsnCurve(in, 1.0, trace).empty());
+}
+
 // Stopping rules: the trace ends at the first stress at or below 0.95 x minStress, or on the
 // bottom edge when that comes first.
 TEST(CurveDrawer, StopsAtFloorOrBottom) {
