@@ -158,8 +158,8 @@ TEST(GaussNewton, RefusedPointFailsWithItsText) {
 }
 
 // Start values that fit exactly leave RES = previous RES = 0 in the first iteration: the restart
-// exit while FallbackState is 0; otherwise nothing ends the fit but an iteration limit, since
-// |0 - 0| < 0 never holds.
+// exit while FallbackState is 0; otherwise the fit has converged at once, although the tolerance
+// is 0 and |0 - 0| < 0 does not hold (it used to run into the iteration limit, or for ever).
 TEST(GaussNewton, UnchangedResRestartsOnlyInTheFirstFit) {
   for (std::int16_t state : {0, 1, 2}) {
     EngineFixture f;
@@ -177,10 +177,12 @@ TEST(GaussNewton, UnchangedResRestartsOnlyInTheFirstFit) {
       EXPECT_EQ(model.iterations, 1);
       EXPECT_EQ(a, 2);
     } else {
-      EXPECT_EQ(end, End::Failed) << state;
+      EXPECT_EQ(end, End::Converged) << state;
       EXPECT_EQ(model.equalResExits, 0);
-      EXPECT_EQ(f.eng.CalcMessage, "計算回数が1000回を越えました。");
-      EXPECT_EQ(a, 0);
+      EXPECT_EQ(model.iterations, 1);
+      EXPECT_TRUE(f.eng.CalcMessage.empty());
+      EXPECT_EQ(a, 2);
+      EXPECT_EQ(b, 3);
     }
     EXPECT_EQ(f.eng.ResTolerance, 0);
   }
