@@ -15,54 +15,19 @@
 #include "regression/Engine.h"
 #include "render/RecordingSurface.h"
 #include "render/ScreenCanvas.h"
+#include "tests/support/RecordingUserInterface.h"
+#include "tests/support/SpecimenData.h"
 
 namespace sn {
 namespace {
 
-using Specimen = std::pair<double, double>;  // stress MPa, cycles
+using test::RecordingUserInterface;
+using test::Specimen;
 
-// The records after loading these specimens, laid out as the reader lays them out: broken ones
-// by stress descending and cycles ascending, then the run-outs of at least 1e6 cycles appended.
+// The records after loading these specimens from the file specimens.dat.
 TestDataSet MakeData(std::vector<Specimen> broken, std::vector<Specimen> runOuts = {}) {
-  const auto order = [](const Specimen& a, const Specimen& b) {
-    return a.first != b.first ? a.first > b.first : a.second < b.second;
-  };
-  std::sort(broken.begin(), broken.end(), order);
-  std::sort(runOuts.begin(), runOuts.end(), order);
-  TestDataSet d;
+  TestDataSet d = test::MakeDataSet(std::move(broken), std::move(runOuts));
   d.fileTitle = "specimens.dat";
-  d.brokenCount = static_cast<std::int32_t>(broken.size());
-  d.runOutCount = static_cast<std::int32_t>(runOuts.size());
-  auto push = [](TestDataSet& t, const Specimen& s, bool broke) {
-    (broke ? t.brokenStress : t.runOutStress).push_back(s.first);
-    (broke ? t.brokenCycles : t.runOutCycles).push_back(s.second);
-    (broke ? t.brokenStressLog : t.runOutStressLog).push_back(SafeLog10(s.first));
-    (broke ? t.brokenCyclesLog : t.runOutCyclesLog).push_back(SafeLog10(s.second));
-  };
-  for (const auto& s : broken) push(d, s, true);
-  for (const auto& s : runOuts) push(d, s, false);
-  d.analysisCount = d.brokenCount;
-  for (const auto& s : runOuts) {
-    if (s.second >= 1e6) {
-      push(d, s, true);
-      ++d.analysisCount;
-    }
-  }
-  if (!broken.empty()) {
-    d.maxStress = broken.front().first;
-    d.minStress = broken.back().first;
-    d.minCycles = d.maxCycles = broken.front().second;
-    d.minBrokenStress = broken.back().first;
-    d.lowestLevelCycles = broken.back().second;
-  }
-  for (const auto& list : {broken, runOuts}) {
-    for (const auto& s : list) {
-      d.maxStress = std::max(d.maxStress, s.first);
-      d.minStress = std::min(d.minStress, s.first);
-      d.maxCycles = std::max(d.maxCycles, s.second);
-      d.minCycles = std::min(d.minCycles, s.second);
-    }
-  }
   return d;
 }
 
@@ -70,37 +35,6 @@ TestDataSet MakeData(std::vector<Specimen> broken, std::vector<Specimen> runOuts
 const std::vector<Specimen> kBroken = {{420, 6.0e4}, {400, 1.1e5}, {380, 1.4e5}, {350, 3.5e5},
                                        {330, 4.6e5}, {300, 1.1e6}, {280, 1.4e6}, {260, 2.9e6}};
 const std::vector<Specimen> kRunOuts = {{250, 1.0e7}, {240, 1.2e7}};
-
-// Records every message and window request in order, and answers questions as told.
-class RecordingUi : public UserInterface {
- public:
-  MessageAnswer answer{MessageAnswer::Cancel};
-  std::vector<std::string> events;
-  std::vector<MessageIcon> icons;
-  std::vector<MessageButtons> buttons;
-
-  MessageAnswer ShowMessage(std::string_view text, MessageIcon icon, MessageButtons kind) override {
-    events.push_back("message " + std::string(text));
-    icons.push_back(icon);
-    buttons.push_back(kind);
-    return kind == MessageButtons::OkCancel ? answer : MessageAnswer::Ok;
-  }
-  void SelectSettingsTab(SettingsTab tab) override {
-    events.push_back("tab " + std::to_string(static_cast<int>(tab)));
-  }
-  void ChooseFatigueLimitKnown() override { events.push_back("optFLKnown_Main"); }
-  void FocusFatigueLimitBox() override { events.push_back("focus txtFatigueLimit_Main"); }
-  void ShowSettingsWindow() override { events.push_back("show frmMain"); }
-  void ShowResultWindow() override { events.push_back("show frmDraw"); }
-
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> out;
-    for (const auto& e : events) {
-      if (e.rfind("message ", 0) == 0) out.push_back(e.substr(8));
-    }
-    return out;
-  }
-};
 
 class PsnRecorder : public RunObserver {
  public:
@@ -114,7 +48,7 @@ class RunAnalysisTest : public ::testing::Test {
  protected:
   RecordingSurface surface;
   ScreenCanvas canvas{surface};
-  RecordingUi ui;
+  RecordingUserInterface ui;
   PsnRecorder psn;
   Session session;
 
@@ -199,7 +133,7 @@ TEST_F(RunAnalysisTest, StressRangePrecondition) {
     session = Session{};
     Use(c.broken, c.runOuts);
     Model("Semi-logarithmic", "linear model");
-    ui = RecordingUi{};
+    ui = RecordingUserInterface{};
     ui.answer = c.answer;
     EXPECT_EQ(Run(), c.events.back() == "show frmDraw");
     EXPECT_EQ(ui.events, c.events);
@@ -217,7 +151,7 @@ TEST_F(RunAnalysisTest, IgnoredStressRangeWarnsAndMarksResult) {
   Model("Semi-logarithmic", "linear model");
   session.settings.ignoreStressRange = true;
   EXPECT_TRUE(Run());
-  EXPECT_EQ(ui.Messages(), std::vector<std::string>{StressRangeOverridden()});
+  EXPECT_EQ(ui.messages, std::vector<std::string>{StressRangeOverridden()});
   EXPECT_EQ(ui.icons.front(), MessageIcon::Warning);
   EXPECT_EQ(ui.buttons.front(), MessageButtons::Ok);
   EXPECT_EQ(session.fields.Text8, kRemarkNarrowRange);
@@ -290,7 +224,7 @@ TEST_F(RunAnalysisTest, DataCountPrecondition) {
     Use(c.broken, c.runOuts);
     Model("Semi-logarithmic", "linear model");
     session.settings.ignoreDataCount = c.ignoreCount;
-    ui = RecordingUi{};
+    ui = RecordingUserInterface{};
     ui.answer = c.answer;
     Run();
     EXPECT_EQ(ui.events, c.events);
@@ -314,9 +248,9 @@ TEST_F(RunAnalysisTest, HyperbolaWithFourSpecimensHasNoDeviation) {
   session.settings.psnEnabled = true;
   EXPECT_TRUE(Run());
   // (The engine may add its convergence note between the two.)
-  ASSERT_GE(ui.Messages().size(), 2u);
-  EXPECT_EQ(ui.Messages().front(), DataCountOverridden());
-  EXPECT_EQ(ui.Messages().back(), kMsgNoVariance);
+  ASSERT_GE(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages.front(), DataCountOverridden());
+  EXPECT_EQ(ui.messages.back(), kMsgNoVariance);
   EXPECT_EQ(session.result.fitCount, 4);
   EXPECT_EQ(session.result.standardDeviation, 0.0);
   EXPECT_EQ(session.fields.Text6, "0.0000E+0");
@@ -330,9 +264,9 @@ TEST_F(RunAnalysisTest, BothOverridesLeaveTheDataCountRemark) {
   session.settings.ignoreStressRange = true;
   session.settings.ignoreDataCount = true;
   EXPECT_TRUE(Run());
-  ASSERT_GE(ui.Messages().size(), 2u);
-  EXPECT_EQ(ui.Messages()[0], StressRangeOverridden());
-  EXPECT_EQ(ui.Messages()[1], DataCountOverridden());
+  ASSERT_GE(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0], StressRangeOverridden());
+  EXPECT_EQ(ui.messages[1], DataCountOverridden());
   EXPECT_EQ(session.fields.Text8, kRemarkFewData);
   EXPECT_EQ(session.result.remark, kRemarkFewData);
 }
@@ -360,7 +294,7 @@ TEST_F(RunAnalysisTest, FitCountByModel) {
     Use(five, twoLong);
     Model(c.axis, c.word);
     session.settings.fatigueLimit = 255;
-    ui = RecordingUi{};
+    ui = RecordingUserInterface{};
     ASSERT_TRUE(Run());
     EXPECT_EQ(session.result.fitCount, c.fitCount);
     EXPECT_DOUBLE_EQ(session.result.standardDeviation, std::sqrt(session.result.res / c.divisor));
@@ -379,13 +313,13 @@ TEST_F(RunAnalysisTest, StopsTurnToTheTabOfTheSetting) {
   EXPECT_EQ(ui.icons.back(), MessageIcon::None);
 
   // No model.
-  ui = RecordingUi{};
+  ui = RecordingUserInterface{};
   session.settings.modelName.clear();
   EXPECT_FALSE(Run());
   EXPECT_EQ(ui.events, (std::vector<std::string>{Msg(kMsgNoModel), "tab 1"}));
 
   // A manual stress upper limit below the lower one.
-  ui = RecordingUi{};
+  ui = RecordingUserInterface{};
   Model("Semi-logarithmic", "linear model");
   session.drawing.manualScale = true;
   session.drawing.stressLowerText = "500";
@@ -436,7 +370,7 @@ TEST_F(RunAnalysisTest, LogDomainErrorEndsOnlyTheRun) {
   EXPECT_EQ(ui.events.back(), Msg(kLogDomainMessage));
   EXPECT_EQ(session.fields.Text4, "");
 
-  ui = RecordingUi{};
+  ui = RecordingUserInterface{};
   session.settings.fatigueLimit = 245;
   EXPECT_TRUE(Run());
   EXPECT_EQ(ui.events, std::vector<std::string>{"show frmDraw"});
@@ -573,7 +507,7 @@ TEST_F(RunAnalysisTest, EveryModelCompletes) {
       Model(axis, word);
       session.settings.fatigueLimit = 245;
       session.settings.psnEnabled = true;
-      ui = RecordingUi{};
+      ui = RecordingUserInterface{};
       psn.drawn.clear();
       EXPECT_TRUE(Run());
       EXPECT_EQ(ui.events.back(), "show frmDraw");

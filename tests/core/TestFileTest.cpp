@@ -9,6 +9,8 @@
 
 #include "core/Arithmetic.h"
 #include "core/TestFile.h"
+#include "tests/support/RecordingUserInterface.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace sn {
 namespace {
@@ -16,22 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::literals;
 
-struct Shown {
-  std::string text;
-  MessageIcon icon;
-  MessageButtons buttons;
-};
-
-class RecordingUi : public UserInterface {
- public:
-  MessageAnswer ShowMessage(std::string_view text,
-                            MessageIcon icon,
-                            MessageButtons buttons) override {
-    shown.push_back({std::string(text), icon, buttons});
-    return MessageAnswer::Ok;
-  }
-  std::vector<Shown> shown;
-};
+using test::RecordingUserInterface;
 
 // Every field of the data set but the file names, which each load replaces.
 void ExpectSameRecords(const TestDataSet& a, const TestDataSet& b) {
@@ -63,18 +50,6 @@ std::vector<double> Entries(const Seq& s, std::int32_t count) {
 
 class Reader : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    dir_ = fs::path(::testing::TempDir()) / ("sn_reader_" + name);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Write(const std::string& bytes, const std::string& name = "data.txt") {
     const fs::path path = dir_ / name;
     std::ofstream(path, std::ios::binary) << bytes;
@@ -88,15 +63,15 @@ class Reader : public ::testing::Test {
 
   TestDataSet data;
   AnalysisSettings settings;
-  RecordingUi ui;
-  fs::path dir_;
+  RecordingUserInterface ui;
+  test::ScratchFolder dir_{"sn_reader"};
 };
 
 // The example file: header skipped, two broken specimens, one long run-out appended.
 TEST_F(Reader, ExampleFileWithHeader) {
   const std::string path = std::string(SN_TEST_DATA_DIR) + "/reader/example.txt";
   ASSERT_TRUE(LoadTestFile(data, settings, path, "", ui));
-  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(data.filePath, path);
   EXPECT_EQ(data.fileTitle, "example.txt");
   EXPECT_EQ(data.brokenCount, 2);
@@ -190,10 +165,10 @@ TEST_F(Reader, LineEnds) {
   }
   // Each line end counts one line: the bad line is the fourth in every spelling.
   for (const char* file : {"S\r\n\r\n1 1\r\n2\r\n", "S\n\n1 1\n2\n", "S\r\r1 1\r2\r"}) {
-    ui.shown.clear();
+    ui.Clear();
     EXPECT_FALSE(Load(file));
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, "4行目: 繰返し数がありません。");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "4行目: 繰返し数がありません。");
   }
 }
 
@@ -260,10 +235,10 @@ TEST_F(Reader, LoadingTwiceDoublesTheSpecimens) {
 // Run-outs alone fail into an empty set, but join a set that already holds broken specimens.
 TEST_F(Reader, RunOutsOnly) {
   EXPECT_FALSE(Load("S N\r\n250 2e6 R\r\n"));
-  ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_EQ(ui.shown[0].text, "破断したデータがありません。");
-  EXPECT_EQ(ui.shown[0].icon, MessageIcon::None);
-  EXPECT_EQ(ui.shown[0].buttons, MessageButtons::Ok);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0], "破断したデータがありません。");
+  EXPECT_EQ(ui.icons[0], MessageIcon::None);
+  EXPECT_EQ(ui.buttons[0], MessageButtons::Ok);
   ExpectSameRecords(data, TestDataSet{});
 
   ASSERT_TRUE(Load("300 2e5\r\n"));
@@ -357,13 +332,13 @@ TEST_F(Reader, BadLineFailsWholeLoad) {
   for (const BadLineCase& c : cases) {
     SCOPED_TRACE(c.file.substr(0, 40));
     data = before;
-    ui.shown.clear();
+    ui.Clear();
     settings.fatigueLimit = 123;
     EXPECT_FALSE(LoadTestFile(data, settings, Write(c.file, "bad.txt"), "250", ui));
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, c.message);
-    EXPECT_EQ(ui.shown[0].icon, MessageIcon::None);
-    EXPECT_EQ(ui.shown[0].buttons, MessageButtons::Ok);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], c.message);
+    EXPECT_EQ(ui.icons[0], MessageIcon::None);
+    EXPECT_EQ(ui.buttons[0], MessageButtons::Ok);
     ExpectSameRecords(data, before);
     EXPECT_EQ(data.fileTitle, "bad.txt");
     EXPECT_EQ(data.filePath, (dir_ / "bad.txt").string());
@@ -382,10 +357,10 @@ TEST_F(Reader, LargeFileReadAcrossChunks) {
     }
     file += "9\r\n";
     data = TestDataSet{};
-    ui.shown.clear();
+    ui.Clear();
     EXPECT_FALSE(Load(file));
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, "20002行目: 繰返し数がありません。");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "20002行目: 繰返し数がありません。");
     file.resize(file.size() - 3);
     ASSERT_TRUE(Load(file));
     ASSERT_EQ(data.brokenCount, 20000);
@@ -404,9 +379,9 @@ TEST_F(Reader, BinaryAndEndlessLines) {
   std::string noise(200'000, '\0');
   for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919) % 251);
   EXPECT_FALSE(Load(noise));
-  ASSERT_EQ(ui.shown.size(), 3u);
-  EXPECT_EQ(ui.shown[0].text, "破断したデータがありません。");
-  EXPECT_EQ(ui.shown[1].text, "1行目: 応力の桁数が多すぎます。");
+  ASSERT_EQ(ui.messages.size(), 3u);
+  EXPECT_EQ(ui.messages[0], "破断したデータがありません。");
+  EXPECT_EQ(ui.messages[1], "1行目: 応力の桁数が多すぎます。");
   ExpectSameRecords(data, TestDataSet{});
 }
 
@@ -415,10 +390,10 @@ TEST_F(Reader, LogarithmFloorFailsLoad) {
   ASSERT_TRUE(Load("400 1e5\r\n"));
   const TestDataSet before = data;
   EXPECT_FALSE(Load("400 1e5\r\n1e-300 1000\r\n"));
-  ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_EQ(ui.shown[0].text, "数値を対数で表せません。");
-  EXPECT_EQ(ui.shown[0].icon, MessageIcon::None);
-  EXPECT_EQ(ui.shown[0].buttons, MessageButtons::Ok);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0], "数値を対数で表せません。");
+  EXPECT_EQ(ui.icons[0], MessageIcon::None);
+  EXPECT_EQ(ui.buttons[0], MessageButtons::Ok);
   ExpectSameRecords(data, before);
   ASSERT_TRUE(Load("400 1e5\r\n1e-255 1000\r\n"));  // exactly 1e-255 has a logarithm
 }
@@ -426,8 +401,8 @@ TEST_F(Reader, LogarithmFloorFailsLoad) {
 // An estimate that overflows ends the load like any other arithmetic fault.
 TEST_F(Reader, OverflowingEstimateFailsLoad) {
   EXPECT_FALSE(Load("1.7e308 1e5\r\n1.7e308 6e6 R\r\n"));
-  ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_EQ(ui.shown[0].text, "数値が大きすぎて計算できません。");
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0], "数値が大きすぎて計算できません。");
   ExpectSameRecords(data, TestDataSet{});
 }
 
@@ -437,13 +412,13 @@ TEST_F(Reader, UnreadableFile) {
   const TestDataSet before = data;
   const std::string missing = (dir_ / "missing.txt").string();
   EXPECT_FALSE(LoadTestFile(data, settings, missing, "", ui));
-  ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_EQ(ui.shown[0].text, "ファイルを開けません。\n\r" + missing);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0], "ファイルを開けません。\n\r" + missing);
   EXPECT_EQ(data.fileTitle, "missing.txt");
   ExpectSameRecords(data, before);
 
-  EXPECT_FALSE(LoadTestFile(data, settings, dir_.string(), "", ui));
-  ASSERT_EQ(ui.shown.size(), 2u);
+  EXPECT_FALSE(LoadTestFile(data, settings, dir_.Path().string(), "", ui));
+  ASSERT_EQ(ui.messages.size(), 2u);
   ExpectSameRecords(data, before);
 }
 

@@ -1,6 +1,5 @@
 // Tests of the bitmap writer: headers, row order and padding, pixels read back, failures.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -9,20 +8,14 @@
 #include <vector>
 
 #include "output/BitmapFile.h"
+#include "tests/support/RecordingUserInterface.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace sn {
 namespace {
 
 namespace fs = std::filesystem;
-
-class RecordingUi : public UserInterface {
- public:
-  MessageAnswer ShowMessage(std::string_view text, MessageIcon, MessageButtons) override {
-    messages.emplace_back(text);
-    return MessageAnswer::Ok;
-  }
-  std::vector<std::string> messages;
-};
+using test::RecordingUserInterface;
 
 std::uint32_t U32(const std::string& b, std::size_t at) {
   std::uint32_t v = 0;
@@ -70,22 +63,17 @@ TEST(BitmapFile, HeadersRowsAndPixels) {
 
 // The path is used as typed, and a folder that does not exist is reported.
 TEST(BitmapFile, WritesPathAsTypedAndReportsFailure) {
-  const fs::path folder = fs::temp_directory_path() / ("sn_bitmap_" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const test::ScratchFolder folder("sn_bitmap");
   const std::uint32_t pixels[] = {0xFFFFFFFF};
-  RecordingUi ui;
+  RecordingUserInterface ui;
   const fs::path path = folder / "diagram";
   ASSERT_TRUE(WriteBitmapFile(path.string(), {1, 1, 1, pixels}, ui));
-  std::ifstream in(path, std::ios::binary);
-  const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  EXPECT_EQ(written, BitmapFileBytes({1, 1, 1, pixels}));
+  EXPECT_EQ(test::ReadBytes(path), BitmapFileBytes({1, 1, 1, pixels}));
   EXPECT_FALSE(fs::exists(folder / "diagram.bmp"));
 
   EXPECT_FALSE(WriteBitmapFile((folder / "missing" / "d.bmp").string(), {1, 1, 1, pixels}, ui));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0], "作成に失敗しました。\n\r保存先のフォルダが見つかりません｡");
-  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Tests of the metafile diagram: the written file read back record by record and compared with
 // the frame, labels, markers and curves in metafile units, and the export's refusals and failures.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,8 @@
 #include "output/MetafileExport.h"
 #include "output/UemfRecords.h"
 #include "render/RecordingSurface.h"
+#include "tests/support/RecordingUserInterface.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace sn {
 namespace {
@@ -23,18 +24,10 @@ namespace fs = std::filesystem;
 using test::Drawing;
 using test::DrawnLine;
 using test::DrawnText;
+using test::RecordingUserInterface;
 using Type = out::emr::Type;
 
 constexpr Colour kRed = 0x0000FF;
-
-class RecordingUi : public UserInterface {
- public:
-  MessageAnswer ShowMessage(std::string_view text, MessageIcon, MessageButtons) override {
-    messages.emplace_back(text);
-    return MessageAnswer::Ok;
-  }
-  std::vector<std::string> messages;
-};
 
 // The records of one export and the limits of the screen drawing it follows.
 struct Scene {
@@ -115,28 +108,18 @@ Scene DoubleLogScene() {
 
 class MetafileExportTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("sn_metafile_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   // Exports the scene to a file, reads the file back and replays what it draws.
   Drawing Export(Scene& s) {
     const fs::path path = folder_ / "diagram.emf";
     EXPECT_TRUE(
         ExportMetafile(path.string(), s.data, s.settings, s.drawing, s.result, s.scale, ui_));
-    std::ifstream in(path, std::ios::binary);
-    file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    file_ = test::ReadBytes(path);
     records_ = test::ReadEmf(file_);
     return test::Replay(records_);
   }
 
-  fs::path folder_;
-  RecordingUi ui_;
+  test::ScratchFolder folder_{"sn_metafile"};
+  RecordingUserInterface ui_;
   std::string file_;
   std::vector<test::EmfRecord> records_;
 };

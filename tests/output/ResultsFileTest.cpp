@@ -1,7 +1,6 @@
 // Tests of the analysis results file: exact bytes, refusals and failed writes.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -12,33 +11,16 @@
 #include <vector>
 
 #include "output/ResultsFile.h"
+#include "tests/support/RecordingUserInterface.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace sn {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Message {
-  std::string text;
-  MessageIcon icon;
-  MessageButtons buttons;
-};
-
-class RecordingUi : public UserInterface {
- public:
-  MessageAnswer ShowMessage(std::string_view text,
-                            MessageIcon icon,
-                            MessageButtons buttons) override {
-    messages.push_back({std::string(text), icon, buttons});
-    return MessageAnswer::Ok;
-  }
-  std::vector<Message> messages;
-};
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadBytes;
+using test::RecordingUserInterface;
 
 // A data set as the reader leaves it: broken specimens (stress descending, cycles ascending),
 // then the run-outs of at least 1e6 cycles appended for the fit, and the run-outs.
@@ -124,16 +106,8 @@ std::vector<GoldenCase> GoldenCases() {
 
 class ResultsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("sn_results_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  fs::path folder_;
-  RecordingUi ui_;
+  test::ScratchFolder folder_{"sn_results"};
+  RecordingUserInterface ui_;
 };
 
 // The written file equals the golden file byte for byte (code page 932, CR LF, print zones).
@@ -166,15 +140,15 @@ TEST_F(ResultsFileTest, RefusesWithoutDataOrFit) {
     std::string_view message;
   } refusals[] = {{TestDataSet{}, 1, kMsgNoAnalysisData}, {goodData, 0, kMsgNoRegressionCurve}};
   for (auto& r : refusals) {
-    ui_.messages.clear();
+    ui_.Clear();
     auto fit = Fit("", 1, 3, 0);
     fit.coefB = r.coefB;
     fit.coefA = 5;  // only coefB is tested
     EXPECT_FALSE(SaveResultsFile(path.string(), r.data, Model("Semi-logarithmic", "linear model"),
                                  fit, ui_));
     ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_EQ(ui_.messages[0].text, r.message);
-    EXPECT_EQ(ui_.messages[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(ui_.messages[0], r.message);
+    EXPECT_EQ(ui_.buttons[0], MessageButtons::Ok);
     EXPECT_FALSE(fs::exists(path));
   }
 }
@@ -186,7 +160,7 @@ TEST_F(ResultsFileTest, ReplacesExistingFile) {
   auto c = GoldenCases()[2];
   ASSERT_TRUE(SaveResultsFile(path.string(), c.data, c.settings, c.result, ui_));
   EXPECT_EQ(ReadBytes(path), ReadBytes(fs::path(SN_TEST_DATA_DIR) / "output" / c.golden));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()), 1);
 }
 
 // A file that cannot be made or written is reported, returns false and leaves what was there.
@@ -199,10 +173,10 @@ TEST_F(ResultsFileTest, FailedWritesAreReportedAndKeepExistingFile) {
   EXPECT_FALSE(SaveResultsFile(missing.string(), c.data, c.settings, c.result, ui_));
   EXPECT_FALSE(fs::exists(missing.parent_path()));
   ASSERT_EQ(ui_.messages.size(), 2u);
-  EXPECT_EQ(ui_.messages[0].text, std::string(kMsgResultsNotWritten) + "\n\r/dev/full\n\r" +
-                                      "ディスクの空き容量が不足しています｡");
-  EXPECT_EQ(ui_.messages[1].text, std::string(kMsgResultsNotWritten) + "\n\r" + missing.string() +
-                                      "\n\r" + "保存先のフォルダが見つかりません｡");
+  EXPECT_EQ(ui_.messages[0], std::string(kMsgResultsNotWritten) + "\n\r/dev/full\n\r" +
+                                 "ディスクの空き容量が不足しています｡");
+  EXPECT_EQ(ui_.messages[1], std::string(kMsgResultsNotWritten) + "\n\r" + missing.string() +
+                                 "\n\r" + "保存先のフォルダが見つかりません｡");
 }
 
 // A disk that fills up in the middle of the file (here a file-size limit below the file's
@@ -225,9 +199,9 @@ TEST_F(ResultsFileTest, DiskFullMidwayKeepsExistingFile) {
 
   EXPECT_FALSE(written);
   EXPECT_EQ(ReadBytes(path), previous);
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()), 1);
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_NE(ui_.messages[0].text.find("ディスクの空き容量が不足しています｡"), std::string::npos);
+  EXPECT_NE(ui_.messages[0].find("ディスクの空き容量が不足しています｡"), std::string::npos);
 }
 
 }  // namespace

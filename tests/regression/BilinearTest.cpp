@@ -5,30 +5,13 @@
 #include <vector>
 
 #include "regression/Engine.h"
+#include "tests/support/EngineFixture.h"
 
 namespace sn {
 namespace {
 
-class RecordingUi : public UserInterface {
- public:
-  MessageAnswer ShowMessage(std::string_view text, MessageIcon, MessageButtons) override {
-    messages.emplace_back(text);
-    return MessageAnswer::Ok;
-  }
-  std::vector<std::string> messages;
-};
-
-struct EngineFixture {
-  RecordingUi ui;
-  std::string remark;
-  Engine eng{ui, remark};
-};
-
-Seq Ones(std::initializer_list<double> values) {
-  Seq s{0.0};
-  s.insert(s.end(), values);
-  return s;
-}
+using test::EngineFixture;
+using test::Ones;
 
 // The bilinear fit's result.
 struct Bilinear {

@@ -10,29 +10,12 @@
 #include <vector>
 
 #include "regression/Engine.h"
+#include "tests/support/EngineFixture.h"
 
 namespace sn {
 namespace {
 
-// Records every message box the engine asks for.
-class RecordingUi : public UserInterface {
- public:
-  MessageAnswer ShowMessage(std::string_view text,
-                            MessageIcon icon,
-                            MessageButtons buttons) override {
-    messages.emplace_back(text);
-    plainOk = plainOk && icon == MessageIcon::None && buttons == MessageButtons::Ok;
-    return MessageAnswer::Ok;
-  }
-  std::vector<std::string> messages;
-  bool plainOk{true};  // every box had no icon and an OK button only
-};
-
-struct EngineFixture {
-  RecordingUi ui;
-  std::string remark;
-  Engine eng{ui, remark};
-};
+using test::EngineFixture;
 
 // The analysed specimens as the run hands them to the curve fits, with the extremes that its
 // start values use.
@@ -228,7 +211,7 @@ TEST(CurveRegressionSemiLog, ExactCurveIsFoundAtTheStartExponent) {
   EXPECT_GT(res, 0);
   EXPECT_LT(res, 1e-20);
   EXPECT_TRUE(f.eng.CalcMessage.empty());
-  EXPECT_TRUE(f.ui.plainOk);
+  EXPECT_TRUE(f.ui.PlainOk());
 }
 
 // Scattered data: the search finds the exponent, and q, D are the closed form at it.
@@ -326,7 +309,7 @@ TEST(CurveRegressionDoubleLog, FallbackToTheLineShowsTheDZeroMessageOnce) {
     EXPECT_EQ(f.ui.messages,
               std::vector<std::string>{
                   "Being to be D=0, it becomes double logarithm rectilinear model."});
-    EXPECT_TRUE(f.ui.plainOk);
+    EXPECT_TRUE(f.ui.PlainOk());
     EXPECT_EQ(f.eng.CalcMessage, "Being to be D=0, it becomes double logarithm rectilinear model.");
     EXPECT_EQ(f.remark, *remark == '\0' ? sentence : std::string(remark) + "\t\t" + sentence);
     EXPECT_EQ(st.D, 0);

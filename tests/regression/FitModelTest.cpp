@@ -8,67 +8,15 @@
 #include <vector>
 
 #include "regression/Engine.h"
+#include "tests/support/RecordingUserInterface.h"
+#include "tests/support/SpecimenData.h"
 
 namespace sn {
 namespace {
 
-class RecordingUi : public UserInterface {
- public:
-  MessageAnswer ShowMessage(std::string_view text, MessageIcon, MessageButtons) override {
-    messages.emplace_back(text);
-    return MessageAnswer::Ok;
-  }
-  std::vector<std::string> messages;
-};
-
-struct Specimen {
-  double stress;  // MPa
-  double cycles;
-};
-
-// Fills a data set as the reader leaves it: broken specimens by stress descending (cycles
-// ascending), run-outs likewise, the run-outs of at least 1e6 cycles appended to the broken
-// sequences, logarithms entry by entry, and the extremes.
-TestDataSet MakeDataSet(std::vector<Specimen> broken, std::vector<Specimen> runOuts) {
-  const auto order = [](const Specimen& a, const Specimen& b) {
-    return a.stress != b.stress ? a.stress > b.stress : a.cycles < b.cycles;
-  };
-  std::sort(broken.begin(), broken.end(), order);
-  std::sort(runOuts.begin(), runOuts.end(), order);
-  TestDataSet d;
-  d.brokenCount = static_cast<std::int32_t>(broken.size());
-  d.runOutCount = static_cast<std::int32_t>(runOuts.size());
-  std::vector<Specimen> analysed = broken;
-  for (const Specimen& s : runOuts) {
-    if (s.cycles >= 1e6) analysed.push_back(s);
-  }
-  d.analysisCount = static_cast<std::int32_t>(analysed.size());
-  for (const Specimen& s : analysed) {
-    d.brokenStress.push_back(s.stress);
-    d.brokenCycles.push_back(s.cycles);
-    d.brokenStressLog.push_back(SafeLog10(s.stress));
-    d.brokenCyclesLog.push_back(SafeLog10(s.cycles));
-  }
-  for (const Specimen& s : runOuts) {
-    d.runOutStress.push_back(s.stress);
-    d.runOutCycles.push_back(s.cycles);
-    d.runOutStressLog.push_back(SafeLog10(s.stress));
-    d.runOutCyclesLog.push_back(SafeLog10(s.cycles));
-  }
-  std::vector<Specimen> all = broken;
-  all.insert(all.end(), runOuts.begin(), runOuts.end());
-  d.maxCycles = d.minCycles = all[0].cycles;
-  d.maxStress = d.minStress = all[0].stress;
-  for (const Specimen& s : all) {
-    d.maxCycles = std::max(d.maxCycles, s.cycles);
-    d.minCycles = std::min(d.minCycles, s.cycles);
-    d.maxStress = std::max(d.maxStress, s.stress);
-    d.minStress = std::min(d.minStress, s.stress);
-  }
-  d.minBrokenStress = broken.back().stress;
-  d.lowestLevelCycles = broken.back().cycles;
-  return d;
-}
+using test::MakeDataSet;
+using test::RecordingUserInterface;
+using test::Specimen;
 
 // Twelve broken specimens of a steel around sigma = 3170 N^-0.3 + 200 MPa, with a scatter of
 // up to a factor 1.6 in life, and three run-outs at 1e7 cycles.
@@ -86,7 +34,7 @@ std::vector<Specimen> SteelBroken() {
 std::vector<Specimen> SteelRunOuts() { return {{210, 1e7}, {205, 1e7}, {200, 1e7}}; }
 
 struct FitRun {
-  RecordingUi ui;
+  RecordingUserInterface ui;
   FitResult result;
   Engine eng{ui, result.remark};
   FitStatus status{FitStatus::UnknownModel};

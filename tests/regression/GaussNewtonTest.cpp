@@ -6,30 +6,14 @@
 #include <vector>
 
 #include "regression/GaussNewton.h"
+#include "tests/support/EngineFixture.h"
 
 namespace sn {
 namespace {
 
 using gauss_newton::End;
 using gauss_newton::ExitAction;
-
-// Records every message box the engine asks for.
-class RecordingUi : public UserInterface {
- public:
-  MessageAnswer ShowMessage(std::string_view text,
-                            MessageIcon /*icon*/,
-                            MessageButtons /*buttons*/) override {
-    messages.emplace_back(text);
-    return MessageAnswer::Ok;
-  }
-  std::vector<std::string> messages;
-};
-
-struct EngineFixture {
-  RecordingUi ui;
-  std::string remark;
-  Engine eng{ui, remark};
-};
+using test::EngineFixture;
 
 // The line y = a + b*x with hooks that count their calls and answer as the test says.
 struct LineModel {

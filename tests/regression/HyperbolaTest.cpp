@@ -10,29 +10,12 @@
 #include <vector>
 
 #include "regression/Engine.h"
+#include "tests/support/EngineFixture.h"
 
 namespace sn {
 namespace {
 
-// Records every message box the engine asks for.
-class RecordingUi : public UserInterface {
- public:
-  MessageAnswer ShowMessage(std::string_view text,
-                            MessageIcon icon,
-                            MessageButtons buttons) override {
-    messages.emplace_back(text);
-    plainOk = plainOk && icon == MessageIcon::None && buttons == MessageButtons::Ok;
-    return MessageAnswer::Ok;
-  }
-  std::vector<std::string> messages;
-  bool plainOk{true};  // every box had no icon and an OK button only
-};
-
-struct EngineFixture {
-  RecordingUi ui;
-  std::string remark;
-  Engine eng{ui, remark};
-};
+using test::EngineFixture;
 
 constexpr const char* kCZeroMessage = "Being to be C=0, it becomes the bi-linear model.";
 constexpr const char* kCZeroRemark =
@@ -148,7 +131,7 @@ TEST(HyperbolaRegression, SpecimenBelowTheCornerCollapsesC) {
     EXPECT_NEAR(res, 25, 1e-6);  // the 5 MPa of the specimen below the corner
     EXPECT_EQ(f.eng.FallbackState, 0);
     EXPECT_EQ(f.ui.messages, std::vector<std::string>{kCZeroMessage});
-    EXPECT_TRUE(f.ui.plainOk);
+    EXPECT_TRUE(f.ui.PlainOk());
     EXPECT_TRUE(f.eng.CalcMessage.empty());
     EXPECT_EQ(f.remark, *remark == '\0' ? std::string(kCZeroRemark)
                                         : std::string(remark) + "\t\t" + kCZeroRemark);

@@ -7,39 +7,13 @@
 #include <vector>
 
 #include "regression/Engine.h"
+#include "tests/support/EngineFixture.h"
 
 namespace sn {
 namespace {
 
-// Records every message box the engine asks for.
-class RecordingUi : public UserInterface {
- public:
-  MessageAnswer ShowMessage(std::string_view text,
-                            MessageIcon icon,
-                            MessageButtons buttons) override {
-    messages.emplace_back(text);
-    icons.push_back(icon);
-    buttonSets.push_back(buttons);
-    return MessageAnswer::Ok;
-  }
-  std::vector<std::string> messages;
-  std::vector<MessageIcon> icons;
-  std::vector<MessageButtons> buttonSets;
-};
-
-// An engine with its own user interface and remark.
-struct EngineFixture {
-  RecordingUi ui;
-  std::string remark;
-  Engine eng{ui, remark};
-};
-
-// A 1-based sequence from its entries.
-Seq Ones(std::initializer_list<double> values) {
-  Seq s{0.0};
-  s.insert(s.end(), values);
-  return s;
-}
+using test::EngineFixture;
+using test::Ones;
 
 // Two specimens, (1e4 cycles, 300 MPa) and (1e6 cycles, 200 MPa), on semi-logarithmic axes: the
 // line through both. log 1e6 is 5.999999999999999, so B and A are only nearly 50 and 500.
@@ -264,7 +238,7 @@ TEST(ReportConvergence, WarnsBelowFiveDigits) {
       ASSERT_EQ(f.ui.messages.size(), 1u) << c.digits;
       EXPECT_EQ(f.ui.messages[0], c.shown);
       EXPECT_EQ(f.ui.icons[0], MessageIcon::None);
-      EXPECT_EQ(f.ui.buttonSets[0], MessageButtons::Ok);
+      EXPECT_EQ(f.ui.buttons[0], MessageButtons::Ok);
     }
   }
 }

@@ -6,24 +6,12 @@
 #include <vector>
 
 #include "regression/ThreePointSearch.h"
+#include "tests/support/EngineFixture.h"
 
 namespace sn {
 namespace {
 
-class RecordingUi : public UserInterface {
- public:
-  MessageAnswer ShowMessage(std::string_view text, MessageIcon, MessageButtons) override {
-    messages.emplace_back(text);
-    return MessageAnswer::Ok;
-  }
-  std::vector<std::string> messages;
-};
-
-struct EngineFixture {
-  RecordingUi ui;
-  std::string remark;
-  Engine eng{ui, remark};
-};
+using test::EngineFixture;
 
 // The curve model's setup: t0 = 0.2, h0 = 0.1 * t0, lower point clipped, no limit.
 ThreePointSettings CurveSettings(double t0) {

@@ -1,0 +1,25 @@
+// An engine with its own recording user interface and remark, for the regression tests.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "regression/Engine.h"
+#include "tests/support/RecordingUserInterface.h"
+
+namespace sn::test {
+
+struct EngineFixture {
+  RecordingUserInterface ui;
+  std::string remark;
+  Engine eng{ui, remark};
+};
+
+// A 1-based sequence from its entries.
+inline Seq Ones(std::initializer_list<double> values) {
+  Seq s{0.0};
+  s.insert(s.end(), values);
+  return s;
+}
+
+}  // namespace sn::test
