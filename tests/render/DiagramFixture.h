@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Records.h"
+#include "render/CurveSampling.h"
 #include "render/Diagram.h"
 #include "render/RecordingSurface.h"
 #include "render/ScreenCanvas.h"
@@ -73,5 +74,21 @@ struct DiagramFixture {
            CountOf(SurfaceOp::Ellipse) == 0 && CountOf(SurfaceOp::TextOut) == 0;
   }
 };
+
+// The curve drawers' inputs of the standard scene: lives 10^3 to 10^7, 100 to 500 MPa, data from
+// 150 to 420 MPa, so the ceiling is 441 MPa and the floor 142.5 MPa; the line or curve is given
+// by A and B.
+inline CurveInputs SemiLogInputs(double A, double B) {
+  CurveInputs in;
+  in.lifeAxisLower = 3;
+  in.lifeAxisUpper = 7;
+  in.stressAxisLower = 100;
+  in.stressAxisUpper = 500;
+  in.maxStress = 420;
+  in.minStress = 150;
+  in.A = A;
+  in.B = B;
+  return in;
+}
 
 }  // namespace sn::testing

@@ -14,23 +14,11 @@ namespace sn {
 namespace {
 
 using testing::DiagramFixture;
+using testing::SemiLogInputs;
 
 constexpr double kTol = 1e-9;
 constexpr double kZ90 = 1.28155079437419;
 constexpr double kZ99 = 2.32634192798286;
-
-CurveInputs SemiLogInputs(double A, double B) {
-  CurveInputs in;
-  in.lifeAxisLower = 3;
-  in.lifeAxisUpper = 7;
-  in.stressAxisLower = 100;
-  in.stressAxisUpper = 500;
-  in.maxStress = 420;
-  in.minStress = 150;
-  in.A = A;
-  in.B = B;
-  return in;
-}
 
 // Line family: +z and -z give lines symmetric about the fitted line (from (3.2375, 441) to
 // (6.96875, 142.5)) along the stress coordinate, over the same lives.

@@ -15,24 +15,10 @@ namespace sn {
 namespace {
 
 using testing::DiagramFixture;
+using testing::SemiLogInputs;
 
 // Coordinates computed through 1.05 x maxStress and g(y) carry rounding of a few ulps.
 constexpr double kTol = 1e-9;
-
-// The standard limits: lives 10^3 to 10^7, 100 to 500 MPa, data from 150 to 420 MPa, so the
-// ceiling is 441 MPa and the floor 142.5 MPa.
-CurveInputs SemiLogInputs(double A, double B) {
-  CurveInputs in;
-  in.lifeAxisLower = 3;
-  in.lifeAxisUpper = 7;
-  in.stressAxisLower = 100;
-  in.stressAxisUpper = 500;
-  in.maxStress = 420;
-  in.minStress = 150;
-  in.A = A;
-  in.B = B;
-  return in;
-}
 
 void ExpectSegment(
     const CurveSegment& s, double x0, double y0, double x1, double y1, SegmentKind kind) {
