@@ -15,8 +15,6 @@ namespace sn {
 
 namespace {
 
-using gauss_newton::ExitAction;
-
 // Start value of the exponent search, and its start step as a fraction of it.
 constexpr double kStartExponent = 0.2;
 constexpr double kStartStepFactor = 0.1;
@@ -95,6 +93,66 @@ void FixedExponent(Engine& eng,
   }
 }
 
+// log sigma = log(10^q * N^-p): the straight line on double-logarithmic axes.
+struct NoOffsetModel : gauss_newton::NoFurtherFallback<NoOffsetModel> {
+  static constexpr int kParams = 2;
+  static constexpr bool kEqualResExit = false;
+
+  NoOffsetModel(Engine& engine,
+                const Seq& cycles,
+                const Seq& logSigma,
+                std::int32_t count,
+                double& exponent,
+                double& logAlpha)
+      : eng(engine),
+        N(cycles),
+        y(logSigma),
+        n(count),
+        p(exponent),
+        q(logAlpha),
+        P{nullptr, &exponent, &logAlpha},
+        logN(cycles, count) {}
+
+  void BeginPass() {
+    if (n >= 1) tenQ = Checked(std::pow(10.0, q), "CurveRegressionNoOffset");
+  }
+
+  double Power(std::int32_t i) const {
+    return Checked(Checked(std::pow(N[i], -p), "CurveRegressionNoOffset") * tenQ,
+                   "CurveRegressionNoOffset");
+  }
+
+  std::string_view Start(std::int32_t i, double& f) const {
+    const double g = Power(i);
+    if (g <= 0) return kMsgGPlusDStart;
+    f = SafeLog10(g);
+    return {};
+  }
+
+  std::string_view Point(std::int32_t i, double& f, gauss_newton::Jacobian<2>& J) {
+    f = SafeLog10(Power(i));
+    J[1] = -logN(i);
+    J[2] = 1;
+    return {};
+  }
+
+  void BeginIteration(bool /*first*/) {}
+  void LimitStep(const gauss_newton::Step<2>& /*d*/, double& /*lambda*/) const {}
+
+  bool OverIterationLimit() const { return false; }
+
+  Engine& eng;
+  const Seq& N;
+  const Seq& y;
+  std::int32_t n;
+  double& p;
+  double& q;
+  std::array<double*, 3> P;
+  double tenQ{0};
+  LogCycles logN;
+};
+
+// Returns false when the fit failed (p = q = 0, CalcMessage set).
 bool NoOffsetFit(Engine& eng,
                  const Seq& N,
                  const Seq& logSigma,
@@ -102,22 +160,15 @@ bool NoOffsetFit(Engine& eng,
                  double& p,
                  double& q,
                  double& res,
-                 double& previousRes);
-
-bool DoubleLogFit(Engine& eng,
-                  const Seq& N,
-                  const Seq& logSigma,
-                  std::int32_t n,
-                  double& p,
-                  double& q,
-                  double& D,
-                  double Smax,
-                  double Smin,
-                  double& res,
-                  double& previousRes);
+                 double& previousRes) {
+  NoOffsetModel model(eng, N, logSigma, n, p, q);
+  if (gauss_newton::Run(eng, model, res, previousRes) == gauss_newton::End::Failed) return false;
+  if (eng.FallbackState != 1) eng.FallbackState = 2;
+  return true;
+}
 
 // log sigma = log(10^q * N^-p + D): all three parameters on double-logarithmic axes.
-struct OffsetModel {
+struct OffsetModel : gauss_newton::RestartAndFallback<OffsetModel, 1> {
   static constexpr int kParams = 3;
   static constexpr bool kEqualResExit = true;
 
@@ -195,29 +246,16 @@ struct OffsetModel {
     }
   }
 
-  // Restart from D = 0 once; after that the offset is given up for the straight line.
-  ExitAction OnDamping() {
+  // The damping exit restarts from D = 0 once, and after that gives the offset up for the
+  // straight line; a step that changes nothing means the start values are stuck, and restarts
+  // from D = 0 as well.
+  void BackToStart() {
     D = 0;
     p = startP;
     q = startQ;
-    if (eng.FallbackState == 0) {
-      eng.FallbackState = 1;
-      return DoubleLogFit(eng, N, y, n, p, q, D, Smax, Smin, res, previousRes) ? ExitAction::CheckOn
-                                                                               : ExitAction::Fail;
-    }
-    return NoOffsetFit(eng, N, y, n, p, q, res, previousRes) ? ExitAction::Finish
-                                                             : ExitAction::Fail;
   }
-
-  // A step that changes nothing: the start values are stuck; restart from D = 0.
-  ExitAction OnEqualRes() {
-    D = 0;
-    p = startP;
-    q = startQ;
-    eng.FallbackState = 1;
-    return DoubleLogFit(eng, N, y, n, p, q, D, Smax, Smin, res, previousRes) ? ExitAction::CheckOn
-                                                                             : ExitAction::Fail;
-  }
+  bool Restart();
+  bool FallBack() { return NoOffsetFit(eng, N, y, n, p, q, res, previousRes); }
 
   bool OverIterationLimit() const { return false; }
 
@@ -240,85 +278,6 @@ struct OffsetModel {
   LogCycles logN;
 };
 
-// log sigma = log(10^q * N^-p): the straight line on double-logarithmic axes.
-struct NoOffsetModel {
-  static constexpr int kParams = 2;
-  static constexpr bool kEqualResExit = false;
-
-  NoOffsetModel(Engine& engine,
-                const Seq& cycles,
-                const Seq& logSigma,
-                std::int32_t count,
-                double& exponent,
-                double& logAlpha)
-      : eng(engine),
-        N(cycles),
-        y(logSigma),
-        n(count),
-        p(exponent),
-        q(logAlpha),
-        P{nullptr, &exponent, &logAlpha},
-        logN(cycles, count) {}
-
-  void BeginPass() {
-    if (n >= 1) tenQ = Checked(std::pow(10.0, q), "CurveRegressionNoOffset");
-  }
-
-  double Power(std::int32_t i) const {
-    return Checked(Checked(std::pow(N[i], -p), "CurveRegressionNoOffset") * tenQ,
-                   "CurveRegressionNoOffset");
-  }
-
-  std::string_view Start(std::int32_t i, double& f) const {
-    const double g = Power(i);
-    if (g <= 0) return kMsgGPlusDStart;
-    f = SafeLog10(g);
-    return {};
-  }
-
-  std::string_view Point(std::int32_t i, double& f, gauss_newton::Jacobian<2>& J) {
-    f = SafeLog10(Power(i));
-    J[1] = -logN(i);
-    J[2] = 1;
-    return {};
-  }
-
-  void BeginIteration(bool /*first*/) {}
-  void LimitStep(const gauss_newton::Step<2>& /*d*/, double& /*lambda*/) const {}
-
-  ExitAction OnDamping() {
-    gauss_newton::Fail(eng, *this, kMsgDampingLimit);
-    return ExitAction::Fail;
-  }
-  ExitAction OnEqualRes() { return ExitAction::CheckOn; }
-  bool OverIterationLimit() const { return false; }
-
-  Engine& eng;
-  const Seq& N;
-  const Seq& y;
-  std::int32_t n;
-  double& p;
-  double& q;
-  std::array<double*, 3> P;
-  double tenQ{0};
-  LogCycles logN;
-};
-
-// Returns false when the fit failed (p = q = 0, CalcMessage set).
-bool NoOffsetFit(Engine& eng,
-                 const Seq& N,
-                 const Seq& logSigma,
-                 std::int32_t n,
-                 double& p,
-                 double& q,
-                 double& res,
-                 double& previousRes) {
-  NoOffsetModel model(eng, N, logSigma, n, p, q);
-  if (gauss_newton::Run(eng, model, res, previousRes) == gauss_newton::End::Failed) return false;
-  if (eng.FallbackState != 1) eng.FallbackState = 2;
-  return true;
-}
-
 // Returns false when the fit, its restart or its fallback failed (p = q = 0, CalcMessage set).
 bool DoubleLogFit(Engine& eng,
                   const Seq& N,
@@ -339,13 +298,15 @@ bool DoubleLogFit(Engine& eng,
     return true;
   }
   if (D == 0) {
-    eng.CalcMessage = kMsgCurveDZero;
-    eng.ui.ShowMessage(kMsgCurveDZero, MessageIcon::None, MessageButtons::Ok);
-    gauss_newton::AppendRemark(eng, kRemarkCurveDZero);
+    gauss_newton::ReportSimplerModel(eng, kMsgCurveDZero, kRemarkCurveDZero);
     return true;
   }
   gauss_newton::ReportFitConvergence(eng, res);
   return true;
+}
+
+bool OffsetModel::Restart() {
+  return DoubleLogFit(eng, N, y, n, p, q, D, Smax, Smin, res, previousRes);
 }
 
 }  // namespace

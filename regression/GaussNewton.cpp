@@ -1,4 +1,5 @@
-// The convergence report and the fallback remark of the damped Gauss-Newton fits.
+// The convergence report, the fallback remark and the simpler-model report of the damped
+// Gauss-Newton fits.
 #include "regression/GaussNewton.h"
 
 namespace sn::gauss_newton {
@@ -15,6 +16,12 @@ void ReportFitConvergence(Engine& eng, double res) {
 void AppendRemark(Engine& eng, std::string_view sentence) {
   if (!eng.remark.empty()) eng.remark += "\t\t";
   eng.remark += sentence;
+}
+
+void ReportSimplerModel(Engine& eng, std::string_view message, std::string_view sentence) {
+  eng.CalcMessage = message;
+  eng.ui.ShowMessage(message, MessageIcon::None, MessageButtons::Ok);
+  AppendRemark(eng, sentence);
 }
 
 }  // namespace sn::gauss_newton

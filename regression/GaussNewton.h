@@ -23,6 +23,8 @@
 //   ExitAction OnDamping();                    the damping exit, lambda < 1e-4
 //   ExitAction OnEqualRes();                   RES unchanged while FallbackState is 0
 //   bool OverIterationLimit() const;           the fit's iteration limit
+// The exit hooks of the curve and hyperbola fits come from RestartAndFallback and
+// NoFurtherFallback below.
 #pragma once
 
 #include <array>
@@ -167,6 +169,56 @@ End Run(Engine& eng, Model& model, double& res, double& previousRes) {
     }
   }
 }
+
+// The exit hooks of a three-parameter fit whose third parameter (the curve's offset D, the
+// hyperbola's shape C) may vanish for the data. Both exits put the start values back with the
+// third parameter at 0 and run the whole fit once more from there, as a restart; a damping exit
+// once FallbackState is no longer 0 gives the third parameter up and settles for the
+// two-parameter fit, as the fallback. An unchanged RES restarts under FallbackState 1, a damping
+// exit under kDampingRestartState: the fit's final step reads it to tell whose report it is.
+// Model derives from RestartAndFallback<Model, ...> and supplies
+//   Engine& eng;
+//   void BackToStart();   the start values again, the third parameter 0
+//   bool Restart();       the three-parameter fit from there; false when it failed
+//   bool FallBack();      the two-parameter fit from there; false when it failed
+template <class Model, std::int16_t kDampingRestartState>
+class RestartAndFallback {
+ public:
+  ExitAction OnDamping() {
+    Model& model = static_cast<Model&>(*this);
+    model.BackToStart();
+    if (model.eng.FallbackState == 0) {
+      model.eng.FallbackState = kDampingRestartState;
+      return model.Restart() ? ExitAction::CheckOn : ExitAction::Fail;
+    }
+    return model.FallBack() ? ExitAction::Finish : ExitAction::Fail;
+  }
+
+  ExitAction OnEqualRes() {
+    Model& model = static_cast<Model&>(*this);
+    model.BackToStart();
+    model.eng.FallbackState = 1;
+    return model.Restart() ? ExitAction::CheckOn : ExitAction::Fail;
+  }
+};
+
+// The exit hooks of a two-parameter fallback fit, which has nothing left to fall back to: the
+// damping exit fails the fit, and an unchanged RES is no exit of its own. Model derives from
+// NoFurtherFallback<Model> and supplies Engine& eng.
+template <class Model>
+class NoFurtherFallback {
+ public:
+  ExitAction OnDamping() {
+    Model& model = static_cast<Model&>(*this);
+    Fail(model.eng, model, kMsgDampingLimit);
+    return ExitAction::Fail;
+  }
+  ExitAction OnEqualRes() { return ExitAction::CheckOn; }
+};
+
+// Tells that the third parameter vanished and the simpler model describes the data: message in
+// CalcMessage and in a message box, sentence appended to the analysis remark.
+void ReportSimplerModel(Engine& eng, std::string_view message, std::string_view sentence);
 
 // The convergence report of a Gauss-Newton fit: ConvergenceDigits := Int(log RES) -
 // Int(log ResTolerance), then ReportConvergence. A RES of exactly 0 is an exact fit: there is no

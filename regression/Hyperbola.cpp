@@ -12,31 +12,8 @@ namespace sn {
 
 namespace {
 
-using gauss_newton::ExitAction;
-
 // Iterations a hyperbola fit may take before it is given up.
 constexpr std::int32_t kIterationLimit = 1000;
-
-bool NoCFit(Engine& eng,
-            const Seq& x,
-            const Seq& y,
-            std::int32_t n,
-            double& B,
-            double& A,
-            double E,
-            double& res,
-            double& previousRes);
-
-bool HyperbolaFit(Engine& eng,
-                  const Seq& x,
-                  const Seq& y,
-                  std::int32_t n,
-                  double& B,
-                  double& A,
-                  double& C,
-                  double E,
-                  double& res,
-                  double& previousRes);
 
 // g_i = B x_i - A + E and h_i = B x_i - A - E: the distances of the inclined asymptote from the
 // fatigue-limit level, measured upwards and downwards.
@@ -56,8 +33,88 @@ inline void CountIteration(Engine& eng, bool first) {
   eng.IterationCount = first ? 1 : eng.IterationCount + 1;
 }
 
+// y = max(A - B x, E): the bilinear shape, C fixed at 0.
+struct CornerModel : gauss_newton::NoFurtherFallback<CornerModel> {
+  static constexpr int kParams = 2;
+  static constexpr bool kEqualResExit = false;
+
+  CornerModel(Engine& engine,
+              const Seq& lives,
+              const Seq& stresses,
+              std::int32_t count,
+              double& slope,
+              double& intercept,
+              double level)
+      : eng(engine),
+        x(lives),
+        y(stresses),
+        n(count),
+        B(slope),
+        A(intercept),
+        E(level),
+        P{nullptr, &slope, &intercept} {}
+
+  void BeginPass() {}
+
+  std::string_view Value(std::int32_t i, double& f, double& g) const {
+    const Asymptotes a = AsymptotesAt(B, A, E, x[i], "HyperbolaRegressionNoC");
+    g = a.g;
+    const double g2 = Checked(a.g * a.g, "HyperbolaRegressionNoC");
+    if (!(g2 >= 0)) return kMsgSquareRoot;
+    f = Checked((std::fabs(a.g) - a.h) / 2, "HyperbolaRegressionNoC");
+    return {};
+  }
+
+  std::string_view Start(std::int32_t i, double& f) const {
+    double g = 0;
+    return Value(i, f, g);
+  }
+
+  std::string_view Point(std::int32_t i, double& f, gauss_newton::Jacobian<2>& J) const {
+    double g = 0;
+    const std::string_view failure = Value(i, f, g);
+    if (!failure.empty()) return failure;
+    // At the corner itself (g = 0) the mean of the two one-sided slopes: g/|g| taken as 0.
+    const double gs = g == 0 ? 0.0 : Checked(g / std::fabs(g), "HyperbolaRegressionNoC");
+    J[1] =
+        Checked(Checked(0.5 * x[i], "HyperbolaRegressionNoC") * (gs - 1), "HyperbolaRegressionNoC");
+    J[2] = 0.5 * (1 - gs);
+    return {};
+  }
+
+  void BeginIteration(bool first) { CountIteration(eng, first); }
+  void LimitStep(const gauss_newton::Step<2>& /*d*/, double& /*lambda*/) const {}
+
+  bool OverIterationLimit() const { return eng.IterationCount > kIterationLimit; }
+
+  Engine& eng;
+  const Seq& x;
+  const Seq& y;
+  std::int32_t n;
+  double& B;
+  double& A;
+  double E;
+  std::array<double*, 3> P;
+};
+
+// Returns false when the fit failed (B = A = 0, CalcMessage set).
+bool NoCFit(Engine& eng,
+            const Seq& x,
+            const Seq& y,
+            std::int32_t n,
+            double& B,
+            double& A,
+            double E,
+            double& res,
+            double& previousRes) {
+  CornerModel model(eng, x, y, n, B, A, E);
+  if (gauss_newton::Run(eng, model, res, previousRes) == gauss_newton::End::Failed) return false;
+  eng.FallbackState = 2;
+  return true;
+}
+
 // y = ((A - B x + E) + sqrt((B x - A + E)^2 + 4C)) / 2: B, A and C together.
-struct ShapeModel {
+struct ShapeModel : gauss_newton::RestartAndFallback<ShapeModel, 2> {
   static constexpr int kParams = 3;
   static constexpr bool kEqualResExit = true;
 
@@ -129,28 +186,15 @@ struct ShapeModel {
   void BeginIteration(bool first) { CountIteration(eng, first); }
   void LimitStep(const gauss_newton::Step<3>& /*d*/, double& /*lambda*/) const {}
 
-  // The rounding collapsed: restart once from C = 0, then settle for the bilinear shape.
-  ExitAction OnDamping() {
+  // When the rounding collapses (the damping exit), restart once from C = 0, then settle for the
+  // bilinear shape; a step that changes nothing restarts from C = 0 as well.
+  void BackToStart() {
     C = 0;
     B = startB;
     A = startA;
-    if (eng.FallbackState == 0) {
-      eng.FallbackState = 2;
-      return HyperbolaFit(eng, x, y, n, B, A, C, E, res, previousRes) ? ExitAction::CheckOn
-                                                                      : ExitAction::Fail;
-    }
-    return NoCFit(eng, x, y, n, B, A, E, res, previousRes) ? ExitAction::Finish : ExitAction::Fail;
   }
-
-  // A step that changes nothing: restart from C = 0.
-  ExitAction OnEqualRes() {
-    C = 0;
-    B = startB;
-    A = startA;
-    eng.FallbackState = 1;
-    return HyperbolaFit(eng, x, y, n, B, A, C, E, res, previousRes) ? ExitAction::CheckOn
-                                                                    : ExitAction::Fail;
-  }
+  bool Restart();
+  bool FallBack() { return NoCFit(eng, x, y, n, B, A, E, res, previousRes); }
 
   bool OverIterationLimit() const { return eng.IterationCount > kIterationLimit; }
 
@@ -168,91 +212,6 @@ struct ShapeModel {
   double startB;
   double startA;
 };
-
-// y = max(A - B x, E): the bilinear shape, C fixed at 0.
-struct CornerModel {
-  static constexpr int kParams = 2;
-  static constexpr bool kEqualResExit = false;
-
-  CornerModel(Engine& engine,
-              const Seq& lives,
-              const Seq& stresses,
-              std::int32_t count,
-              double& slope,
-              double& intercept,
-              double level)
-      : eng(engine),
-        x(lives),
-        y(stresses),
-        n(count),
-        B(slope),
-        A(intercept),
-        E(level),
-        P{nullptr, &slope, &intercept} {}
-
-  void BeginPass() {}
-
-  std::string_view Value(std::int32_t i, double& f, double& g) const {
-    const Asymptotes a = AsymptotesAt(B, A, E, x[i], "HyperbolaRegressionNoC");
-    g = a.g;
-    const double g2 = Checked(a.g * a.g, "HyperbolaRegressionNoC");
-    if (!(g2 >= 0)) return kMsgSquareRoot;
-    f = Checked((std::fabs(a.g) - a.h) / 2, "HyperbolaRegressionNoC");
-    return {};
-  }
-
-  std::string_view Start(std::int32_t i, double& f) const {
-    double g = 0;
-    return Value(i, f, g);
-  }
-
-  std::string_view Point(std::int32_t i, double& f, gauss_newton::Jacobian<2>& J) const {
-    double g = 0;
-    const std::string_view failure = Value(i, f, g);
-    if (!failure.empty()) return failure;
-    // At the corner itself (g = 0) the mean of the two one-sided slopes: g/|g| taken as 0.
-    const double gs = g == 0 ? 0.0 : Checked(g / std::fabs(g), "HyperbolaRegressionNoC");
-    J[1] =
-        Checked(Checked(0.5 * x[i], "HyperbolaRegressionNoC") * (gs - 1), "HyperbolaRegressionNoC");
-    J[2] = 0.5 * (1 - gs);
-    return {};
-  }
-
-  void BeginIteration(bool first) { CountIteration(eng, first); }
-  void LimitStep(const gauss_newton::Step<2>& /*d*/, double& /*lambda*/) const {}
-
-  ExitAction OnDamping() {
-    gauss_newton::Fail(eng, *this, kMsgDampingLimit);
-    return ExitAction::Fail;
-  }
-  ExitAction OnEqualRes() { return ExitAction::CheckOn; }
-  bool OverIterationLimit() const { return eng.IterationCount > kIterationLimit; }
-
-  Engine& eng;
-  const Seq& x;
-  const Seq& y;
-  std::int32_t n;
-  double& B;
-  double& A;
-  double E;
-  std::array<double*, 3> P;
-};
-
-// Returns false when the fit failed (B = A = 0, CalcMessage set).
-bool NoCFit(Engine& eng,
-            const Seq& x,
-            const Seq& y,
-            std::int32_t n,
-            double& B,
-            double& A,
-            double E,
-            double& res,
-            double& previousRes) {
-  CornerModel model(eng, x, y, n, B, A, E);
-  if (gauss_newton::Run(eng, model, res, previousRes) == gauss_newton::End::Failed) return false;
-  eng.FallbackState = 2;
-  return true;
-}
 
 // Returns false when the fit, its restart or its fallback failed (B = A = 0, CalcMessage set).
 bool HyperbolaFit(Engine& eng,
@@ -279,13 +238,13 @@ bool HyperbolaFit(Engine& eng,
     return true;
   }
   if (C == 0) {
-    eng.CalcMessage = kMsgHyperbolaCZero;
-    eng.ui.ShowMessage(kMsgHyperbolaCZero, MessageIcon::None, MessageButtons::Ok);
-    gauss_newton::AppendRemark(eng, kRemarkHyperbolaCZero);
+    gauss_newton::ReportSimplerModel(eng, kMsgHyperbolaCZero, kRemarkHyperbolaCZero);
   }
   gauss_newton::ReportFitConvergence(eng, res);
   return true;
 }
+
+bool ShapeModel::Restart() { return HyperbolaFit(eng, x, y, n, B, A, C, E, res, previousRes); }
 
 }  // namespace
 
