@@ -10,18 +10,10 @@
 #include <random>
 #include <string>
 
+#include "bench/CountingUserInterface.h"
 #include "core/TestFile.h"
 
 namespace {
-
-class SilentUi : public sn::UserInterface {
- public:
-  sn::MessageAnswer ShowMessage(std::string_view /*text*/,
-                                sn::MessageIcon /*icon*/,
-                                sn::MessageButtons /*buttons*/) override {
-    return sn::MessageAnswer::Ok;
-  }
-};
 
 // A result file of `lines` specimens, written once per size and removed at exit: stress on
 // 0.5-MPa steps between 150 and 450 MPa, lives from 1e4 to 1e7 cycles falling with stress, and
@@ -71,7 +63,7 @@ SyntheticFiles& Files() {
 // One whole load into an empty data set: read, sort, logarithms, extremes, estimate.
 void BM_LoadTestFile(benchmark::State& state) {
   const std::string& path = Files().PathFor(state.range(0));
-  SilentUi ui;
+  sn::bench::CountingUserInterface ui;
   for (auto _ : state) {
     sn::TestDataSet data;
     sn::AnalysisSettings settings;

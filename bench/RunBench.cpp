@@ -2,15 +2,12 @@
 // result fields) drawn on the QImage canvas, for each of the eight models.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <map>
-#include <random>
-#include <vector>
 
 #include "analysis/RunAnalysis.h"
 #include "analysis/Session.h"
+#include "bench/CountingUserInterface.h"
+#include "bench/SyntheticData.h"
 #include "render/ScreenCanvas.h"
 
 #ifdef SN_WITH_QT
@@ -24,89 +21,8 @@ namespace {
 
 #ifdef SN_WITH_QT
 
-// Answers every message box at once and counts them.
-class QuietUi : public UserInterface {
- public:
-  MessageAnswer ShowMessage(std::string_view, MessageIcon, MessageButtons) override {
-    ++shown;
-    return MessageAnswer::Ok;
-  }
-  std::int64_t shown{0};
-};
-
-struct Specimen {
-  double stress;  // MPa
-  double cycles;
-  bool broken;
-};
-
-// n specimens around sigma = 3170 N^-0.3 + 200 MPa with a log-normal life scatter of 0.15
-// decades; every tenth is tested near the fatigue limit and runs out at 1e7 cycles, as do the
-// few whose scattered life would pass 1e7. Laid out as the reader lays out a loaded file.
-TestDataSet Specimens(std::int64_t n) {
-  std::mt19937_64 random(19930401u + static_cast<std::uint64_t>(n));
-  std::uniform_real_distribution<double> stressAbove(215.0, 400.0);
-  std::uniform_real_distribution<double> stressNear(195.0, 214.0);
-  std::normal_distribution<double> scatter(0.0, 0.15);
-  std::vector<Specimen> specimens;
-  for (std::int64_t i = 0; i < n; ++i) {
-    if (i % 10 == 9) {
-      specimens.push_back({std::round(stressNear(random)), 1e7, false});
-      continue;
-    }
-    const double stress = std::round(stressAbove(random) * 10) / 10;
-    const double life = std::pow((stress - 200.0) / 3170.0, -1 / 0.3);
-    const double cycles = std::round(life * std::pow(10.0, scatter(random)));
-    specimens.push_back({stress, std::min(cycles, 1e7), cycles < 1e7});
-  }
-  std::sort(specimens.begin(), specimens.end(), [](const Specimen& a, const Specimen& b) {
-    return a.stress != b.stress ? a.stress > b.stress : a.cycles < b.cycles;
-  });
-  TestDataSet d;
-  d.fileTitle = "bench.dat";
-  const auto append = [&d](const Specimen& s) {
-    d.brokenStress.push_back(s.stress);
-    d.brokenCycles.push_back(s.cycles);
-    d.brokenStressLog.push_back(SafeLog10(s.stress));
-    d.brokenCyclesLog.push_back(SafeLog10(s.cycles));
-  };
-  d.maxCycles = d.minCycles = specimens.front().cycles;
-  d.maxStress = specimens.front().stress;
-  d.minStress = specimens.back().stress;
-  std::vector<Specimen> runOuts;
-  for (const Specimen& s : specimens) {
-    d.maxCycles = std::max(d.maxCycles, s.cycles);
-    d.minCycles = std::min(d.minCycles, s.cycles);
-    if (s.broken) {
-      append(s);
-      ++d.brokenCount;
-      d.minBrokenStress = s.stress;
-      d.lowestLevelCycles = s.cycles;
-    } else {
-      runOuts.push_back(s);
-    }
-  }
-  d.analysisCount = d.brokenCount;
-  for (const Specimen& s : runOuts) {
-    d.runOutStress.push_back(s.stress);
-    d.runOutCycles.push_back(s.cycles);
-    d.runOutStressLog.push_back(SafeLog10(s.stress));
-    d.runOutCyclesLog.push_back(SafeLog10(s.cycles));
-    ++d.runOutCount;
-    if (s.cycles >= 1e6) {
-      append(s);
-      ++d.analysisCount;
-    }
-  }
-  return d;
-}
-
-const TestDataSet& CachedSpecimens(std::int64_t n) {
-  static std::map<std::int64_t, TestDataSet> cache;
-  auto it = cache.find(n);
-  if (it == cache.end()) it = cache.emplace(n, Specimens(n)).first;
-  return it->second;
-}
+// The seed of the run benchmarks' data sets.
+constexpr std::uint64_t kSeed = 19930401u;
 
 // The QImage canvas needs the fonts of a GUI application, on the offscreen platform.
 void EnsureGuiApplication() {
@@ -121,13 +37,14 @@ void EnsureGuiApplication() {
 void BM_RunAnalysis(benchmark::State& state, const char* modelName) {
   EnsureGuiApplication();
   Session session;
-  session.data = CachedSpecimens(state.range(0));
+  session.data = bench::CachedSyntheticDataSet(state.range(0), kSeed);
+  session.data.fileTitle = "bench.dat";
   session.settings.modelName = modelName;
   session.settings.fatigueLimit = 207.5;
   session.settings.psnEnabled = true;  // option 1: four P-S-N curves
   QImageSurface surface(ScreenCanvas::kWidth, ScreenCanvas::kHeight);
   ScreenCanvas canvas(surface);
-  QuietUi ui;
+  bench::CountingUserInterface ui;
   bool completed = true;
   for (auto _ : state) {
     completed = RunAnalysis(session, canvas, ui) && completed;
