@@ -30,35 +30,28 @@ struct Specimens {
   double minCycles{1e300};
 };
 
+// Appends one specimen (stress in MPa, cycles) and widens the extremes.
+void Add(Specimens& s, double stress, double cycles) {
+  s.N.push_back(cycles);
+  s.sigma.push_back(stress);
+  s.logN.push_back(SafeLog10(cycles));
+  s.logSigma.push_back(SafeLog10(stress));
+  ++s.n;
+  s.maxStress = std::max(s.maxStress, stress);
+  s.minStress = std::min(s.minStress, stress);
+  s.minCycles = std::min(s.minCycles, cycles);
+}
+
 // (stress in MPa, cycles) pairs in the order of the analysis data.
 Specimens Make(std::initializer_list<std::pair<double, double>> stressCycles) {
   Specimens s;
-  for (const auto& [stress, cycles] : stressCycles) {
-    s.N.push_back(cycles);
-    s.sigma.push_back(stress);
-    s.logN.push_back(SafeLog10(cycles));
-    s.logSigma.push_back(SafeLog10(stress));
-    ++s.n;
-    s.maxStress = std::max(s.maxStress, stress);
-    s.minStress = std::min(s.minStress, stress);
-    s.minCycles = std::min(s.minCycles, cycles);
-  }
+  for (const auto& [stress, cycles] : stressCycles) Add(s, stress, cycles);
   return s;
 }
 
 Specimens OnCurve(double alpha, double p, double D, std::initializer_list<double> cycles) {
   Specimens s;
-  for (double N : cycles) {
-    const double stress = alpha * std::pow(N, -p) + D;
-    s.N.push_back(N);
-    s.sigma.push_back(stress);
-    s.logN.push_back(SafeLog10(N));
-    s.logSigma.push_back(SafeLog10(stress));
-    ++s.n;
-    s.maxStress = std::max(s.maxStress, stress);
-    s.minStress = std::min(s.minStress, stress);
-    s.minCycles = std::min(s.minCycles, N);
-  }
+  for (double N : cycles) Add(s, alpha * std::pow(N, -p) + D, N);
   return s;
 }
 
@@ -406,14 +399,7 @@ TEST(CurveRegressionDoubleLog, StartOffsetAboveSomeStressesIsAllowed) {
 TEST(CurveRegressionDoubleLog, FailedFallbackEndsTheFit) {
   EngineFixture f;
   Specimens s;
-  for (double N : {1e4, 3e4, 1e5, 3e5, 1e6, 1e7}) {
-    const double stress = 100 * std::pow(N, 0.001);
-    s.N.push_back(N);
-    s.logSigma.push_back(SafeLog10(stress));
-    ++s.n;
-    s.maxStress = std::max(s.maxStress, stress);
-    s.minStress = std::min(s.minStress, stress);
-  }
+  for (double N : {1e4, 3e4, 1e5, 3e5, 1e6, 1e7}) Add(s, 100 * std::pow(N, 0.001), N);
   double p = 0.05;
   double D = 50;
   double q = SafeLog10(s.maxStress - D) + p * 4;
