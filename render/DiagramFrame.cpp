@@ -61,23 +61,24 @@ void AutomaticLifeLimits(const TestDataSet& data, AxisLimits& limits) {
   limits.lifeUpper = upper;
 }
 
+// A manual limit on a logarithmic axis: the value as read is kept for the scale; a value of 0 or
+// below has no logarithm and rejects the limits, any other replaces the limit by its log10.
+void ManualLogLimit(double value, double& parsed, double& limit, bool& rejected) {
+  parsed = value;
+  if (value <= 0) {
+    rejected = true;
+  } else {
+    limit = SafeLog10(value);
+  }
+}
+
 // The manual life limits where the texts can be read; log10 of each value.
 void ManualLifeLimits(const DrawingSettings& drawing, DiagramScale& scale, AxisLimits& limits) {
   if (const auto value = ParseLifeLimitText(drawing.lifeLowerText)) {
-    scale.lifeLimitValues.lower = *value;
-    if (*value <= 0) {
-      limits.rejected = true;
-    } else {
-      limits.lifeLower = SafeLog10(*value);
-    }
+    ManualLogLimit(*value, scale.lifeLimitValues.lower, limits.lifeLower, limits.rejected);
   }
   if (const auto value = ParseLifeLimitText(drawing.lifeUpperText)) {
-    scale.lifeLimitValues.upper = *value;
-    if (*value <= 0) {
-      limits.rejected = true;
-    } else {
-      limits.lifeUpper = SafeLog10(*value);
-    }
+    ManualLogLimit(*value, scale.lifeLimitValues.upper, limits.lifeUpper, limits.rejected);
   }
 }
 
@@ -136,20 +137,10 @@ void DoubleLogStressLimits(const TestDataSet& data,
   limits.stressLower = std::floor(t) + places[FirstPlaceAbove(places, t) - 1];
   if (drawing.manualScale) {
     if (const auto value = ParseStressLimitText(drawing.stressLowerText)) {
-      scale.stressLimitValues.lower = *value;
-      if (*value <= 0) {
-        limits.rejected = true;
-      } else {
-        limits.stressLower = SafeLog10(*value);
-      }
+      ManualLogLimit(*value, scale.stressLimitValues.lower, limits.stressLower, limits.rejected);
     }
     if (const auto value = ParseStressLimitText(drawing.stressUpperText)) {
-      scale.stressLimitValues.upper = *value;
-      if (*value <= 0) {
-        limits.rejected = true;
-      } else {
-        limits.stressUpper = SafeLog10(*value);
-      }
+      ManualLogLimit(*value, scale.stressLimitValues.upper, limits.stressUpper, limits.rejected);
     }
   }
 }
