@@ -64,6 +64,13 @@ void Prepare(QPainter& painter) {
   painter.setRenderHint(QPainter::TextAntialiasing, false);
 }
 
+// A painter for a closed figure: the pen draws its outline and the brush fills it.
+void PrepareFigure(QPainter& painter, const Pen& pen, const Brush& brush) {
+  Prepare(painter);
+  painter.setPen(ToQPen(pen));
+  painter.setBrush(ToQBrush(brush));
+}
+
 // The box of a figure whose right and bottom edges are excluded: a one-pixel outline covers
 // left..right-1, and without outline the fill covers left..right-2.
 QRect FigureRect(const Box& box) {
@@ -125,25 +132,19 @@ void QImageSurface::Polygon(std::span<const Point> points) {
   QPolygon polygon;
   for (const Point& p : points) polygon << QPoint(p.x, p.y);
   QPainter painter(&image_);
-  Prepare(painter);
-  painter.setPen(ToQPen(pen_));
-  painter.setBrush(ToQBrush(brush_));
+  PrepareFigure(painter, pen_, brush_);
   painter.drawPolygon(polygon);
 }
 
 void QImageSurface::Rectangle(const Box& box) {
   QPainter painter(&image_);
-  Prepare(painter);
-  painter.setPen(ToQPen(pen_));
-  painter.setBrush(ToQBrush(brush_));
+  PrepareFigure(painter, pen_, brush_);
   painter.drawRect(FigureRect(box));
 }
 
 void QImageSurface::Ellipse(const Box& box) {
   QPainter painter(&image_);
-  Prepare(painter);
-  painter.setPen(ToQPen(pen_));
-  painter.setBrush(ToQBrush(brush_));
+  PrepareFigure(painter, pen_, brush_);
   painter.drawEllipse(FigureRect(box));
 }
 
