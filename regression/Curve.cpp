@@ -136,12 +136,16 @@ struct NoOffsetModel : gauss_newton::NoFurtherFallback<NoOffsetModel> {
     return {};
   }
 
-  void BeginIteration(bool /*first*/) {}
+  // The curve fits count their iterations too: data with hardly any trend of stress over life
+  // can make the steps cycle for ever without the change of RES ever falling below the
+  // tolerance, and a fit that never ends would freeze the program.
+  void BeginIteration(bool first) { iterations = first ? 1 : iterations + 1; }
   void LimitStep(const gauss_newton::Step<2>& /*d*/, double& /*lambda*/) const {}
 
-  bool OverIterationLimit() const { return false; }
+  bool OverIterationLimit() const { return iterations > gauss_newton::kIterationLimit; }
 
   Engine& eng;
+  std::int32_t iterations{0};  // iterations of this call, from 1
   const Seq& N;
   const Seq& y;
   std::int32_t n;
@@ -236,7 +240,10 @@ struct OffsetModel : gauss_newton::RestartAndFallback<OffsetModel, 1> {
     return {};
   }
 
-  void BeginIteration(bool /*first*/) {}
+  // The curve fits count their iterations too: data with hardly any trend of stress over life
+  // can make the steps cycle for ever without the change of RES ever falling below the
+  // tolerance, and a fit that never ends would freeze the program.
+  void BeginIteration(bool first) { iterations = first ? 1 : iterations + 1; }
 
   void LimitStep(const gauss_newton::Step<3>& d, double& lambda) const {
     if (Checked(D + d[3], "CurveRegressionDoubleLog") > mid) {
@@ -257,9 +264,10 @@ struct OffsetModel : gauss_newton::RestartAndFallback<OffsetModel, 1> {
   bool Restart();
   bool FallBack() { return NoOffsetFit(eng, N, y, n, p, q, res, previousRes); }
 
-  bool OverIterationLimit() const { return false; }
+  bool OverIterationLimit() const { return iterations > gauss_newton::kIterationLimit; }
 
   Engine& eng;
+  std::int32_t iterations{0};  // iterations of this call, from 1
   const Seq& N;
   const Seq& y;
   std::int32_t n;

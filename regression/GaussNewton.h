@@ -39,6 +39,9 @@ namespace sn::gauss_newton {
 // The damping factor below which a fit leaves the scheme through its damping exit.
 inline constexpr double kDampingLimit = 0.0001;
 
+// Iterations a fit may take before it is given up with kMsgIterationLimit.
+inline constexpr std::int32_t kIterationLimit = 1000;
+
 // RES is compared with this fraction of the start values' RES to decide convergence.
 inline constexpr double kToleranceFactor = 1e-8;
 

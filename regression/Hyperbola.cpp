@@ -12,9 +12,6 @@ namespace sn {
 
 namespace {
 
-// Iterations a hyperbola fit may take before it is given up.
-constexpr std::int32_t kIterationLimit = 1000;
-
 // g_i = B x_i - A + E and h_i = B x_i - A - E: the distances of the inclined asymptote from the
 // fatigue-limit level, measured upwards and downwards.
 struct Asymptotes {
@@ -85,7 +82,7 @@ struct CornerModel : gauss_newton::NoFurtherFallback<CornerModel> {
   void BeginIteration(bool first) { CountIteration(eng, first); }
   void LimitStep(const gauss_newton::Step<2>& /*d*/, double& /*lambda*/) const {}
 
-  bool OverIterationLimit() const { return eng.IterationCount > kIterationLimit; }
+  bool OverIterationLimit() const { return eng.IterationCount > gauss_newton::kIterationLimit; }
 
   Engine& eng;
   const Seq& x;
@@ -196,7 +193,7 @@ struct ShapeModel : gauss_newton::RestartAndFallback<ShapeModel, 2> {
   bool Restart();
   bool FallBack() { return NoCFit(eng, x, y, n, B, A, E, res, previousRes); }
 
-  bool OverIterationLimit() const { return eng.IterationCount > kIterationLimit; }
+  bool OverIterationLimit() const { return eng.IterationCount > gauss_newton::kIterationLimit; }
 
   Engine& eng;
   const Seq& x;

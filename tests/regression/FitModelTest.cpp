@@ -179,6 +179,32 @@ TEST(FitModel, DoubleLogCurveLivesEqual) {
   EXPECT_EQ(run.result.coefA, 5.0);
 }
 
+// Specimens whose stresses show hardly any trend over life made the double-logarithmic curve
+// fit cycle without end, freezing the program; it now gives up after 1000 iterations.
+TEST(FitModel, DoubleLogCurveWithoutTrendEnds) {
+  const TestDataSet data = MakeDataSet({{389.6, 1246},
+                                        {341.8, 9445505},
+                                        {503.6, 1927},
+                                        {279, 3521074},
+                                        {233.5, 3017},
+                                        {436.2, 2165293},
+                                        {383.2, 102712},
+                                        {218.6, 2639},
+                                        {358.1, 1303},
+                                        {465.9, 52900},
+                                        {221.8, 67117},
+                                        {291.6, 4195},
+                                        {237.7, 203501},
+                                        {467.6, 16781}},
+                                       {});
+  FitRun run;
+  EXPECT_EQ(FitModel(run.eng, data, Settings("Double logarithmic curve model", 0), run.result),
+            FitStatus::Failed);
+  EXPECT_EQ(run.eng.CalcMessage, kMsgIterationLimit);
+  EXPECT_EQ(run.result.coefB, 0.0);
+  EXPECT_EQ(run.result.coefA, 0.0);
+}
+
 // The hyperbola's start slope divides by the span of lives: zero span is an arithmetic fault,
 // with the result as far as it was written (the level) and the rest untouched.
 TEST(FitModel, ArithmeticFaultInStartValues) {
