@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <string_view>
 #include <vector>
 
@@ -39,7 +40,49 @@ class LogCycles {
   std::int32_t filled_{0};
 };
 
-// CurveFixedExponent with the powers N_i^-p kept in u (entries 1..n) for the residual sum.
+// The powers N_i^-p and N_i^-2p of one exponent, entries 1..n.
+struct Powers {
+  std::vector<double> u;  // N_i^-p
+  std::vector<double> v;  // N_i^-2p, each its own power
+  explicit Powers(std::int32_t n)
+      : u(static_cast<std::size_t>(n > 0 ? n : 0) + 1),
+        v(static_cast<std::size_t>(n > 0 ? n : 0) + 1) {}
+};
+
+// From this many specimens on the powers are computed on two threads.
+constexpr std::int32_t kParallelPowers = 4096;
+
+void FillPowers(const Seq& N, std::int32_t from, std::int32_t to, double p, Powers& powers) {
+  const double exponent = -p;
+  const double doubleExponent = -2 * p;
+  for (std::int32_t i = from; i <= to; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    powers.u[k] = Checked(std::pow(N[k], exponent), "CurveFixedExponent");
+    powers.v[k] = Checked(std::pow(N[k], doubleExponent), "CurveFixedExponent");
+  }
+}
+
+// The two powers of every specimen are nearly all the cost of the semi-logarithmic curve fit
+// (two per specimen at each of some fifty exponents the search tries). They do not depend on
+// each other, so large data sets share them out between two threads; the sums below are still
+// formed one specimen after the other in index order, so the result is the same to the bit.
+void ComputePowers(const Seq& N, std::int32_t n, double p, Powers& powers) {
+  if (n < kParallelPowers) {
+    FillPowers(N, 1, n, p, powers);
+    return;
+  }
+  const std::int32_t half = n / 2;
+  auto upper = std::async(std::launch::async, [&] { FillPowers(N, half + 1, n, p, powers); });
+  try {
+    FillPowers(N, 1, half, p, powers);
+  } catch (...) {
+    upper.wait();
+    throw;
+  }
+  upper.get();
+}
+
+// CurveFixedExponent with the powers kept in powers for the residual sum.
 void FixedExponent(Engine& eng,
                    const Seq& N,
                    const Seq& sigma,
@@ -48,24 +91,22 @@ void FixedExponent(Engine& eng,
                    double& q,
                    double& D,
                    double& res,
-                   std::vector<double>& u) {
+                   Powers& powers) {
   const auto fail = [&](std::string_view message) {
     eng.CalcMessage = message;
     res = kNoResult;
     AbortFit(p, q);
   };
-  const double exponent = -p;
-  const double doubleExponent = -2 * p;
+  ComputePowers(N, n, p, powers);
+  const std::vector<double>& u = powers.u;
   double u1 = 0;
   double u2 = 0;
   double ySum = 0;
   double uy = 0;
   for (std::int32_t i = 1; i <= n; ++i) {
-    const double ui = Checked(std::pow(N[i], exponent), "CurveFixedExponent");
-    u[static_cast<std::size_t>(i)] = ui;
+    const double ui = u[static_cast<std::size_t>(i)];
     u1 = Checked(u1 + ui, "CurveFixedExponent");
-    u2 = Checked(u2 + Checked(std::pow(N[i], doubleExponent), "CurveFixedExponent"),
-                 "CurveFixedExponent");
+    u2 = Checked(u2 + powers.v[static_cast<std::size_t>(i)], "CurveFixedExponent");
     ySum = Checked(ySum + sigma[i], "CurveFixedExponent");
     uy = Checked(uy + ui * sigma[i], "CurveFixedExponent");
   }
@@ -327,8 +368,8 @@ void CurveFixedExponent(Engine& eng,
                         double& q,
                         double& D,
                         double& res) {
-  std::vector<double> u(static_cast<std::size_t>(n > 0 ? n : 0) + 1);
-  FixedExponent(eng, N, sigma, n, p, q, D, res, u);
+  Powers powers(n);
+  FixedExponent(eng, N, sigma, n, p, q, D, res, powers);
 }
 
 void CurveRegressionSemiLog(Engine& eng,
@@ -341,9 +382,9 @@ void CurveRegressionSemiLog(Engine& eng,
                             double& q,
                             double& D,
                             double& res) {
-  std::vector<double> u(static_cast<std::size_t>(n > 0 ? n : 0) + 1);
+  Powers powers(n);
   const auto evaluate = [&](SearchPoint& point) {
-    FixedExponent(eng, N, sigma, n, point.t, point.first, point.second, point.res, u);
+    FixedExponent(eng, N, sigma, n, point.t, point.first, point.second, point.res, powers);
   };
 
   p = kStartExponent;
@@ -362,7 +403,7 @@ void CurveRegressionSemiLog(Engine& eng,
     evaluate(plus);
     SearchPoint minus{Checked(p - h, "CurveRegressionSemiLog")};
     evaluate(minus);
-    FixedExponent(eng, N, sigma, n, p, q, D, res, u);
+    FixedExponent(eng, N, sigma, n, p, q, D, res, powers);
     ReportSearchConvergence(eng, res, plus.res, minus.res);
     D = 0;
     LinearRegression(eng, logN, logSigma, n, p, q, res);

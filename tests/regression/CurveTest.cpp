@@ -207,6 +207,26 @@ TEST(CurveRegressionSemiLog, ExactCurveIsFoundAtTheStartExponent) {
   EXPECT_TRUE(f.ui.PlainOk());
 }
 
+// Large data sets share the powers out between two threads; the fit must come out as for a
+// small set: the exact curve at the start exponent.
+TEST(CurveRegressionSemiLog, LargeDataSetFindsTheExactCurve) {
+  Specimens s;
+  for (int i = 0; i < 10000; ++i) {
+    const double N = 1e4 * std::pow(10.0, 3.0 * i / 9999);
+    Add(s, 1000 * std::pow(N, -0.2) + 100, N);
+  }
+  EngineFixture f;
+  double p = 0;
+  double q = 0;
+  double D = 0;
+  double res = 0;
+  CurveRegressionSemiLog(f.eng, s.N, s.sigma, s.logN, s.logSigma, s.n, p, q, D, res);
+  EXPECT_EQ(p, 0.2);
+  EXPECT_NEAR(std::pow(10.0, q), 1000.0, 1e-8);
+  EXPECT_NEAR(D, 100.0, 1e-9);
+  EXPECT_LT(res, 1e-18);
+}
+
 // Scattered data: the search finds the exponent, and q, D are the closed form at it.
 TEST(CurveRegressionSemiLog, ScatteredDataConverge) {
   EngineFixture f;
