@@ -6,7 +6,8 @@
 
 namespace sn {
 
-class ScreenCanvas;  // render/ScreenCanvas.h: the persistent screen canvas with its scaled operations
+class ScreenCanvas;  // render/ScreenCanvas.h: the persistent screen canvas with its scaled
+                     // operations
 
 // Takes the loaded data and the settings through the standard's preconditions, fits the chosen
 // model, computes the standard deviation, draws the whole S-N diagram on canvas and fills

@@ -18,25 +18,26 @@ inline constexpr Colour kBlack = 0x000000;
 
 // The specimens loaded from one or more test-result files.
 struct TestDataSet {
-  std::string filePath;   // full path of the file last opened or saved
-  std::string fileTitle;  // file name of filePath without its folder
+  std::string filePath;           // full path of the file last opened or saved
+  std::string fileTitle;          // file name of filePath without its folder
   std::int32_t brokenCount{0};    // nb: broken specimens; 0 means no data
   std::int32_t runOutCount{0};    // nr: run-out specimens
   std::int32_t analysisCount{0};  // nb + run-outs of at least 1e6 cycles (linear and curve fits)
-  Seq brokenStress{0.0};     // MPa, 1..nb broken (stress desc, cycles asc), then long run-outs
-  Seq brokenCycles{0.0};     // cycles, same layout as brokenStress
-  Seq brokenStressLog{0.0};  // log10 of brokenStress, entry by entry
-  Seq brokenCyclesLog{0.0};  // log10 of brokenCycles, entry by entry
-  Seq runOutStress{0.0};     // MPa, 1..nr run-outs (stress desc, cycles asc)
-  Seq runOutCycles{0.0};     // cycles of the run-outs
-  Seq runOutStressLog{0.0};  // log10 of runOutStress
-  Seq runOutCyclesLog{0.0};  // log10 of runOutCycles
-  double maxCycles{0};        // largest cycles over broken and run-out specimens
-  double minCycles{0};        // smallest cycles over broken and run-out specimens
-  double maxStress{0};        // MPa, largest stress over all specimens
-  double minStress{0};        // MPa, smallest stress over all specimens
-  double minBrokenStress{0};  // MPa, entry nb of brokenStress: lowest stress at which one broke
-  double lowestLevelCycles{0};  // entry nb of brokenCycles: longest life at the lowest broken stress
+  Seq brokenStress{0.0};          // MPa, 1..nb broken (stress desc, cycles asc), then long run-outs
+  Seq brokenCycles{0.0};          // cycles, same layout as brokenStress
+  Seq brokenStressLog{0.0};       // log10 of brokenStress, entry by entry
+  Seq brokenCyclesLog{0.0};       // log10 of brokenCycles, entry by entry
+  Seq runOutStress{0.0};          // MPa, 1..nr run-outs (stress desc, cycles asc)
+  Seq runOutCycles{0.0};          // cycles of the run-outs
+  Seq runOutStressLog{0.0};       // log10 of runOutStress
+  Seq runOutCyclesLog{0.0};       // log10 of runOutCycles
+  double maxCycles{0};            // largest cycles over broken and run-out specimens
+  double minCycles{0};            // smallest cycles over broken and run-out specimens
+  double maxStress{0};            // MPa, largest stress over all specimens
+  double minStress{0};            // MPa, smallest stress over all specimens
+  double minBrokenStress{0};      // MPa, entry nb of brokenStress: lowest stress at which one broke
+  double lowestLevelCycles{
+      0};  // entry nb of brokenCycles: longest life at the lowest broken stress
   double estimateRunOutStress{0};  // MPa, stress of the run-out the fatigue-limit estimate used
   double estimateRunOutCycles{0};  // cycles of that run-out
 };
@@ -44,9 +45,9 @@ struct TestDataSet {
 // What is to be fitted and how. Fields marked "control" are bound to a control of the settings
 // window; whoever reads them sees the control's value at that moment.
 struct AnalysisSettings {
-  std::string axisName;   // "Semi-logarithmic" or "Double logarithmic"; empty until chosen
-  std::string modelWord;  // "linear model", "bilinear model", "curve model", "hyperbola model"
-  std::string modelName;  // axisName + " " + modelWord once both are chosen; empty before
+  std::string axisName;      // "Semi-logarithmic" or "Double logarithmic"; empty until chosen
+  std::string modelWord;     // "linear model", "bilinear model", "curve model", "hyperbola model"
+  std::string modelName;     // axisName + " " + modelWord once both are chosen; empty before
   double fatigueLimit{0};    // MPa; 0 means no fatigue limit is determined
   double psnCoefficient{0};  // standard-normal coefficient of the P-S-N curve being drawn
   double psnProbability{0};  // percent, failure probability typed for the single P-S-N curve
@@ -63,19 +64,20 @@ enum class FrameType { FT1, FT2 };  // the two frame styles of the diagram
 struct DrawingSettings {
   FrameType frameType{FrameType::FT1};  // controls FT1 / FT2
   Colour backgroundColour{kWhite};      // fill of the plotting area
-  std::int32_t markerShape{0};  // control Mark: 0 circle, 1 diamond, 2 square, 3 up, 4 down triangle
-  Colour markerFillColour{kWhite};   // fill of the data markers
+  std::int32_t markerShape{
+      0};  // control Mark: 0 circle, 1 diamond, 2 square, 3 up, 4 down triangle
+  Colour markerFillColour{kWhite};    // fill of the data markers
   Colour markerBorderColour{kBlack};  // outline of the data markers
   Colour lineColour{kBlack};          // colour of the regression line
   double lineWidth{1.0};              // width of the regression line, 1.0 to 4.0 in steps of 0.5
   bool manualScale{false};            // controls Option3 (automatic) / Option4 (manual)
-  std::string lifeLowerText;    // control X_Low: manual lower life limit as typed
-  std::string lifeUpperText;    // control X_Up: manual upper life limit as typed
-  std::string stressLowerText;  // control Y_Low: manual lower stress limit as typed
-  std::string stressUpperText;  // control Y_Up: manual upper stress limit as typed
-  bool exponentLifeDisplay{true};  // controls Option1 (exponent form) / Option2 (integer form)
-  double lifeAxisUpper{0};    // log10 cycles, upper life limit of the last drawing
-  double lifeAxisLower{0};    // log10 cycles, lower life limit of the last drawing
+  std::string lifeLowerText;          // control X_Low: manual lower life limit as typed
+  std::string lifeUpperText;          // control X_Up: manual upper life limit as typed
+  std::string stressLowerText;        // control Y_Low: manual lower stress limit as typed
+  std::string stressUpperText;        // control Y_Up: manual upper stress limit as typed
+  bool exponentLifeDisplay{true};     // controls Option1 (exponent form) / Option2 (integer form)
+  double lifeAxisUpper{0};            // log10 cycles, upper life limit of the last drawing
+  double lifeAxisLower{0};            // log10 cycles, lower life limit of the last drawing
   double stressAxisUpper{0};  // MPa (semi-log) or log10 MPa (double-log), upper stress limit
   double stressAxisLower{0};  // MPa (semi-log) or log10 MPa (double-log), lower stress limit
   std::string scaleState;     // "bad" when the frame rejected the axis limits; "" or "good" else
@@ -83,8 +85,8 @@ struct DrawingSettings {
 
 // The outcome of the last analysis run.
 struct FitResult {
-  double coefB{0};  // slope B (linear, bilinear, hyperbola) or exponent p (curve); B=A=0: failed
-  double coefA{0};  // intercept A, or log10 of the curve model's coefficient alpha
+  double coefB{0};    // slope B (linear, bilinear, hyperbola) or exponent p (curve); B=A=0: failed
+  double coefA{0};    // intercept A, or log10 of the curve model's coefficient alpha
   double levelE{0};   // fatigue-limit level in the model's stress unit; 0 for the linear model
   double offsetD{0};  // MPa, stress offset of the curve model
   double shapeC{0};   // third parameter of the hyperbola model

@@ -17,8 +17,11 @@ namespace sn {
 // to the analysis data. Sets data.filePath, data.fileTitle and settings.fatigueLimit = 0 before
 // it reads. On failure it shows the reason through ui (OK button, no icon), returns false and
 // leaves counts, sequences, extremes and analysisCount exactly as they were.
-bool LoadTestFile(TestDataSet& data, AnalysisSettings& settings, const std::string& path,
-                  std::string_view knownLimitText, UserInterface& ui);
+bool LoadTestFile(TestDataSet& data,
+                  AnalysisSettings& settings,
+                  const std::string& path,
+                  std::string_view knownLimitText,
+                  UserInterface& ui);
 
 // The numeric-text rule: a text whose last character is a digit or a point is read as a decimal
 // number (sign, fraction, exponent); any other text, or one that is not a number, gives 0.

@@ -22,7 +22,8 @@ class UserInterface {
  public:
   virtual ~UserInterface() = default;
   // A modal message box with the application's title; text is UTF-8 with kLineBreak breaks.
-  virtual MessageAnswer ShowMessage(std::string_view text, MessageIcon icon,
+  virtual MessageAnswer ShowMessage(std::string_view text,
+                                    MessageIcon icon,
                                     MessageButtons buttons) = 0;
   // Window requests of the analysis run; the batch command ignores them.
   virtual void SelectSettingsTab(SettingsTab /*tab*/) {}

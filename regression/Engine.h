@@ -51,13 +51,13 @@ inline constexpr std::string_view kMsgLivesEqual = "最小破断寿命が破断�
 struct Engine {
   Engine(UserInterface& userInterface, std::string& fitRemark)
       : ui(userInterface), remark(fitRemark) {}
-  UserInterface& ui;    // shows the D=0 / C=0 fallback messages and the convergence warning
-  std::string& remark;  // FitResult::remark, which the D=0 and C=0 fallbacks extend
-  std::string CalcMessage;             // the engine's message; empty when there is none
-  std::int16_t FallbackState{0};       // 0, 1 or 2: restart-and-fallback state of the GN fits
-  std::int16_t ConvergenceDigits{0};   // digits by which the final change of RES lies below RES
-  std::int32_t IterationCount{0};      // iterations of the current hyperbola fit
-  double ResTolerance{0};              // 1e-8 times the RES of the current fit's start values
+  UserInterface& ui;        // shows the D=0 / C=0 fallback messages and the convergence warning
+  std::string& remark;      // FitResult::remark, which the D=0 and C=0 fallbacks extend
+  std::string CalcMessage;  // the engine's message; empty when there is none
+  std::int16_t FallbackState{0};      // 0, 1 or 2: restart-and-fallback state of the GN fits
+  std::int16_t ConvergenceDigits{0};  // digits by which the final change of RES lies below RES
+  std::int32_t IterationCount{0};     // iterations of the current hyperbola fit
+  double ResTolerance{0};             // 1e-8 times the RES of the current fit's start values
 };
 
 // The augmented m x 2m matrix of the Gauss-Newton fits (m = 2 or 3), indexed from 1.
@@ -71,13 +71,20 @@ struct AugmentedMatrix {
 void AbortFit(double& first, double& second);
 
 // Least-squares line y = A - B*x over entries 1..n; adds its squared residuals to res.
-void LinearRegression(Engine& eng, const Seq& x, const Seq& y, std::int32_t n, double& B,
-                      double& A, double& res);
+void LinearRegression(
+    Engine& eng, const Seq& x, const Seq& y, std::int32_t n, double& B, double& A, double& res);
 
 // Least-squares line through the knee (xk, yw) fitted to the points with x <= xk; res becomes
 // kNoResult on failure and is not touched otherwise.
-void KneeLineRegression(Engine& eng, const Seq& x, const Seq& y, std::int32_t n, double& B,
-                        double& A, double yw, double xk, double& res);
+void KneeLineRegression(Engine& eng,
+                        const Seq& x,
+                        const Seq& y,
+                        std::int32_t n,
+                        double& B,
+                        double& A,
+                        double yw,
+                        double xk,
+                        double& res);
 
 // Right half of M becomes the inverse of its left half (scaled Gauss-Jordan); sets CalcMessage
 // to kMsgInverseError on failure.
@@ -90,34 +97,83 @@ void ReportConvergence(Engine& eng);
 std::int16_t FloorLog10(double x);
 
 // The bilinear model: inclined line meeting the level E at the knee xk (in: start, out: knee).
-void BilinearRegression(Engine& eng, const Seq& x, const Seq& y, std::int32_t n, double& B,
-                        double& A, double E, double& xk, double& res);
+void BilinearRegression(Engine& eng,
+                        const Seq& x,
+                        const Seq& y,
+                        std::int32_t n,
+                        double& B,
+                        double& A,
+                        double E,
+                        double& xk,
+                        double& res);
 
 // Curve model sigma = 10^q * N^-p + D for a fixed exponent p, closed form in q and D.
-void CurveFixedExponent(Engine& eng, const Seq& N, const Seq& sigma, std::int32_t n, double& p,
-                        double& q, double& D, double& res);
+void CurveFixedExponent(Engine& eng,
+                        const Seq& N,
+                        const Seq& sigma,
+                        std::int32_t n,
+                        double& p,
+                        double& q,
+                        double& D,
+                        double& res);
 
 // Curve model on semi-logarithmic axes: p by the three-point search, q and D in closed form.
-void CurveRegressionSemiLog(Engine& eng, const Seq& N, const Seq& sigma, const Seq& logN,
-                            const Seq& logSigma, std::int32_t n, double& p, double& q, double& D,
+void CurveRegressionSemiLog(Engine& eng,
+                            const Seq& N,
+                            const Seq& sigma,
+                            const Seq& logN,
+                            const Seq& logSigma,
+                            std::int32_t n,
+                            double& p,
+                            double& q,
+                            double& D,
                             double& res);
 
 // Curve model on double-logarithmic axes: p, q, D by damped Gauss-Newton from their start values.
-void CurveRegressionDoubleLog(Engine& eng, const Seq& N, const Seq& logSigma, std::int32_t n,
-                              double& p, double& q, double& D, double Smax, double Smin,
-                              double& res, double& previousRes);
+void CurveRegressionDoubleLog(Engine& eng,
+                              const Seq& N,
+                              const Seq& logSigma,
+                              std::int32_t n,
+                              double& p,
+                              double& q,
+                              double& D,
+                              double Smax,
+                              double Smin,
+                              double& res,
+                              double& previousRes);
 
 // Curve model with D = 0 (a straight line on double-logarithmic axes) by damped Gauss-Newton.
-void CurveRegressionNoOffset(Engine& eng, const Seq& N, const Seq& logSigma, std::int32_t n,
-                             double& p, double& q, double& res, double& previousRes);
+void CurveRegressionNoOffset(Engine& eng,
+                             const Seq& N,
+                             const Seq& logSigma,
+                             std::int32_t n,
+                             double& p,
+                             double& q,
+                             double& res,
+                             double& previousRes);
 
 // Hyperbola model (y - E)(y - A + B x) = C by damped Gauss-Newton from the start values.
-void HyperbolaRegression(Engine& eng, const Seq& x, const Seq& y, std::int32_t n, double& B,
-                         double& A, double& C, double E, double& res, double& previousRes);
+void HyperbolaRegression(Engine& eng,
+                         const Seq& x,
+                         const Seq& y,
+                         std::int32_t n,
+                         double& B,
+                         double& A,
+                         double& C,
+                         double E,
+                         double& res,
+                         double& previousRes);
 
 // Hyperbola model with C = 0 (the bilinear shape) by damped Gauss-Newton.
-void HyperbolaRegressionNoC(Engine& eng, const Seq& x, const Seq& y, std::int32_t n, double& B,
-                            double& A, double E, double& res, double& previousRes);
+void HyperbolaRegressionNoC(Engine& eng,
+                            const Seq& x,
+                            const Seq& y,
+                            std::int32_t n,
+                            double& B,
+                            double& A,
+                            double E,
+                            double& res,
+                            double& previousRes);
 
 // Standard normal distribution function (Abramowitz and Stegun 26.2.17).
 double NormalCdf(double x);
@@ -155,7 +211,9 @@ enum class FitStatus {
 // coefB, coefA, offsetD, shapeC, kneeLogCycles, res as the model requires. Expects
 // settings.fatigueLimit > 0 for the bilinear and hyperbola models and data loaded. The hyperbola
 // knee (A - E) / B is set here for a successful fit. LogDomainError propagates to the caller.
-FitStatus FitModel(Engine& eng, const TestDataSet& data, const AnalysisSettings& settings,
+FitStatus FitModel(Engine& eng,
+                   const TestDataSet& data,
+                   const AnalysisSettings& settings,
                    FitResult& result);
 
 }  // namespace sn

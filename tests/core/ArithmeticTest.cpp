@@ -1,9 +1,9 @@
 // Tests of the guarded logarithm and the arithmetic-fault guard.
-#include "core/Arithmetic.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "core/Arithmetic.h"
 
 namespace sn {
 namespace {
@@ -16,8 +16,12 @@ struct LogCase {
 // The quotient of two natural logarithms: exact powers of ten need not give whole numbers.
 TEST(SafeLog10, QuotientOfNaturalLogarithms) {
   const LogCase cases[] = {
-      {1000.0, 2.9999999999999996}, {1e6, 5.999999999999999}, {100.0, 2.0},
-      {10000.0, 4.0},               {1.0, 0.0},               {1e-255, -254.99999999999994},
+      {1000.0, 2.9999999999999996},
+      {1e6, 5.999999999999999},
+      {100.0, 2.0},
+      {10000.0, 4.0},
+      {1.0, 0.0},
+      {1e-255, -254.99999999999994},
   };
   for (const auto& c : cases) EXPECT_EQ(SafeLog10(c.x), c.expected) << c.x;
 }

@@ -192,7 +192,7 @@ TEST_F(Reader, SortsByStressThenCycles) {
   EXPECT_EQ(Entries(data.runOutCycles, 4), (std::vector<double>{1e5, 2e6, 1e6, 3e6}));
   EXPECT_EQ(data.minBrokenStress, 300);
   EXPECT_EQ(data.lowestLevelCycles, 4e5);  // the longest life at the lowest broken stress
-  EXPECT_EQ(data.maxStress, 450);  // both extremes of stress from the run-outs
+  EXPECT_EQ(data.maxStress, 450);          // both extremes of stress from the run-outs
   EXPECT_EQ(data.minStress, 250);
   EXPECT_EQ(data.maxCycles, 3e6);
   EXPECT_EQ(data.minCycles, 1e4);
