@@ -4,10 +4,13 @@
 #include <QImage>
 #include <QString>
 #include <QtGlobal>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "output/BitmapFile.h"
 #include "output/MetafileExport.h"
 #include "output/ResultsFile.h"
+#include "render/BlankSurface.h"
 #include "render/QImageSurface_qt.h"
 #include "render/ScreenCanvas.h"
 
@@ -45,6 +49,25 @@ void QtMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QSt
   if (type == QtCriticalMsg || type == QtFatalMsg) {
     std::cerr << "snfit: " << text.toStdString() << '\n';
   }
+}
+
+// Whether the run must paint the diagram's pixels: true when an image of the diagram is asked
+// for. Every other output reads only the records, which a run on the blank surface sets alike,
+// so such a run starts no GUI application, loads no fonts and paints nothing.
+bool NeedsRasterDrawing(const SnfitOptions& options) {
+  return !options.pngPath.empty() || !options.bmpPath.empty() || !options.emfPath.empty();
+}
+
+// The canvas needs fonts, hence a GUI application, but never a display.
+std::unique_ptr<QGuiApplication> StartGuiApplication(char* argv0) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int qtArgc = 1;  // the command line is snfit's own, not Qt's
+  static char* qtArgv[] = {argv0, nullptr};
+  auto application = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+  // The application takes the environment's locale; numbers are written and read with a point
+  // whether or not the run paints.
+  std::setlocale(LC_NUMERIC, "C");
+  return application;
 }
 
 bool LoadAll(const SnfitOptions& options, Session& session, UserInterface& ui) {
@@ -120,19 +143,21 @@ int main(int argc, char* argv[]) {
     return kExitCompleted;
   }
 
-  // The canvas needs fonts, hence a GUI application, but never a display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QtMessages);
-  int qtArgc = 1;  // the command line is snfit's own, not Qt's
-  QGuiApplication application(qtArgc, argv);
-
   ConsoleInterface ui(std::cerr, options.answer);
   Session session;
   ApplySnfitOptions(options, session);
   if (!LoadAll(options, session, ui)) return kExitUsage;
 
-  QImageSurface surface(ScreenCanvas::kWidth, ScreenCanvas::kHeight);
-  LabelTap tap(surface);
+  std::unique_ptr<QGuiApplication> application;
+  std::optional<QImageSurface> image;
+  BlankSurface blank;
+  DrawingSurface* surface = &blank;
+  if (NeedsRasterDrawing(options)) {
+    application = StartGuiApplication(argv[0]);
+    surface = &image.emplace(ScreenCanvas::kWidth, ScreenCanvas::kHeight);
+  }
+  LabelTap tap(*surface);
   ScreenCanvas canvas(tap);
   PsnRecorder psn;
   const bool completed = RunAnalysis(session, canvas, ui, &psn);
@@ -143,7 +168,8 @@ int main(int argc, char* argv[]) {
   drawn.stressLabels = tap.StressLabels(canvas, session.drawing);
   drawn.psnCoefficients = psn.drawn;
 
-  bool written = WriteOutputs(options, session, surface.Image(), ui);
+  const QImage unpainted;
+  bool written = WriteOutputs(options, session, image ? image->Image() : unpainted, ui);
   if (!options.jsonPath.empty()) {
     written =
         WriteText(options.jsonPath, SummaryJson(session, drawn, ui.Messages(), completed), ui) &&
