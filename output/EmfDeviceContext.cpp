@@ -113,9 +113,11 @@ Box EmfDeviceContext::DeviceBox(std::span<const Point> points) const {
   Box box{0, 0, -1, -1};
   bool first = true;
   for (const auto& p : points) {
+    // Turned in double: the lowest 32-bit coordinate has no 32-bit negation.
+    const double logicalY =
+        mapMode_ == emr::kMapModeHiMetric ? -static_cast<double>(p.y) : static_cast<double>(p.y);
     const auto x = static_cast<std::int32_t>(std::floor(p.x / double{kHundredthsMmPerPixel}));
-    const auto y = static_cast<std::int32_t>(std::floor(
-        (mapMode_ == emr::kMapModeHiMetric ? -p.y : p.y) / double{kHundredthsMmPerPixel}));
+    const auto y = static_cast<std::int32_t>(std::floor(logicalY / kHundredthsMmPerPixel));
     if (first) {
       box = {x, y, x, y};
       first = false;
