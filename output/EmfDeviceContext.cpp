@@ -2,7 +2,6 @@
 #include "output/EmfDeviceContext.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include "output/UemfRecords.h"
@@ -31,7 +30,11 @@ std::uint32_t EmfDeviceContext::AllocateHandle() {
 }
 
 void EmfDeviceContext::Append(std::string record) {
-  assert(!record.empty() && "libUEMF could not build a metafile record");
+  // A record libUEMF could not build leaves the file unsound; the export reports it.
+  if (record.empty()) {
+    failed_ = true;
+    return;
+  }
   records_ += record;
   ++recordCount_;
 }

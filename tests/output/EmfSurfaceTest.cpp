@@ -172,6 +172,22 @@ TEST(EmfSurface, BoundsOfExtremeCoordinates) {
   EXPECT_EQ(test::I32(header, 20), 85899345);   // bottom: floor(2^31 / 25)
 }
 
+// An empty text is recorded as a sound text record with no characters, like any other text;
+// the recording does not fail and the header counts every record.
+TEST(EmfSurface, EmptyTextIsASoundRecord) {
+  EmfSurface surface;
+  surface.SelectFont(Times(-550));
+  surface.TextOut({100, -100}, "", TextAlign::Left);
+  const std::string file = surface.Finish();
+  EXPECT_FALSE(surface.Failed());
+  const auto records = ReadEmf(file);
+  ASSERT_EQ(std::count_if(records.begin(), records.end(),
+                          [](const EmfRecord& r) { return r.type == Type::ExtTextOutA; }),
+            1);
+  for (const auto& r : records) EXPECT_TRUE(out::emr::RecordIsSound(r.raw));
+  EXPECT_EQ(test::U32(records[0].raw, 52), records.size());
+}
+
 // Text advances come from the glyphs of the face that shows the text: Times New Roman digits are
 // half an em wide, so "10" at character height 550 advances 275 and 275; the advances grow with
 // the height and add up to the width of the whole text.
