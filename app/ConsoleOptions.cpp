@@ -61,6 +61,13 @@ const char* SnfitUsage() {
          "  --png OUT.png  --bmp OUT.bmp  the diagram as drawn\n"
          "  --results OUT.dat             the results file\n"
          "  --emf OUT.emf                 the diagram as an enhanced metafile\n"
+         "  --import                      read every FILE through the importer (CSV, TSV, .xlsx)\n"
+         "  --stress-col C  --cycles-col C  --runout-col C|none   header name or 1-based number\n"
+         "  --runout-marks W1,W2,...      words that mean run-out\n"
+         "  --runout-at-cycles N          run-out when cycles >= N\n"
+         "  --unit MPa|ksi|N/mm2  --range (stress range: amplitude = range / 2)\n"
+         "  --delimiter comma|semicolon|tab|blank  --decimal-comma  --sheet NAME\n"
+         "  --skip-bad-rows               leave out rows in error (else they fail the load)\n"
          "  --help                        this text\n"
          "Exit status: 0 run completed, 1 run stopped with a message or an output failed,\n"
          "2 usage error or failed load.\n";
@@ -115,6 +122,7 @@ bool ParseSnfitArguments(int argc,
       options.ignoreDataCount = true;
       continue;
     }
+    if (ParseImportFlag(arg, options.importer)) continue;
     if (i + 1 >= argc) {
       error = std::string(arg) + " needs a value";
       return false;
@@ -202,6 +210,8 @@ bool ParseSnfitArguments(int argc,
       options.resultsPath = value;
     } else if (arg == "--emf") {
       options.emfPath = value;
+    } else if (const int taken = ParseImportOption(arg, value, options.importer); taken != 0) {
+      if (taken < 0) return bad();
     } else {
       error = "unknown option " + std::string(arg);
       return false;

@@ -13,6 +13,7 @@
 
 #include "analysis/RunAnalysis.h"
 #include "analysis/Session.h"
+#include "app/ConsoleImport.h"
 #include "app/ConsoleInterface.h"
 #include "app/ConsoleLabels.h"
 #include "app/ConsoleOptions.h"
@@ -47,12 +48,20 @@ void QtMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QSt
   }
 }
 
-bool LoadAll(const SnfitOptions& options, Session& session, UserInterface& ui) {
+bool LoadAll(const SnfitOptions& options,
+             Session& session,
+             UserInterface& ui,
+             std::vector<ImportRecord>& imports) {
   const std::string knownLimitText = options.fatigueLimitText.value_or("");
   for (const auto& path : options.files) {
     bool loaded = false;
     try {
-      loaded = LoadTestFile(session.data, session.settings, path, knownLimitText, ui);
+      if (options.importer.enabled) {
+        loaded = ImportFile(path, options.importer, session, knownLimitText, ui, std::cerr,
+                            imports.emplace_back());
+      } else {
+        loaded = LoadTestFile(session.data, session.settings, path, knownLimitText, ui);
+      }
     } catch (const LogDomainError&) {
       ui.ShowMessage(kLogDomainMessage, MessageIcon::None, MessageButtons::Ok);
     }
@@ -129,7 +138,8 @@ int main(int argc, char* argv[]) {
   ConsoleInterface ui(std::cerr, options.answer);
   Session session;
   ApplySnfitOptions(options, session);
-  if (!LoadAll(options, session, ui)) return kExitUsage;
+  std::vector<ImportRecord> imports;
+  if (!LoadAll(options, session, ui, imports)) return kExitUsage;
 
   QImageSurface surface(ScreenCanvas::kWidth, ScreenCanvas::kHeight);
   LabelTap tap(surface);
@@ -145,9 +155,9 @@ int main(int argc, char* argv[]) {
 
   bool written = WriteOutputs(options, session, surface.Image(), ui);
   if (!options.jsonPath.empty()) {
-    written =
-        WriteText(options.jsonPath, SummaryJson(session, drawn, ui.Messages(), completed), ui) &&
-        written;
+    std::string json = SummaryJson(session, drawn, ui.Messages(), completed);
+    if (options.importer.enabled) AppendJsonMember(json, "import", ImportJson(imports));
+    written = WriteText(options.jsonPath, json, ui) && written;
   }
   return completed && written ? kExitCompleted : kExitStopped;
 }
