@@ -115,6 +115,7 @@ bool ParseSnfitArguments(int argc,
       options.ignoreDataCount = true;
       continue;
     }
+    if (ParseStatisticsFlag(arg, options.statistics)) continue;
     if (i + 1 >= argc) {
       error = std::string(arg) + " needs a value";
       return false;
@@ -202,6 +203,10 @@ bool ParseSnfitArguments(int argc,
       options.resultsPath = value;
     } else if (arg == "--emf") {
       options.emfPath = value;
+    } else if (const OptionMatch match =
+                   ParseStatisticsOption(arg, value, options.statistics, error);
+               match != OptionMatch::NotMine) {
+      if (match == OptionMatch::Bad) return false;
     } else {
       error = "unknown option " + std::string(arg);
       return false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/Session.h"
+#include "app/ConsoleStatistics.h"
 #include "core/UserInterface.h"
 
 namespace sn {
@@ -37,6 +38,7 @@ struct SnfitOptions {
   std::string resultsPath;
   std::string emfPath;
   bool help{false};
+  SnfitStatisticsOptions statistics;  // statistics beyond the standard
 };
 
 // Reads argv[1..argc-1]. Returns false with a one-line reason in error on a usage error.

@@ -112,11 +112,11 @@ int main(int argc, char* argv[]) {
   SnfitOptions options;
   std::string error;
   if (!ParseSnfitArguments(argc, argv, options, error)) {
-    std::cerr << "snfit: " << error << '\n' << SnfitUsage();
+    std::cerr << "snfit: " << error << '\n' << SnfitUsage() << StatisticsUsage();
     return kExitUsage;
   }
   if (options.help) {
-    std::cout << SnfitUsage();
+    std::cout << SnfitUsage() << StatisticsUsage();
     return kExitCompleted;
   }
 
@@ -143,11 +143,13 @@ int main(int argc, char* argv[]) {
   drawn.stressLabels = tap.StressLabels(canvas, session.drawing);
   drawn.psnCoefficients = psn.drawn;
 
+  const SnfitStatistics statistics =
+      RunSnfitStatistics(options.statistics, session, canvas, options.jsonPath == "-");
   bool written = WriteOutputs(options, session, surface.Image(), ui);
   if (!options.jsonPath.empty()) {
-    written =
-        WriteText(options.jsonPath, SummaryJson(session, drawn, ui.Messages(), completed), ui) &&
-        written;
+    std::string json = SummaryJson(session, drawn, ui.Messages(), completed);
+    if (statistics.asked) AppendJsonMembers(json, statistics.jsonMembers);
+    written = WriteText(options.jsonPath, json, ui) && written;
   }
-  return completed && written ? kExitCompleted : kExitStopped;
+  return completed && written && statistics.ok ? kExitCompleted : kExitStopped;
 }
