@@ -123,6 +123,7 @@ bool ParseSnfitArguments(int argc,
       continue;
     }
     if (ParseImportFlag(arg, options.importer)) continue;
+    if (ParseStatisticsFlag(arg, options.statistics)) continue;
     if (i + 1 >= argc) {
       error = std::string(arg) + " needs a value";
       return false;
@@ -212,6 +213,10 @@ bool ParseSnfitArguments(int argc,
       options.emfPath = value;
     } else if (const int taken = ParseImportOption(arg, value, options.importer); taken != 0) {
       if (taken < 0) return bad();
+    } else if (const OptionMatch match =
+                   ParseStatisticsOption(arg, value, options.statistics, error);
+               match != OptionMatch::NotMine) {
+      if (match == OptionMatch::Bad) return false;
     } else {
       error = "unknown option " + std::string(arg);
       return false;

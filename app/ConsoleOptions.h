@@ -8,6 +8,7 @@
 
 #include "analysis/Session.h"
 #include "app/ConsoleImport.h"
+#include "app/ConsoleStatistics.h"
 #include "core/UserInterface.h"
 
 namespace sn {
@@ -39,6 +40,7 @@ struct SnfitOptions {
   std::string emfPath;
   bool help{false};
   ImportOptions importer;  // --import and the overrides of the detected import settings
+  SnfitStatisticsOptions statistics;  // statistics beyond the standard
 };
 
 // Reads argv[1..argc-1]. Returns false with a one-line reason in error on a usage error.

@@ -121,11 +121,11 @@ int main(int argc, char* argv[]) {
   SnfitOptions options;
   std::string error;
   if (!ParseSnfitArguments(argc, argv, options, error)) {
-    std::cerr << "snfit: " << error << '\n' << SnfitUsage();
+    std::cerr << "snfit: " << error << '\n' << SnfitUsage() << StatisticsUsage();
     return kExitUsage;
   }
   if (options.help) {
-    std::cout << SnfitUsage();
+    std::cout << SnfitUsage() << StatisticsUsage();
     return kExitCompleted;
   }
 
@@ -153,11 +153,14 @@ int main(int argc, char* argv[]) {
   drawn.stressLabels = tap.StressLabels(canvas, session.drawing);
   drawn.psnCoefficients = psn.drawn;
 
+  const SnfitStatistics statistics =
+      RunSnfitStatistics(options.statistics, session, canvas, options.jsonPath == "-");
   bool written = WriteOutputs(options, session, surface.Image(), ui);
   if (!options.jsonPath.empty()) {
     std::string json = SummaryJson(session, drawn, ui.Messages(), completed);
     if (options.importer.enabled) AppendJsonMember(json, "import", ImportJson(imports));
+    if (statistics.asked) AppendJsonMembers(json, statistics.jsonMembers);
     written = WriteText(options.jsonPath, json, ui) && written;
   }
-  return completed && written ? kExitCompleted : kExitStopped;
+  return completed && written && statistics.ok ? kExitCompleted : kExitStopped;
 }
