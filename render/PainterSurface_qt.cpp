@@ -134,19 +134,27 @@ double CanvasScale(const QRectF& target, double width, double height) {
 }
 
 void DrawCanvasPicture(QPainter& painter, const QRectF& target, const CanvasPicture& picture) {
+  DrawCanvasPicture(painter, target, picture.calls, picture.width, picture.height);
+}
+
+void DrawCanvasPicture(QPainter& painter,
+                       const QRectF& target,
+                       std::span<const SurfaceCall> calls,
+                       std::int32_t width,
+                       std::int32_t height) {
   painter.save();
   painter.fillRect(target, Qt::white);
-  const double scale = CanvasScale(target, picture.width, picture.height);
-  painter.translate(target.center().x() - scale * picture.width / 2,
-                    target.center().y() - scale * picture.height / 2);
+  const double scale = CanvasScale(target, width, height);
+  painter.translate(target.center().x() - scale * width / 2,
+                    target.center().y() - scale * height / 2);
   painter.scale(scale, scale);
-  const QRectF canvas(0, 0, picture.width, picture.height);
+  const QRectF canvas(0, 0, width, height);
   painter.setClipRect(canvas, Qt::IntersectClip);
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   PainterSurface surface(painter);
   surface.SetCanvasArea(canvas);
-  Replay(picture.calls, surface);
+  Replay(calls, surface);
   painter.restore();
 }
 
