@@ -12,12 +12,15 @@
 
 #include "analysis/Session.h"
 #include "app/CommonDialog.h"
+#include "app/DiagramWindow.h"
+#include "app/ExportCommands.h"
 #include "app/HelpViewer.h"
 #include "app/MessageBox.h"
 #include "app/ResultWindow.h"
 #include "app/SettingsWindow.h"
 #include "app/SystemInfo.h"
 #include "core/UserInterface.h"
+#include "render/CanvasRecorder.h"
 #include "render/QImageSurface_qt.h"
 #include "render/ScreenCanvas.h"
 
@@ -112,6 +115,18 @@ class Application final : public SettingsCommands, public ResultCommands {
   void StatusBarShown(bool shown) override;
   void ShowHelp() override;
   void ShowVersion() override;
+  void SaveSvg() override;
+  void SavePdf() override;
+  void SavePng() override;
+  void SaveCurvePoints() override;
+  void SaveReport() override;
+  void ShowLargeDiagram() override;
+  void DataFileLoaded(const std::string& path, std::int32_t specimens) override;
+  void DataCleared() override;
+
+  // The large diagram window once it has been opened, else null.
+  DiagramWindow* largeDiagram() const { return largeDiagram_; }
+  const ExportCommands& exports() const { return exports_; }
 
  private:
   // Copies the run's fields into the result window and repaints the canvas.
@@ -122,7 +137,10 @@ class Application final : public SettingsCommands, public ResultCommands {
   Session session_;
   WindowInterface ui_;
   QImageSurface surface_;
+  CanvasRecorder recorder_;  // keeps the canvas's picture for the exports and the large window
   ScreenCanvas canvas_;
+  ExportCommands exports_;
+  DiagramWindow* largeDiagram_{nullptr};
   SettingsWindow* frmMain_{nullptr};
   ResultWindow* frmDraw_{nullptr};
   HelpWindow* helpWindow_{nullptr};
