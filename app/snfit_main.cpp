@@ -6,8 +6,9 @@
 #include <QtGlobal>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "core/Arithmetic.h"
 #include "core/TestFile.h"
 #include "output/BitmapFile.h"
+#include "output/FileReplace.h"
+#include "output/ImageFile_qt.h"
 #include "output/MetafileExport.h"
 #include "output/ResultsFile.h"
 #include "render/QImageSurface_qt.h"
@@ -63,18 +66,13 @@ bool LoadAll(const SnfitOptions& options, Session& session, UserInterface& ui) {
 
 bool WriteText(const std::string& path, const std::string& text, UserInterface& ui) {
   if (path == "-") {
-    std::cout << text << std::flush;
-    return static_cast<bool>(std::cout);
-  }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  if (!file) {
-    ui.ShowMessage(std::string(kMsgImageNotCreated) + std::string(kLineBreak) + path,
-                   MessageIcon::None, MessageButtons::Ok);
+    std::cout << std::flush;
+    std::string reason;
+    if (out::WriteStandardOutput(text, reason)) return true;
+    out::ReportWriteFailure(kMsgImageNotCreated, "標準出力", reason, ui);
     return false;
   }
-  return true;
+  return out::SaveFileContents(path, text, kMsgImageNotCreated, ui);
 }
 
 // The outputs asked for, each written after the run; returns false if any failed.
@@ -83,10 +81,8 @@ bool WriteOutputs(const SnfitOptions& options,
                   const QImage& image,
                   UserInterface& ui) {
   bool ok = true;
-  if (!options.pngPath.empty() && !image.save(QString::fromStdString(options.pngPath), "PNG")) {
-    ui.ShowMessage(std::string(kMsgImageNotCreated) + std::string(kLineBreak) + options.pngPath,
-                   MessageIcon::None, MessageButtons::Ok);
-    ok = false;
+  if (!options.pngPath.empty()) {
+    ok = out::SaveImageFile(options.pngPath, image, "PNG", kMsgImageNotCreated, ui);
   }
   if (!options.bmpPath.empty()) {
     const PixelView view{image.width(), image.height(),
@@ -108,7 +104,8 @@ bool WriteOutputs(const SnfitOptions& options,
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+// Out of memory or any other failure ends the run with a message, never uncaught.
+int main(int argc, char* argv[]) try {
   SnfitOptions options;
   std::string error;
   if (!ParseSnfitArguments(argc, argv, options, error)) {
@@ -150,4 +147,10 @@ int main(int argc, char* argv[]) {
         written;
   }
   return completed && written ? kExitCompleted : kExitStopped;
+} catch (const std::bad_alloc&) {
+  std::cerr << "snfit: メモリが不足したため、処理を中止しました。\n";
+  return kExitStopped;
+} catch (const std::exception& e) {
+  std::cerr << "snfit: 予期しないエラーのため、処理を中止しました。(" << e.what() << ")\n";
+  return kExitStopped;
 }
