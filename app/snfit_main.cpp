@@ -6,8 +6,9 @@
 #include <QtGlobal>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "core/Arithmetic.h"
 #include "core/TestFile.h"
 #include "output/BitmapFile.h"
+#include "output/FileReplace.h"
+#include "output/ImageFile_qt.h"
 #include "output/MetafileExport.h"
 #include "output/ResultsFile.h"
 #include "render/QImageSurface_qt.h"
@@ -88,18 +91,13 @@ bool LoadAll(const SnfitOptions& options,
 
 bool WriteText(const std::string& path, const std::string& text, UserInterface& ui) {
   if (path == "-") {
-    std::cout << text << std::flush;
-    return static_cast<bool>(std::cout);
-  }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  if (!file) {
-    ui.ShowMessage(std::string(kMsgImageNotCreated) + std::string(kLineBreak) + path,
-                   MessageIcon::None, MessageButtons::Ok);
+    std::cout << std::flush;
+    std::string reason;
+    if (out::WriteStandardOutput(text, reason)) return true;
+    out::ReportWriteFailure(kMsgImageNotCreated, "標準出力", reason, ui);
     return false;
   }
-  return true;
+  return out::SaveFileContents(path, text, kMsgImageNotCreated, ui);
 }
 
 // The outputs asked for, each written after the run; returns false if any failed.
@@ -130,7 +128,8 @@ bool WriteOutputs(const SnfitOptions& options,
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+// Out of memory or any other failure ends the run with a message, never uncaught.
+int main(int argc, char* argv[]) try {
   SnfitOptions options;
   std::string error;
   if (!ParseSnfitArguments(argc, argv, options, error)) {
@@ -183,4 +182,10 @@ int main(int argc, char* argv[]) {
     written = WriteText(options.jsonPath, json, ui) && written;
   }
   return completed && written && statistics.ok ? kExitCompleted : kExitStopped;
+} catch (const std::bad_alloc&) {
+  std::cerr << "snfit: メモリが不足したため、処理を中止しました。\n";
+  return kExitStopped;
+} catch (const std::exception& e) {
+  std::cerr << "snfit: 予期しないエラーのため、処理を中止しました。(" << e.what() << ")\n";
+  return kExitStopped;
 }
