@@ -4,11 +4,14 @@
 #include <QImage>
 #include <QString>
 #include <QtGlobal>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,7 @@
 #include "output/ImageFile_qt.h"
 #include "output/MetafileExport.h"
 #include "output/ResultsFile.h"
+#include "render/BlankSurface.h"
 #include "render/QImageSurface_qt.h"
 #include "render/ScreenCanvas.h"
 
@@ -58,6 +62,26 @@ void QtMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QSt
   if (type == QtCriticalMsg || type == QtFatalMsg) {
     std::cerr << "snfit: " << text.toStdString() << '\n';
   }
+}
+
+// Whether the run must paint the diagram's pixels: true when an image of the diagram is asked
+// for. Every other output reads only the records, which a run on the blank surface sets alike,
+// so such a run starts no GUI application, loads no fonts and paints nothing.
+bool NeedsRasterDrawing(const SnfitOptions& options) {
+  return !options.pngPath.empty() || !options.bmpPath.empty() || !options.emfPath.empty() ||
+         SnfitNeedsPicture(options);
+}
+
+// The canvas needs fonts, hence a GUI application, but never a display.
+std::unique_ptr<QGuiApplication> StartGuiApplication(char* argv0) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int qtArgc = 1;  // the command line is snfit's own, not Qt's
+  static char* qtArgv[] = {argv0, nullptr};
+  auto application = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+  // The application takes the environment's locale; numbers are written and read with a point
+  // whether or not the run paints.
+  std::setlocale(LC_NUMERIC, "C");
+  return application;
 }
 
 bool LoadAll(const SnfitOptions& options,
@@ -141,12 +165,7 @@ int main(int argc, char* argv[]) try {
     return kExitCompleted;
   }
 
-  // The canvas needs fonts, hence a GUI application, but never a display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QtMessages);
-  int qtArgc = 1;  // the command line is snfit's own, not Qt's
-  QGuiApplication application(qtArgc, argv);
-
   ConsoleInterface ui(std::cerr, options.answer);
   Session session;
   ApplySnfitOptions(options, session);
@@ -154,8 +173,15 @@ int main(int argc, char* argv[]) try {
   std::vector<out::InputFileRecord> inputs;
   if (!LoadAll(options, session, ui, imports, inputs)) return kExitUsage;
 
-  QImageSurface surface(ScreenCanvas::kWidth, ScreenCanvas::kHeight);
-  LabelTap tap(surface);
+  std::unique_ptr<QGuiApplication> application;
+  std::optional<QImageSurface> image;
+  BlankSurface blank;
+  DrawingSurface* surface = &blank;
+  if (NeedsRasterDrawing(options)) {
+    application = StartGuiApplication(argv[0]);
+    surface = &image.emplace(ScreenCanvas::kWidth, ScreenCanvas::kHeight);
+  }
+  LabelTap tap(*surface);
   CanvasRecorder recorder(&tap);
   ScreenCanvas canvas(SnfitNeedsPicture(options) ? static_cast<DrawingSurface&>(recorder) : tap);
   PsnRecorder psn(session);
@@ -170,7 +196,9 @@ int main(int argc, char* argv[]) try {
   const SnfitStatistics statistics =
       RunSnfitStatistics(options.statistics, session, canvas, options.jsonPath == "-");
   const CanvasPicture picture = recorder.Picture(canvas.Width(), canvas.Height());
-  bool written = WriteOutputs(options, session, surface.Image(), picture, ui);
+  const QImage unpainted;
+  bool written =
+      WriteOutputs(options, session, image ? image->Image() : unpainted, picture, ui);
   RunRecord run;
   for (const ShownMessage& message : ui.Messages()) run.messages.push_back(message.text);
   run.psnCurves = psn.columns;

@@ -400,3 +400,44 @@ TEST_F(Snfit, FailedWritesAreReportedAndKeepEarlierFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run without an image output paints nothing, yet its summary is byte for byte that of a run
+// that paints: on every fixture, model and axis, each marker shape and both frames.
+TEST_F(Snfit, SummaryIsTheSameWithoutAnImage) {
+  const char* const files[] = {"linear.dat",    "curve.dat",  "bilinear.dat",
+                               "hyperbola.dat", "narrow.dat", "steel.dat"};
+  const char* const models[] = {"linear", "curve", "bilinear", "hyperbola"};
+  int i = 0;
+  for (const char* file : files) {
+    for (const char* axis : {"semi", "double"}) {
+      for (const char* model : models) {
+        ++i;
+        const std::string psn = std::to_string(1 + i % 5);
+        const std::string marker = std::to_string(i % 5);
+        const std::string frame = i % 2 == 0 ? "FT1" : "FT2";
+        // clang-format off
+        const std::vector<std::string> args = {"--axis", axis, "--model", model, "--psn", psn,
+            "--marker", marker, "--frame", frame, "--ignore-count", "--fatigue-limit", "260",
+            kData + file};
+        // clang-format on
+        SCOPED_TRACE(std::string(file) + " " + axis + " " + model);
+        std::vector<std::string> painted = args;
+        painted.insert(painted.end(),
+                       {"--json", Out("painted.json").string(), "--png", Out("d.png").string()});
+        std::vector<std::string> blank = args;
+        blank.insert(blank.end(), {"--json", Out("blank.json").string()});
+        const auto withImage = Run(painted);
+        const auto without = Run(blank);
+        EXPECT_EQ(without.status, withImage.status);
+        EXPECT_EQ(without.err, withImage.err);
+        const std::string summary = ReadFile(Out("painted.json"));
+        EXPECT_NE(summary.find("\"stressLabels\""), std::string::npos);
+        EXPECT_EQ(ReadFile(Out("blank.json")), summary);
+      }
+    }
+  }
+}
+
+}  // namespace
