@@ -147,9 +147,11 @@ void Application::RunAnalysisCommand() {
   LoadResultWindow();
   LoadSettingsWindow().StoreControlSettings();
   const bool completed = RunAnalysis(session_, canvas_, ui_);
+  standardImage_ = surface_.Image().copy();  // what the statistics overlays are drawn upon
   if (frmMain_ != nullptr) frmMain_->RecallRunChanges();
   if (completed) analysisCompleted_ = true;
   RefreshResultWindow();
+  if (frmStatistics_ != nullptr) frmStatistics_->Refresh();
 }
 
 void Application::DrawFromSettings() { RunAnalysisCommand(); }
@@ -231,6 +233,7 @@ void Application::EndProgram() {
 
 void Application::DeleteDiagram() {
   canvas_.Clear();
+  standardImage_ = QImage();  // no overlays on a deleted diagram
   RefreshResultWindow();
 }
 

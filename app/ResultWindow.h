@@ -31,6 +31,7 @@ class ResultCommands {
   virtual void StatusBarShown(bool shown) = 0;  // the canvas and the title rows follow
   virtual void ShowHelp() = 0;
   virtual void ShowVersion() = 0;
+  virtual void ShowStatistics() {}  // the statistics window beyond the standard
 };
 
 // The picture box: the canvas's persistent image inside a sunken two-pixel border.
@@ -103,6 +104,8 @@ class ResultWindow final : public QMainWindow {
   QMenu* MenuHelp;
   QAction* Help_Index;
   QAction* Version;
+  QMenu* MenuStatistics;   // statistics beyond the standard
+  QAction* StatisticsOpen;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
