@@ -48,6 +48,23 @@ QPushButton* NewCsvButton(const char* name, QWidget* parent) {
   return button;
 }
 
+// A tab page with its note on top; returns the page's layout.
+QVBoxLayout* AddTab(QTabWidget* tabs, const QString& caption, const QString& note) {
+  auto* page = new QWidget(tabs);
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(NewNote(note, page));
+  tabs->addTab(page, caption);
+  return layout;
+}
+
+// The tab's table and, under it at the right, its CSV button.
+QPushButton* AddGridAndCsv(QVBoxLayout* layout, QTableWidget* grid, const char* buttonName) {
+  layout->addWidget(grid);
+  QPushButton* button = NewCsvButton(buttonName, layout->parentWidget());
+  layout->addWidget(button, 0, Qt::AlignRight);
+  return button;
+}
+
 void SetRow(QTableWidget* grid, int row, const QStringList& cells, bool bold = false) {
   for (int c = 0; c < cells.size(); ++c) {
     auto* item = new QTableWidgetItem(cells[c]);
@@ -108,34 +125,28 @@ StatisticsWindow::StatisticsWindow(const Session& session, StatisticsHost& host,
   layout->addWidget(lblStatus);
 
   // Tab 0: the comparison.
-  auto* compare = new QWidget(tabStatistics);
-  auto* compareLayout = new QVBoxLayout(compare);
-  compareLayout->addWidget(NewNote(
+  QVBoxLayout* compareLayout = AddTab(
+      tabStatistics, QStringLiteral("モデル比較"),
       QStringLiteral("8つのモデルを同じ条件（破断データのみ、応力(MPa)の最小2乗）で比べた順位です。"
                      "AICcの小さいモデルほど当てはまりと簡潔さの釣り合いが良いことを示します。"
                      "各モデルの本来の当てはめ（単位・データが異なる）の尤度比較ではありません。"
-                     "行をダブルクリックすると、そのモデルを選んで再描画します。"),
-      compare));
+                     "行をダブルクリックすると、そのモデルを選んで再描画します。"));
   gridComparison =
       NewGrid({QStringLiteral("順位"), QStringLiteral("モデル"), QStringLiteral("応力範囲条件"),
                QStringLiteral("データ数条件"), QStringLiteral("p"), QStringLiteral("SSE (MPa²)"),
                QStringLiteral("RMSE (MPa)"), QStringLiteral("AICc"), QStringLiteral("ΔAICc"),
                QStringLiteral("Akaike重み"), QStringLiteral("RES"), QStringLiteral("標準偏差"),
                QStringLiteral("メッセージ")},
-              "gridComparison", compare);
-  compareLayout->addWidget(gridComparison);
-  cmdCsvComparison = NewCsvButton("cmdCsvComparison", compare);
-  compareLayout->addWidget(cmdCsvComparison, 0, Qt::AlignRight);
-  tabStatistics->addTab(compare, QStringLiteral("モデル比較"));
+              "gridComparison", compareLayout->parentWidget());
+  cmdCsvComparison = AddGridAndCsv(compareLayout, gridComparison, "cmdCsvComparison");
 
   // Tab 1: the censored ML fit.
-  auto* ml = new QWidget(tabStatistics);
-  auto* mlLayout = new QVBoxLayout(ml);
-  mlLayout->addWidget(NewNote(
+  QVBoxLayout* mlLayout = AddTab(
+      tabStatistics, QStringLiteral("最尤推定（打切り考慮）"),
       QStringLiteral("寿命を目的変数とする最尤推定: log N = a + b·x + σ·ε（x は片対数で応力、"
                      "両対数で log 応力）。未破断データは「その繰返し数より長い寿命」として"
-                     "扱います（打切り）。比較のため、破断データだけの最小2乗（N|S）も示します。"),
-      ml));
+                     "扱います（打切り）。比較のため、破断データだけの最小2乗（N|S）も示します。"));
+  QWidget* ml = mlLayout->parentWidget();
   lblMl = new QLabel(ml);
   lblMl->setObjectName(QStringLiteral("lblMl"));
   lblMl->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -152,20 +163,16 @@ StatisticsWindow::StatisticsWindow(const Session& session, StatisticsHost& host,
   gridMl = NewGrid({QStringLiteral("破壊確率 P (%)"), QStringLiteral("寿命 N (cycle)"),
                     QStringLiteral("応力 (MPa)")},
                    "gridMl", ml);
-  mlLayout->addWidget(gridMl);
-  cmdCsvMl = NewCsvButton("cmdCsvMl", ml);
-  mlLayout->addWidget(cmdCsvMl, 0, Qt::AlignRight);
-  tabStatistics->addTab(ml, QStringLiteral("最尤推定（打切り考慮）"));
+  cmdCsvMl = AddGridAndCsv(mlLayout, gridMl, "cmdCsvMl");
 
   // Tab 2: the bounds.
-  auto* bounds = new QWidget(tabStatistics);
-  auto* boundsLayout = new QVBoxLayout(bounds);
-  boundsLayout->addWidget(NewNote(
+  QVBoxLayout* boundsLayout = AddTab(
+      tabStatistics, QStringLiteral("信頼・予測・許容限界"),
       QStringLiteral("直線モデルの最小2乗直線（VEXL標準の当てはめ、10⁶回以上の未破断データを破断と"
                      "して含む）に対する限界です。各寿命ごとの値（曲線全体を同時に保証するもの"
                      "ではありません）で、信頼区間・予測区間は両側、許容限界は片側です。"
-                     "ここでの s は n − 2 で割ります（標準の標準偏差は n − 3）。"),
-      bounds));
+                     "ここでの s は n − 2 で割ります（標準の標準偏差は n − 3）。"));
+  QWidget* bounds = boundsLayout->parentWidget();
   auto* options = new QGridLayout;
   chkConfidence = new QCheckBox(QStringLiteral("平均曲線の信頼区間"), bounds);
   chkConfidence->setObjectName(QStringLiteral("chkConfidence"));
@@ -204,10 +211,7 @@ StatisticsWindow::StatisticsWindow(const Session& session, StatisticsHost& host,
                         QStringLiteral("寿命 N (cycle)"), QStringLiteral("下限 (MPa)"),
                         QStringLiteral("上限 (MPa)")},
                        "gridBounds", bounds);
-  boundsLayout->addWidget(gridBounds);
-  cmdCsvBounds = NewCsvButton("cmdCsvBounds", bounds);
-  boundsLayout->addWidget(cmdCsvBounds, 0, Qt::AlignRight);
-  tabStatistics->addTab(bounds, QStringLiteral("信頼・予測・許容限界"));
+  cmdCsvBounds = AddGridAndCsv(boundsLayout, gridBounds, "cmdCsvBounds");
 
   connect(gridComparison, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
     const QTableWidgetItem* item = gridComparison->item(row, 1);

@@ -9,6 +9,15 @@
 
 namespace sn::app::testing {
 
+// Draws the steel data with the linear model on the given axes and opens the statistics window.
+StatisticsWindow* DrawAndOpen(Harness& h, bool doubleLog) {
+  (doubleLog ? h.main().optDoubleLog_Main : h.main().optSemiLog_Main)->click();
+  h.main().optLinear_Main->click();
+  h.main().cmdDraw_Main->click();
+  h.draw().StatisticsOpen->trigger();
+  return h.app->frmStatistics();
+}
+
 class StatisticsWindowTest : public QObject {
   Q_OBJECT
 
@@ -17,13 +26,8 @@ class StatisticsWindowTest : public QObject {
 
   void TabsFollowTheDrawnDataAndOverlaysComeOffCleanly() {
     Harness h(QString(), std::string(SN_TEST_DATA_DIR "/analysis/steel.dat"));
-    h.main().optSemiLog_Main->click();
-    h.main().optLinear_Main->click();
-    h.main().cmdDraw_Main->click();
+    StatisticsWindow* w = DrawAndOpen(h, false);
     const QImage standard = h.app->surface().Image().copy();
-
-    h.draw().StatisticsOpen->trigger();
-    StatisticsWindow* w = h.app->frmStatistics();
     QVERIFY(w != nullptr);
     QTRY_VERIFY(!w->Busy());
     QCOMPARE(w->tabStatistics->count(), 3);
@@ -50,11 +54,7 @@ class StatisticsWindowTest : public QObject {
 
   void CsvHasAHeaderAndOneLinePerRow() {
     Harness h(QString(), std::string(SN_TEST_DATA_DIR "/analysis/steel.dat"));
-    h.main().optDoubleLog_Main->click();
-    h.main().optLinear_Main->click();
-    h.main().cmdDraw_Main->click();
-    h.draw().StatisticsOpen->trigger();
-    StatisticsWindow* w = h.app->frmStatistics();
+    StatisticsWindow* w = DrawAndOpen(h, true);
     QTRY_VERIFY(!w->Busy());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("comparison.csv"));
@@ -72,11 +72,7 @@ class StatisticsWindowTest : public QObject {
   // tab then says that bounds are for the linear models only.
   void DoubleClickChoosesTheModel() {
     Harness h(QString(), std::string(SN_TEST_DATA_DIR "/analysis/steel.dat"));
-    h.main().optSemiLog_Main->click();
-    h.main().optLinear_Main->click();
-    h.main().cmdDraw_Main->click();
-    h.draw().StatisticsOpen->trigger();
-    StatisticsWindow* w = h.app->frmStatistics();
+    StatisticsWindow* w = DrawAndOpen(h, false);
     QTRY_VERIFY(!w->Busy());
     int row = -1;
     for (int r = 0; r < w->gridComparison->rowCount(); ++r) {
