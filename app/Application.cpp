@@ -153,10 +153,12 @@ void Application::RunAnalysisCommand() {
   LoadSettingsWindow().StoreControlSettings();
   exports_.RunStarts();
   const bool completed = RunAnalysis(session_, canvas_, ui_, &exports_);
+  standardImage_ = surface_.Image().copy();  // what the statistics overlays are drawn upon
   exports_.RunEnds(completed);
   if (frmMain_ != nullptr) frmMain_->RecallRunChanges();
   if (completed) analysisCompleted_ = true;
   RefreshResultWindow();
+  if (frmStatistics_ != nullptr) frmStatistics_->Refresh();
 }
 
 void Application::DrawFromSettings() { RunAnalysisCommand(); }
@@ -239,6 +241,7 @@ void Application::EndProgram() {
 
 void Application::DeleteDiagram() {
   canvas_.Clear();
+  standardImage_ = QImage();  // no overlays on a deleted diagram
   RefreshResultWindow();
 }
 
