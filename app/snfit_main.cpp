@@ -13,6 +13,7 @@
 
 #include "analysis/RunAnalysis.h"
 #include "analysis/Session.h"
+#include "app/ConsoleImport.h"
 #include "app/ConsoleInterface.h"
 #include "app/ConsoleLabels.h"
 #include "app/ConsoleOptions.h"
@@ -59,13 +60,19 @@ void QtMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QSt
 bool LoadAll(const SnfitOptions& options,
              Session& session,
              UserInterface& ui,
+             std::vector<ImportRecord>& imports,
              std::vector<out::InputFileRecord>& inputs) {
   const std::string knownLimitText = options.fatigueLimitText.value_or("");
   for (const auto& path : options.files) {
     const std::int32_t before = session.data.brokenCount + session.data.runOutCount;
     bool loaded = false;
     try {
-      loaded = LoadTestFile(session.data, session.settings, path, knownLimitText, ui);
+      if (options.importer.enabled) {
+        loaded = ImportFile(path, options.importer, session, knownLimitText, ui, std::cerr,
+                            imports.emplace_back());
+      } else {
+        loaded = LoadTestFile(session.data, session.settings, path, knownLimitText, ui);
+      }
     } catch (const LogDomainError&) {
       ui.ShowMessage(kLogDomainMessage, MessageIcon::None, MessageButtons::Ok);
     }
@@ -127,11 +134,11 @@ int main(int argc, char* argv[]) {
   SnfitOptions options;
   std::string error;
   if (!ParseSnfitArguments(argc, argv, options, error)) {
-    std::cerr << "snfit: " << error << '\n' << SnfitUsage();
+    std::cerr << "snfit: " << error << '\n' << SnfitUsage() << StatisticsUsage();
     return kExitUsage;
   }
   if (options.help) {
-    std::cout << SnfitUsage();
+    std::cout << SnfitUsage() << StatisticsUsage();
     return kExitCompleted;
   }
 
@@ -144,8 +151,9 @@ int main(int argc, char* argv[]) {
   ConsoleInterface ui(std::cerr, options.answer);
   Session session;
   ApplySnfitOptions(options, session);
+  std::vector<ImportRecord> imports;
   std::vector<out::InputFileRecord> inputs;
-  if (!LoadAll(options, session, ui, inputs)) return kExitUsage;
+  if (!LoadAll(options, session, ui, imports, inputs)) return kExitUsage;
 
   QImageSurface surface(ScreenCanvas::kWidth, ScreenCanvas::kHeight);
   LabelTap tap(surface);
@@ -160,6 +168,8 @@ int main(int argc, char* argv[]) {
   drawn.stressLabels = tap.StressLabels(canvas, session.drawing);
   drawn.psnCoefficients = psn.drawn;
 
+  const SnfitStatistics statistics =
+      RunSnfitStatistics(options.statistics, session, canvas, options.jsonPath == "-");
   const CanvasPicture picture = recorder.Picture(canvas.Width(), canvas.Height());
   bool written = WriteOutputs(options, session, surface.Image(), picture, ui);
   RunRecord run;
@@ -167,9 +177,10 @@ int main(int argc, char* argv[]) {
   run.psnCurves = psn.columns;
   written = WriteSnfitExports(options, session, picture, run, inputs, ui) && written;
   if (!options.jsonPath.empty()) {
-    written =
-        WriteText(options.jsonPath, SummaryJson(session, drawn, ui.Messages(), completed), ui) &&
-        written;
+    std::string json = SummaryJson(session, drawn, ui.Messages(), completed);
+    if (options.importer.enabled) AppendJsonMember(json, "import", ImportJson(imports));
+    if (statistics.asked) AppendJsonMembers(json, statistics.jsonMembers);
+    written = WriteText(options.jsonPath, json, ui) && written;
   }
-  return completed && written ? kExitCompleted : kExitStopped;
+  return completed && written && statistics.ok ? kExitCompleted : kExitStopped;
 }
