@@ -8,13 +8,6 @@
 
 namespace sn {
 
-std::optional<std::string> ProposedImageName(std::string_view fileTitle,
-                                             std::string_view extension) {
-  const auto dot = fileTitle.find('.');
-  if (dot == std::string_view::npos) return std::nullopt;
-  return std::string(fileTitle.substr(0, dot)) + std::string(extension);
-}
-
 bool ExportMetafile(const std::string& path,
                     const TestDataSet& data,
                     const AnalysisSettings& settings,

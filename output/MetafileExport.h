@@ -3,7 +3,6 @@
 // axis limits of the last screen drawing, and its export to a file.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,12 +83,6 @@ void DrawMetafileDiagram(DrawingSurface& surface,
                          const DrawingSettings& drawing,
                          FitResult& result,
                          const DiagramScale& scale);
-
-// The proposed name of an image save: fileTitle up to its first "." followed by extension
-// (".emf", ".bmp"); nullopt when the title has no "." (the save is then refused with
-// kMsgRunAnalysisFirst).
-std::optional<std::string> ProposedImageName(std::string_view fileTitle,
-                                             std::string_view extension);
 
 // The metafile export after the save dialog: records the diagram (DrawMetafileDiagram) and
 // writes it to path exactly as given, replacing an existing file only once the new one is
