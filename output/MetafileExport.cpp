@@ -2,6 +2,7 @@
 #include "output/MetafileExport.h"
 
 #include "core/Arithmetic.h"
+#include "core/ModelName.h"
 #include "output/EmfSurface.h"
 #include "output/FileReplace.h"
 #include "output/UemfRecords.h"
@@ -15,7 +16,7 @@ bool ExportMetafile(const std::string& path,
                     FitResult& result,
                     const DiagramScale& scale,
                     UserInterface& ui) {
-  const bool semiLog = settings.axisName != "Double logarithmic";
+  const bool semiLog = !IsDoubleLog(settings.axisName);
   if ((result.coefB == 0 && result.coefA == 0) || !(scale.lifeSpan > 0) ||
       !(scale.stressSpan > 0) || (semiLog && scale.stressStep <= 0)) {
     ui.ShowMessage(kMsgRunAnalysisFirst, MessageIcon::None, MessageButtons::Ok);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/ModelName.h"
 #include "output/CodePage932.h"
 #include "output/FileReplace.h"
 #include "output/NumberText.h"
@@ -58,8 +59,7 @@ std::string DataLine(std::int32_t row, double stress, double cycles, std::string
 std::string ResultsFileText(const TestDataSet& data,
                             const AnalysisSettings& settings,
                             const FitResult& result) {
-  const bool fatigueLimitModel = settings.modelWord.find("hyperbola") != std::string::npos ||
-                                 settings.modelWord.find("bilinear") != std::string::npos;
+  const bool fatigueLimitModel = MatchModelName(settings.modelWord).fatigueLimitModel;
   std::string text = PrintLine()
                          .Put(" No.")
                          .NextZone()

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "core/Arithmetic.h"
+#include "core/ModelName.h"
 
 namespace sn {
 
@@ -164,22 +165,18 @@ std::string Number(double value) { return FormatExponentForm(value); }
 
 }  // namespace
 
-bool IsDoubleLog(std::string_view axisName) { return axisName == "Double logarithmic"; }
-
 CurveFamily CurveFamilyOf(std::string_view modelName) {
-  static constexpr std::string_view kSemi = "Semi-logarithmic ";
-  static constexpr std::string_view kDouble = "Double logarithmic ";
-  std::string_view word;
-  if (modelName.starts_with(kSemi)) {
-    word = modelName.substr(kSemi.size());
-  } else if (modelName.starts_with(kDouble)) {
-    word = modelName.substr(kDouble.size());
-  } else {
-    return CurveFamily::None;
+  const std::optional<ModelIdentity> model = ParseModelName(modelName);
+  if (!model) return CurveFamily::None;
+  switch (model->kind) {
+    case ModelKind::Linear:
+    case ModelKind::Bilinear:
+      return CurveFamily::Line;
+    case ModelKind::Curve:
+      return CurveFamily::Curve;
+    case ModelKind::Hyperbola:
+      return CurveFamily::Hyperbola;
   }
-  if (word == "linear model" || word == "bilinear model") return CurveFamily::Line;
-  if (word == "curve model") return CurveFamily::Curve;
-  if (word == "hyperbola model") return CurveFamily::Hyperbola;
   return CurveFamily::None;
 }
 

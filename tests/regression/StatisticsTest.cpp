@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ModelName.h"
 #include "regression/Engine.h"
 
 namespace sn {
@@ -58,7 +59,7 @@ TEST(NormalQuantile, MarchThroughBrackets) {
 }
 
 // k by pattern and r = k + 2 for exactly the eight names; r = 0 for any other name.
-TEST(ParameterCount, EightModelNamesAndUnknown) {
+TEST(RequiredBrokenCount, EightModelNamesAndUnknown) {
   struct Case {
     const char* name;
     std::int32_t k;
@@ -78,7 +79,7 @@ TEST(ParameterCount, EightModelNamesAndUnknown) {
       {"semi-logarithmic hyperbola model", 4, 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ParameterCount(c.name), c.k) << c.name;
+    EXPECT_EQ(MatchModelName(c.name).parameterCount, c.k) << c.name;
     EXPECT_EQ(RequiredBrokenCount(c.name), c.r) << c.name;
   }
 }
