@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/Formats.h"
 #include "analysis/RunMessages.h"
@@ -147,24 +148,22 @@ void Run::DrawOnePsnCurve() {
   });
 }
 
-// The P-S-N curves of the chosen option; none chosen draws the curves of option 1.
+// The P-S-N curves of the chosen option; none chosen draws the curves of option 1. Options 4
+// and 5 leave psnCoefficient as the boxes set it; options 1 to 3 leave the magnitude of the last
+// coefficient drawn. An arithmetic fault in the quantile of option 4 draws the one curve with
+// psnCoefficient as it stands.
 void Run::DrawPsnCurves() {
   auto& settings = s_.settings;
-  if (settings.psnSet == 4) {
-    const double remembered = settings.psnCoefficient;
-    Step([&] { settings.psnCoefficient = NormalQuantile(settings.psnProbability); });
+  const double remembered = settings.psnCoefficient;
+  std::vector<double> coefficients{remembered};
+  Step([&] { coefficients = PsnCoefficients(settings); });
+  for (const double z : coefficients) {
+    settings.psnCoefficient = z;
     DrawOnePsnCurve();
+  }
+  if (settings.psnSet == 4 || settings.psnSet == 5) {
     settings.psnCoefficient = remembered;
-  } else if (settings.psnSet == 5) {
-    DrawOnePsnCurve();
-    settings.psnCoefficient = -settings.psnCoefficient;
-    DrawOnePsnCurve();
-    settings.psnCoefficient = -settings.psnCoefficient;
   } else {
-    for (const double z : PsnCoefficientSet(settings.psnSet)) {
-      settings.psnCoefficient = z;
-      DrawOnePsnCurve();
-    }
     settings.psnCoefficient = std::fabs(settings.psnCoefficient);
   }
 }

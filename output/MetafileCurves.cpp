@@ -136,12 +136,6 @@ void DrawMetafilePsnCurve(DrawingSurface& surface,
   surface.SelectPen(out::SolidPen(20, kBlack));
 }
 
-std::vector<double> MetafilePsnCoefficients(const AnalysisSettings& settings) {
-  if (settings.psnSet == 4) return {NormalQuantile(settings.psnProbability)};
-  if (settings.psnSet == 5) return {settings.psnCoefficient, -settings.psnCoefficient};
-  return PsnCoefficientSet(settings.psnSet);
-}
-
 void DrawMetafileDiagram(DrawingSurface& surface,
                          const TestDataSet& data,
                          const AnalysisSettings& settings,
@@ -158,7 +152,7 @@ void DrawMetafileDiagram(DrawingSurface& surface,
                           MatchModelName(settings.modelName).parameterCount, deviation)) {
       result.standardDeviation = deviation;
       if (settings.psnEnabled) {
-        for (const double z : MetafilePsnCoefficients(settings)) {
+        for (const double z : PsnCoefficients(settings)) {
           DrawMetafilePsnCurve(surface, in, z, trace);
         }
       }

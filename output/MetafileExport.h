@@ -68,11 +68,6 @@ void DrawMetafilePsnCurve(DrawingSurface& surface,
                           double coefficient,
                           const CurveTrace& fitted);
 
-// The P-S-N coefficients of the current choices, in drawing order: the quantile of
-// psnProbability for Option_PSN_4, +k and -k for Option_PSN_5 (k = psnCoefficient), else the
-// pairs of Option_PSN_1 to 3.
-std::vector<double> MetafilePsnCoefficients(const AnalysisSettings& settings);
-
 // The whole picture in the export's order: frame, fitted curve, P-S-N curves, data points. The
 // standard deviation is computed anew as the analysis run does and stored in result; P-S-N curves
 // are drawn when psnEnabled and the standard deviation could be computed. An unknown modelName

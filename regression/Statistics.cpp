@@ -100,7 +100,10 @@ bool StandardDeviation(double res, std::int32_t n, std::int32_t k, double& devia
 // The options name failure probabilities of 90/10 and 99/1 % (option 1), then also 99.9/0.1 %
 // (option 2) and 99.99/0.01 % (option 3). Any other value draws the set of option 1, as the run
 // does when no option is chosen.
-std::vector<double> PsnCoefficientSet(std::int32_t psnSet) {
+std::vector<double> PsnCoefficients(const AnalysisSettings& settings) {
+  const std::int32_t psnSet = settings.psnSet;
+  if (psnSet == 4) return {NormalQuantile(settings.psnProbability)};
+  if (psnSet == 5) return {settings.psnCoefficient, -settings.psnCoefficient};
   std::vector<double> z = {kZ90, -kZ90, kZ99, -kZ99};
   if (psnSet == 2 || psnSet == 3) {
     z.push_back(kZ999);

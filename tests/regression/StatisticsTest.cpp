@@ -106,17 +106,28 @@ TEST(StandardDeviation, DivisorNMinusKMinusOne) {
   }
 }
 
-// Options 1 to 3 (0: none chosen, as option 1), positive before negative, in drawing order.
-TEST(PsnCoefficientSet, OptionsZeroToThree) {
+// Options 1 to 3 (0: none chosen, as option 1), positive before negative, in drawing order;
+// option 4 the quantile of the probability; option 5 the typed multiple and its negative.
+TEST(PsnCoefficients, EveryOption) {
   const std::vector<double> first = {kZ90, -kZ90, kZ99, -kZ99};
   std::vector<double> second = first;
   second.insert(second.end(), {3.090232306, -3.090232306});
   std::vector<double> third = second;
   third.insert(third.end(), {3.719016485, -3.719016485});
-  EXPECT_EQ(PsnCoefficientSet(0), first);
-  EXPECT_EQ(PsnCoefficientSet(1), first);
-  EXPECT_EQ(PsnCoefficientSet(2), second);
-  EXPECT_EQ(PsnCoefficientSet(3), third);
+  struct Case {
+    std::int32_t psnSet;
+    std::vector<double> expected;
+  };
+  const Case cases[] = {
+      {0, first}, {1, first}, {2, second}, {3, third}, {4, {NormalQuantile(5.0)}}, {5, {-1.5, 1.5}},
+  };
+  for (const auto& c : cases) {
+    AnalysisSettings settings;
+    settings.psnSet = c.psnSet;
+    settings.psnProbability = 5.0;
+    settings.psnCoefficient = -1.5;
+    EXPECT_EQ(PsnCoefficients(settings), c.expected) << c.psnSet;
+  }
 }
 
 }  // namespace
