@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/Formats.h"
 #include "analysis/RunMessages.h"
 #include "core/Arithmetic.h"
 #include "core/ModelName.h"
+#include "core/NumberText.h"
 #include "regression/Engine.h"
 #include "render/Diagram.h"
 #include "render/ScreenCanvas.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/ModelName.h"
+#include "core/NumberText.h"
 #include "output/CodePage932.h"
 #include "output/FileReplace.h"
-#include "output/NumberText.h"
 
 namespace sn {
 namespace {
@@ -40,11 +40,11 @@ class PrintLine {
 std::string Line(std::string_view text) { return PrintLine().Put(text).Text(); }
 
 // The full-precision form of the stress and cycles columns.
-std::string FileNumber(double value) { return out::FormatExponent(value, 10, 2); }
+std::string FileNumber(double value) { return FormatExponent(value, 10, 2); }
 
 std::string DataLine(std::int32_t row, double stress, double cycles, std::string_view marker) {
   return PrintLine()
-      .Put(out::PrintedNumber(row))
+      .Put(PrintedNumber(row))
       .NextZone()
       .Put(FileNumber(stress))
       .Put("   ")
@@ -82,24 +82,24 @@ std::string ResultsFileText(const TestDataSet& data,
   text += Line(result.equationText);
   text += PrintLine()
               .Put("RES = ")
-              .Put(out::FormatResult(result.res))
+              .Put(FormatResult(result.res))
               .NextZone()
               .Put("RES/解析データ数 = ")
-              .Put(out::FormatResult(result.res / result.fitCount))
+              .Put(FormatResult(result.res / result.fitCount))
               .Text();
   if (fatigueLimitModel) {
     text += PrintLine()
                 .Put("疲労限度 = ")
-                .Put(out::PrintedNumber(settings.fatigueLimit))
+                .Put(PrintedNumber(settings.fatigueLimit))
                 .Put(" (MPa)")
                 .Text();
     text += PrintLine()
                 .Put("限界繰返し数 = ")
-                .Put(out::FormatResult(std::pow(10.0, result.shownKneeLogCycles)))
+                .Put(FormatResult(std::pow(10.0, result.shownKneeLogCycles)))
                 .Text();
   }
   text += Line("");
-  text += PrintLine().Put("標準偏差 = ").Put(out::FormatResult(result.standardDeviation)).Text();
+  text += PrintLine().Put("標準偏差 = ").Put(FormatResult(result.standardDeviation)).Text();
   return text;
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/Arithmetic.h"
 #include "core/ModelName.h"
+#include "core/NumberText.h"
 
 namespace sn {
 
@@ -161,7 +162,7 @@ std::vector<CurveSegment> SamplePsnTrace(CurveFamily family,
   return segments;
 }
 
-std::string Number(double value) { return FormatExponentForm(value); }
+std::string Number(double value) { return FormatScientific4(value); }
 
 }  // namespace
 
@@ -368,27 +369,6 @@ std::string EquationText(CurveFamily family, bool doubleLog, const FitResult& r)
 
 std::string EquationText(const AnalysisSettings& settings, const FitResult& result) {
   return EquationText(CurveFamilyOf(settings.modelName), IsDoubleLog(settings.axisName), result);
-}
-
-std::string FormatExponentForm(double value) {
-  if (value == 0) return "0.0000E+0";
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.4E", value);
-  const std::string text = buffer;
-  const std::size_t e = text.find('E');
-  if (e == std::string::npos || e + 2 > text.size()) return text;  // infinite or not a number
-  std::string exponent = text.substr(e + 2);
-  const std::size_t firstDigit = exponent.find_first_not_of('0');
-  exponent = firstDigit == std::string::npos ? "0" : exponent.substr(firstDigit);
-  return text.substr(0, e + 2) + exponent;
-}
-
-std::string FormatShortest(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15G", value);
-  std::string text = buffer;
-  // %G keeps no trailing zeros; its exponent form "1E+15" stays as it is.
-  return text;
 }
 
 }  // namespace sn

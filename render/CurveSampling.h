@@ -124,12 +124,4 @@ std::string EquationText(CurveFamily family, bool doubleLog, const FitResult& re
 // The same for settings.modelName's family and settings.axisName; empty for an unknown model.
 std::string EquationText(const AnalysisSettings& settings, const FitResult& result);
 
-// "0.0000E+0": one digit, a point, four digits, "E", the exponent's sign and the exponent without
-// leading zeros, a leading minus for negative values (12345.678 -> "1.2346E+4", 0 -> "0.0000E+0").
-std::string FormatExponentForm(double value);
-
-// The shortest general decimal form with at most 15 significant digits (120 -> "120",
-// 212.5 -> "212.5").
-std::string FormatShortest(double value);
-
 }  // namespace sn
