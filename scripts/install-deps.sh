@@ -13,6 +13,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho  # Japanese text, half-width katakana included
   libuemf-dev                      # enhanced-metafile records
   libfontconfig-dev libfreetype-dev  # glyph widths for the metafile's text records
+  dpkg-dev                         # dpkg-shlibdeps: the Debian package's library dependencies
 )
 if [ "${WITH_FUZZER:-0}" = 1 ]; then
   packages+=(clang-14 libclang-rt-14-dev)  # libFuzzer for the reader's fuzz target
