@@ -13,7 +13,10 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho  # Japanese text, half-width katakana included
   libuemf-dev                      # enhanced-metafile records
   libfontconfig-dev libfreetype-dev  # glyph widths for the metafile's text records
+  clang-14 libclang-rt-14-dev      # the sanitizer build of the test run (float-cast checks)
+  clang-format-14 clang-tidy-14    # the format and static-analysis checks of the test run
   dpkg-dev                         # dpkg-shlibdeps: the Debian package's library dependencies
+  ccache                           # reuses objects between the builds of the test run
 )
 if [ "${WITH_FUZZER:-0}" = 1 ]; then
   packages+=(clang-14 libclang-rt-14-dev)  # libFuzzer for the reader's fuzz target
