@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Application.h"
+#include "app/GuardedApplication.h"
 #include "app/ProgramIcon.h"
 #include "app/WindowFont.h"
 
@@ -26,7 +27,10 @@ QString HelpFile() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  QApplication program(argc, argv);
+  sn::app::GuardedApplication program(argc, argv);
+  // Where QSettings keeps the recent files and the import mappings.
+  QCoreApplication::setOrganizationName(QStringLiteral("sncurve"));
+  QCoreApplication::setApplicationName(QStringLiteral("sncurve"));
   QApplication::setWindowIcon(sn::app::ProgramIcon());
   QApplication::setFont(sn::app::WindowFont());
   // The program ends by its End command or the result window's close box, never because the
@@ -34,6 +38,7 @@ int main(int argc, char* argv[]) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   sn::app::QtMessagePort messages;
+  program.SetMessagePort(&messages);
   sn::app::QtDialogPort dialogs;
   sn::app::HostSystemServices system;
   sn::app::Application app(

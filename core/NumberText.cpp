@@ -106,6 +106,12 @@ std::string FormatWholeNumber(double value) {
   return buffer;
 }
 
+std::string FormatShortest(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.15G", value);
+  return buffer;
+}
+
 std::string FormatGeneral(double value) {
   // The files print a value below 1 without the zero before the point; a text box shows it.
   const std::string text = ShortestGeneral(value);

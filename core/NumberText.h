@@ -36,6 +36,10 @@ std::string ShortestGeneral(double value);
 // (200 -> "200", 212.5 -> "212.5", 0.5 -> "0.5", 1.5e-5 -> "1.5E-05").
 std::string FormatGeneral(double value);
 
+// The shortest general decimal form as printf's "%.15G" prints it, as the P-S-N probability of
+// the curve table and the report show it; unlike FormatGeneral a negative zero keeps its sign.
+std::string FormatShortest(double value);
+
 // A number as a text file prints it: a leading blank (or the minus sign), the shortest general
 // form, and one trailing blank. 200 gives " 200 ", -1.5 gives "-1.5 ".
 std::string PrintedNumber(double value);

@@ -1,0 +1,53 @@
+// The program's side of the statistics window: opening it, choosing a model from its comparison,
+// and drawing its overlays on the canvas after the standard's drawing.
+#include <optional>
+
+#include "app/Application.h"
+#include "app/ProgramIcon.h"
+#include "core/ModelName.h"
+#include "render/StatisticsOverlay.h"
+
+namespace sn::app {
+
+void Application::ShowStatistics() {
+  if (frmStatistics_ == nullptr) {
+    frmStatistics_ = new StatisticsWindow(session_, *this, frmDraw_);
+    frmStatistics_->setWindowIcon(ProgramIcon());
+    frmStatistics_->Refresh();
+  }
+  frmStatistics_->show();
+  frmStatistics_->raise();
+  frmStatistics_->activateWindow();
+}
+
+void Application::ChooseModel(const std::string& modelName) {
+  SettingsWindow& settings = LoadSettingsWindow();
+  const std::optional<ModelIdentity> model = ParseModelName(modelName);
+  if (!model) return;
+  (model->DoubleLog() ? settings.optDoubleLog_Main : settings.optSemiLog_Main)->click();
+  switch (model->kind) {
+    case ModelKind::Linear:
+      settings.optLinear_Main->click();
+      break;
+    case ModelKind::Bilinear:
+      settings.optBiLinear_Main->click();
+      break;
+    case ModelKind::Curve:
+      settings.optCurve_Main->click();
+      break;
+    case ModelKind::Hyperbola:
+      settings.optHyperbola_Main->click();
+      break;
+  }
+  RunAnalysisCommand();
+}
+
+// The standard's drawing is put back first, so switching the overlays off leaves exactly it.
+void Application::OverlaysChanged() {
+  if (frmStatistics_ == nullptr || standardImage_.size() != surface_.Image().size()) return;
+  surface_.Image() = standardImage_.copy();
+  DrawStatisticsOverlay(canvas_, session_.drawing, frmStatistics_->OverlayCurves());
+  RefreshResultWindow();
+}
+
+}  // namespace sn::app
