@@ -13,17 +13,10 @@
 #include <string_view>
 
 #include "core/Arithmetic.h"
+#include "fuzz/FuzzCheck.h"
 #include "core/TestFile.h"
 
 namespace {
-
-#define SN_FUZZ_CHECK(condition)                                                     \
-  do {                                                                               \
-    if (!(condition)) {                                                              \
-      std::fprintf(stderr, "%s:%d: violated: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                  \
-    }                                                                                \
-  } while (false)
 
 class CountingUi : public sn::UserInterface {
  public:

@@ -20,6 +20,7 @@
 #include "analysis/RunAnalysis.h"
 #include "analysis/Session.h"
 #include "core/Arithmetic.h"
+#include "fuzz/FuzzCheck.h"
 #include "core/TestFile.h"
 #include "output/BitmapFile.h"
 #include "output/MetafileExport.h"
@@ -29,14 +30,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-#define SN_FUZZ_CHECK(condition)                                                     \
-  do {                                                                               \
-    if (!(condition)) {                                                              \
-      std::fprintf(stderr, "%s:%d: violated: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                  \
-    }                                                                                \
-  } while (false)
 
 // Answers every question with the answer it is given; checks that every message says something.
 class ScriptedUi : public sn::UserInterface {
