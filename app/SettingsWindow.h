@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QWidget>
 #include <array>
 
@@ -28,6 +29,9 @@ class SettingsCommands {
   virtual void DrawFromSettings() = 0;  // cmdDraw_Main: the analysis run
   virtual void BackFromSettings() = 0;  // cmdBack_Main: hide the settings, show the results
   virtual void SettingsClosed() = 0;    // close box: show the results; the window is unloaded
+  // A data file was loaded and added specimens; the loaded data were cleared.
+  virtual void DataFileLoaded(const std::string& /*path*/, std::int32_t /*specimens*/) {}
+  virtual void DataCleared() {}
 };
 
 // One loaded instance of the settings window. Its controls start at their design defaults and
@@ -82,6 +86,7 @@ class SettingsWindow final : public QWidget {
   QTableView* MSFlexGrid1;
   QPushButton* cmdOpen_Main;
   QPushButton* cmdClear_Main;
+  QToolButton* cmdRecent_Main;  // the five files opened last
   QGroupBox* Frame4;
   OptionButton* Option1;
   OptionButton* Option2;

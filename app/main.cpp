@@ -12,6 +12,9 @@
 
 int main(int argc, char* argv[]) {
   sn::app::GuardedApplication program(argc, argv);
+  // Where QSettings keeps the recent files and the import mappings.
+  QCoreApplication::setOrganizationName(QStringLiteral("sncurve"));
+  QCoreApplication::setApplicationName(QStringLiteral("sncurve"));
   QApplication::setWindowIcon(sn::app::ProgramIcon());
   QApplication::setFont(sn::app::WindowFont());
   // The program ends by its End command or the result window's close box, never because the
