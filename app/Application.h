@@ -12,6 +12,8 @@
 
 #include "analysis/Session.h"
 #include "app/CommonDialog.h"
+#include "app/DiagramWindow.h"
+#include "app/ExportCommands.h"
 #include "app/HelpViewer.h"
 #include "app/MessageBox.h"
 #include "app/ResultWindow.h"
@@ -19,6 +21,7 @@
 #include "app/StatisticsWindow.h"
 #include "app/SystemInfo.h"
 #include "core/UserInterface.h"
+#include "render/CanvasRecorder.h"
 #include "render/QImageSurface_qt.h"
 #include "render/ScreenCanvas.h"
 
@@ -113,6 +116,18 @@ class Application final : public SettingsCommands, public ResultCommands, public
   void StatusBarShown(bool shown) override;
   void ShowHelp() override;
   void ShowVersion() override;
+  void SaveSvg() override;
+  void SavePdf() override;
+  void SavePng() override;
+  void SaveCurvePoints() override;
+  void SaveReport() override;
+  void ShowLargeDiagram() override;
+  void DataFileLoaded(const std::string& path, std::int32_t specimens) override;
+  void DataCleared() override;
+
+  // The large diagram window once it has been opened, else null.
+  DiagramWindow* largeDiagram() const { return largeDiagram_; }
+  const ExportCommands& exports() const { return exports_; }
   void ShowStatistics() override;
   // StatisticsHost.
   void ChooseModel(const std::string& modelName) override;
@@ -129,7 +144,10 @@ class Application final : public SettingsCommands, public ResultCommands, public
   Session session_;
   WindowInterface ui_;
   QImageSurface surface_;
+  CanvasRecorder recorder_;  // keeps the canvas's picture for the exports and the large window
   ScreenCanvas canvas_;
+  ExportCommands exports_;
+  DiagramWindow* largeDiagram_{nullptr};
   SettingsWindow* frmMain_{nullptr};
   ResultWindow* frmDraw_{nullptr};
   HelpWindow* helpWindow_{nullptr};
@@ -137,7 +155,10 @@ class Application final : public SettingsCommands, public ResultCommands, public
   bool analysisCompleted_{false};
   bool ending_{false};
   StatisticsWindow* frmStatistics_{nullptr};
-  QImage standardImage_;  // the canvas as the standard's drawing left it, under the overlays
+  // The canvas and its recorded calls as the standard's drawing left them, under the overlays.
+  QImage standardImage_;
+  CanvasPicture standardPicture_;
+  void KeepStandardDrawing();
 };
 
 }  // namespace sn::app

@@ -513,9 +513,11 @@ void SettingsWindow::FillGrid() {
 }
 
 void SettingsWindow::OpenDataFile(const std::string& path) {
+  const std::int32_t before = session_.data.brokenCount + session_.data.runOutCount;
   if (LoadTestFile(session_.data, session_.settings, path,
                    txtFatigueLimit_Main->text().toStdString(), ui_)) {
     FillGrid();
+    commands_.DataFileLoaded(path, session_.data.brokenCount + session_.data.runOutCount - before);
   }
 }
 
@@ -528,6 +530,7 @@ void SettingsWindow::cmdOpen_Main_Click() {
 void SettingsWindow::cmdClear_Main_Click() {
   session_.data.brokenCount = 0;
   session_.data.runOutCount = 0;
+  commands_.DataCleared();
   FillGrid();
   session_.settings.fatigueLimit = 0;
   txtFatigueLimit_Main->clear();

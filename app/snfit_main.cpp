@@ -13,10 +13,12 @@
 
 #include "analysis/RunAnalysis.h"
 #include "analysis/Session.h"
+#include "app/ConsoleImport.h"
 #include "app/ConsoleInterface.h"
 #include "app/ConsoleLabels.h"
 #include "app/ConsoleOptions.h"
 #include "app/ConsoleSummary.h"
+#include "app/SnfitExports.h"
 #include "core/Arithmetic.h"
 #include "core/TestFile.h"
 #include "output/BitmapFile.h"
@@ -35,8 +37,16 @@ constexpr int kExitUsage = 2;
 
 class PsnRecorder : public RunObserver {
  public:
+  explicit PsnRecorder(const Session& session) : session_(session) {}
   std::vector<double> drawn;
-  void PsnCurveDrawn(double coefficient) override { drawn.push_back(coefficient); }
+  std::vector<PsnCurveColumn> columns;  // with the names of the curve points' columns
+  void PsnCurveDrawn(double coefficient) override {
+    drawn.push_back(coefficient);
+    columns.push_back({coefficient, PsnColumnName(coefficient, session_.settings)});
+  }
+
+ private:
+  const Session& session_;
 };
 
 // Standard error carries the message boxes, one line each; Qt's own notes stay out of it
@@ -47,16 +57,31 @@ void QtMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QSt
   }
 }
 
-bool LoadAll(const SnfitOptions& options, Session& session, UserInterface& ui) {
+bool LoadAll(const SnfitOptions& options,
+             Session& session,
+             UserInterface& ui,
+             std::vector<ImportRecord>& imports,
+             std::vector<out::InputFileRecord>& inputs) {
   const std::string knownLimitText = options.fatigueLimitText.value_or("");
   for (const auto& path : options.files) {
+    const std::int32_t before = session.data.brokenCount + session.data.runOutCount;
     bool loaded = false;
     try {
-      loaded = LoadTestFile(session.data, session.settings, path, knownLimitText, ui);
+      if (options.importer.enabled) {
+        loaded = ImportFile(path, options.importer, session, knownLimitText, ui, std::cerr,
+                            imports.emplace_back());
+      } else {
+        loaded = LoadTestFile(session.data, session.settings, path, knownLimitText, ui);
+      }
     } catch (const LogDomainError&) {
       ui.ShowMessage(kLogDomainMessage, MessageIcon::None, MessageButtons::Ok);
     }
     if (!loaded) return false;
+    out::InputFileRecord input;
+    const std::int32_t added = session.data.brokenCount + session.data.runOutCount - before;
+    if (!options.reportPath.empty() && out::DescribeInputFile(path, added, input)) {
+      inputs.push_back(input);
+    }
   }
   return true;
 }
@@ -81,13 +106,10 @@ bool WriteText(const std::string& path, const std::string& text, UserInterface& 
 bool WriteOutputs(const SnfitOptions& options,
                   Session& session,
                   const QImage& image,
+                  const CanvasPicture& picture,
                   UserInterface& ui) {
   bool ok = true;
-  if (!options.pngPath.empty() && !image.save(QString::fromStdString(options.pngPath), "PNG")) {
-    ui.ShowMessage(std::string(kMsgImageNotCreated) + std::string(kLineBreak) + options.pngPath,
-                   MessageIcon::None, MessageButtons::Ok);
-    ok = false;
-  }
+  if (!options.pngPath.empty()) ok = WriteSnfitPng(options, image, picture, ui);
   if (!options.bmpPath.empty()) {
     const PixelView view{image.width(), image.height(),
                          static_cast<std::int32_t>(image.bytesPerLine() / 4),
@@ -129,12 +151,15 @@ int main(int argc, char* argv[]) {
   ConsoleInterface ui(std::cerr, options.answer);
   Session session;
   ApplySnfitOptions(options, session);
-  if (!LoadAll(options, session, ui)) return kExitUsage;
+  std::vector<ImportRecord> imports;
+  std::vector<out::InputFileRecord> inputs;
+  if (!LoadAll(options, session, ui, imports, inputs)) return kExitUsage;
 
   QImageSurface surface(ScreenCanvas::kWidth, ScreenCanvas::kHeight);
   LabelTap tap(surface);
-  ScreenCanvas canvas(tap);
-  PsnRecorder psn;
+  CanvasRecorder recorder(&tap);
+  ScreenCanvas canvas(SnfitNeedsPicture(options) ? static_cast<DrawingSurface&>(recorder) : tap);
+  PsnRecorder psn(session);
   const bool completed = RunAnalysis(session, canvas, ui, &psn);
 
   DrawnContent drawn;
@@ -145,9 +170,15 @@ int main(int argc, char* argv[]) {
 
   const SnfitStatistics statistics =
       RunSnfitStatistics(options.statistics, session, canvas, options.jsonPath == "-");
-  bool written = WriteOutputs(options, session, surface.Image(), ui);
+  const CanvasPicture picture = recorder.Picture(canvas.Width(), canvas.Height());
+  bool written = WriteOutputs(options, session, surface.Image(), picture, ui);
+  RunRecord run;
+  for (const ShownMessage& message : ui.Messages()) run.messages.push_back(message.text);
+  run.psnCurves = psn.columns;
+  written = WriteSnfitExports(options, session, picture, run, inputs, ui) && written;
   if (!options.jsonPath.empty()) {
     std::string json = SummaryJson(session, drawn, ui.Messages(), completed);
+    if (options.importer.enabled) AppendJsonMember(json, "import", ImportJson(imports));
     if (statistics.asked) AppendJsonMembers(json, statistics.jsonMembers);
     written = WriteText(options.jsonPath, json, ui) && written;
   }

@@ -37,12 +37,13 @@ bool ExportMetafile(const std::string& path,
     ui.ShowMessage(e.what(), MessageIcon::None, MessageButtons::Ok);
     return false;
   }
-  std::string reason;
-  if (!out::ReplaceFileContents(path, surface.Finish(), reason)) {
-    ui.ShowMessage(kMsgMetafileNotCreated, MessageIcon::None, MessageButtons::Ok);
+  const std::string file = surface.Finish();
+  if (surface.Failed()) {
+    out::ReportWriteFailure(kMsgMetafileNotCreated, path, std::string(kMsgMetafileRecordFailed),
+                            ui);
     return false;
   }
-  return true;
+  return out::SaveFileContents(path, file, kMsgMetafileNotCreated, ui);
 }
 
 }  // namespace sn

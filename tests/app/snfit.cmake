@@ -9,3 +9,12 @@ if(TARGET snfit)
   target_compile_definitions(app_SnfitEndToEndTest PRIVATE SNFIT_PATH="$<TARGET_FILE:snfit>")
   add_dependencies(app_SnfitEndToEndTest snfit)
 endif()
+
+# snfit --import end to end; its workbook twin is written by libxlsxwriter.
+if(TARGET snfit AND TARGET app_SnfitImportTest)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(SNFIT_XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+  target_link_libraries(app_SnfitImportTest PRIVATE Qt6::Core PkgConfig::SNFIT_XLSXWRITER)
+  target_compile_definitions(app_SnfitImportTest PRIVATE SNFIT_PATH="$<TARGET_FILE:snfit>")
+  add_dependencies(app_SnfitImportTest snfit)
+endif()
