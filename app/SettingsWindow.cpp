@@ -521,6 +521,7 @@ void SettingsWindow::FillGrid() {
 }
 
 void SettingsWindow::OpenDataFile(const std::string& path) {
+  const std::int32_t before = session_.data.brokenCount + session_.data.runOutCount;
   const std::string knownLimitText = txtFatigueLimit_Main->text().toStdString();
   const bool loaded =
       IsImportPath(path)
@@ -529,6 +530,7 @@ void SettingsWindow::OpenDataFile(const std::string& path) {
   if (loaded) {
     FillGrid();
     AddRecentFile(QString::fromStdString(path));
+    commands_.DataFileLoaded(path, session_.data.brokenCount + session_.data.runOutCount - before);
   }
 }
 
@@ -541,6 +543,7 @@ void SettingsWindow::cmdOpen_Main_Click() {
 void SettingsWindow::cmdClear_Main_Click() {
   session_.data.brokenCount = 0;
   session_.data.runOutCount = 0;
+  commands_.DataCleared();
   FillGrid();
   session_.settings.fatigueLimit = 0;
   txtFatigueLimit_Main->clear();

@@ -29,6 +29,9 @@ class SettingsCommands {
   virtual void DrawFromSettings() = 0;  // cmdDraw_Main: the analysis run
   virtual void BackFromSettings() = 0;  // cmdBack_Main: hide the settings, show the results
   virtual void SettingsClosed() = 0;    // close box: show the results; the window is unloaded
+  // A data file was loaded and added specimens; the loaded data were cleared.
+  virtual void DataFileLoaded(const std::string& /*path*/, std::int32_t /*specimens*/) {}
+  virtual void DataCleared() {}
 };
 
 // One loaded instance of the settings window. Its controls start at their design defaults and

@@ -9,6 +9,10 @@ if(TARGET snfit)
   target_compile_definitions(app_SnfitEndToEndTest PRIVATE SNFIT_PATH="$<TARGET_FILE:snfit>")
   add_dependencies(app_SnfitEndToEndTest snfit)
 endif()
+if(TARGET snfit AND TARGET app_SnfitExportsTest)
+  target_compile_definitions(app_SnfitExportsTest PRIVATE SNFIT_PATH="$<TARGET_FILE:snfit>")
+  add_dependencies(app_SnfitExportsTest snfit)
+endif()
 
 # snfit --import end to end; its workbook twin is written by libxlsxwriter.
 if(TARGET snfit AND TARGET app_SnfitImportTest)
