@@ -184,6 +184,41 @@ TEST(CurvePoints, NumbersReadBackExactly) {
   EXPECT_EQ(std::strtod(rows[2][2].c_str(), nullptr), result.coefA - result.coefB * (4 + 0.05));
 }
 
+// Overlay curves follow as columns: linear between their samples, empty outside them, in MPa,
+// and the two sides of a band told apart by name.
+TEST(CurvePoints, OverlayCurvesBecomeColumns) {
+  const std::vector<OverlayCurve> curves = {
+      {"ML P50", kBlack, {4, 5, 6}, {2.5, 2.4, 2.3}, 4, 6, true},
+      {"95% conf.", kBlack, {4, 6}, {2.45, 2.25}, 4, 6, true},
+      {"95% conf.", kBlack, {4, 6}, {2.55, 2.35}, 4, 6, false},
+  };
+  const std::vector<ExtraCurveColumn> columns = OverlayCurveColumns(curves, true);
+  ASSERT_EQ(columns.size(), 3u);
+  EXPECT_EQ(columns[0].name, "ML P50");
+  EXPECT_EQ(columns[1].name, "95% conf. lower");
+  EXPECT_EQ(columns[2].name, "95% conf. upper");
+  EXPECT_NEAR(*columns[0].stressAt(4.5), std::pow(10.0, 2.45), 1e-9);
+  EXPECT_NEAR(*columns[2].stressAt(6), std::pow(10.0, 2.35), 1e-9);
+  EXPECT_FALSE(columns[1].stressAt(3.95).has_value());
+  EXPECT_FALSE(columns[1].stressAt(6.05).has_value());
+
+  TestDataSet data;
+  data.maxStress = 420;
+  AnalysisSettings settings;
+  settings.axisName = "Double logarithmic";
+  settings.modelName = "Double logarithmic linear model";
+  DrawingSettings drawing;
+  drawing.lifeAxisLower = 4;
+  drawing.lifeAxisUpper = 4.05;
+  FitResult result;
+  result.coefA = 3;
+  result.coefB = 0.1;
+  const auto rows = Rows(CurvePointsCsv(data, settings, drawing, result, {}, columns));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"log10N", "N", "S50", "ML P50", "95% conf. lower",
+                                               "95% conf. upper"}));
+}
+
 // Column names: the probability of z, Phi(z) in percent to four digits, or the probability
 // typed for the single-probability option.
 TEST(CurvePoints, PsnColumnNames) {
