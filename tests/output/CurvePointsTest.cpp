@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,20 +166,31 @@ INSTANTIATE_TEST_SUITE_P(Models,
                            return std::string(param.param.name);
                          });
 
+// A linear fit on axisName over lives 10^4 to 10^upper, data up to 420 MPa.
+struct LinearFit {
+  TestDataSet data;
+  AnalysisSettings settings;
+  DrawingSettings drawing;
+  FitResult result;
+  LinearFit(const std::string& axisName, double upper, double A, double B) {
+    data.maxStress = 420;
+    settings.axisName = axisName;
+    settings.modelName = axisName + " linear model";
+    drawing.lifeAxisLower = 4;
+    drawing.lifeAxisUpper = upper;
+    result.coefA = A;
+    result.coefB = B;
+  }
+  std::string Csv(std::span<const ExtraCurveColumn> extra = {}) const {
+    return CurvePointsCsv(data, settings, drawing, result, {}, extra);
+  }
+};
+
 // Numbers carry 17 significant digits, so that every value reads back to the same double.
 TEST(CurvePoints, NumbersReadBackExactly) {
-  TestDataSet data;
-  data.maxStress = 420;
-  AnalysisSettings settings;
-  settings.axisName = "Semi-logarithmic";
-  settings.modelName = "Semi-logarithmic linear model";
-  DrawingSettings drawing;
-  drawing.lifeAxisLower = 4;
-  drawing.lifeAxisUpper = 4.1;
-  FitResult result;
-  result.coefA = 1000.0 / 3.0;
-  result.coefB = 1.0 / 7.0;
-  const auto rows = Rows(CurvePointsCsv(data, settings, drawing, result, {}));
+  const LinearFit fit("Semi-logarithmic", 4.1, 1000.0 / 3.0, 1.0 / 7.0);
+  const FitResult& result = fit.result;
+  const auto rows = Rows(fit.Csv());
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[2][0], "4.0499999999999998");
   EXPECT_EQ(std::strtod(rows[2][2].c_str(), nullptr), result.coefA - result.coefB * (4 + 0.05));
@@ -202,18 +214,7 @@ TEST(CurvePoints, OverlayCurvesBecomeColumns) {
   EXPECT_FALSE(columns[1].stressAt(3.95).has_value());
   EXPECT_FALSE(columns[1].stressAt(6.05).has_value());
 
-  TestDataSet data;
-  data.maxStress = 420;
-  AnalysisSettings settings;
-  settings.axisName = "Double logarithmic";
-  settings.modelName = "Double logarithmic linear model";
-  DrawingSettings drawing;
-  drawing.lifeAxisLower = 4;
-  drawing.lifeAxisUpper = 4.05;
-  FitResult result;
-  result.coefA = 3;
-  result.coefB = 0.1;
-  const auto rows = Rows(CurvePointsCsv(data, settings, drawing, result, {}, columns));
+  const auto rows = Rows(LinearFit("Double logarithmic", 4.05, 3, 0.1).Csv(columns));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"log10N", "N", "S50", "ML P50", "95% conf. lower",
                                                "95% conf. upper"}));
