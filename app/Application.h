@@ -18,6 +18,7 @@
 #include "app/MessageBox.h"
 #include "app/ResultWindow.h"
 #include "app/SettingsWindow.h"
+#include "app/StatisticsWindow.h"
 #include "app/SystemInfo.h"
 #include "core/UserInterface.h"
 #include "render/CanvasRecorder.h"
@@ -66,7 +67,7 @@ inline constexpr std::string_view kMsgNoHelp =
 // extension still gets its images saved).
 QString ImageNameFor(const std::string& fileTitle, const QString& extension);
 
-class Application final : public SettingsCommands, public ResultCommands {
+class Application final : public SettingsCommands, public ResultCommands, public StatisticsHost {
  public:
   explicit Application(AppServices services);
   ~Application() override;
@@ -127,6 +128,12 @@ class Application final : public SettingsCommands, public ResultCommands {
   // The large diagram window once it has been opened, else null.
   DiagramWindow* largeDiagram() const { return largeDiagram_; }
   const ExportCommands& exports() const { return exports_; }
+  void ShowStatistics() override;
+  // StatisticsHost.
+  void ChooseModel(const std::string& modelName) override;
+  void OverlaysChanged() override;
+  // The statistics window once it has been opened, else null.
+  StatisticsWindow* frmStatistics() const { return frmStatistics_; }
 
  private:
   // Copies the run's fields into the result window and repaints the canvas.
@@ -147,6 +154,8 @@ class Application final : public SettingsCommands, public ResultCommands {
   bool settingsShownBefore_{false};
   bool analysisCompleted_{false};
   bool ending_{false};
+  StatisticsWindow* frmStatistics_{nullptr};
+  QImage standardImage_;  // the canvas as the standard's drawing left it, under the overlays
 };
 
 }  // namespace sn::app

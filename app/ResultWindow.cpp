@@ -163,6 +163,11 @@ void ResultWindow::BuildMenus() {
   View_StatusBar->setChecked(true);
   View_Large = NewItem(QStringLiteral("グラフの拡大表示(&L)..."), MenuView, "View_Large");
 
+  MenuStatistics = menuBar()->addMenu(QStringLiteral("統計(&T)"));
+  MenuStatistics->setObjectName(QStringLiteral("MenuStatistics"));
+  StatisticsOpen = NewItem(QStringLiteral("モデル比較・最尤推定・信頼限界(&S)..."), MenuStatistics,
+                           "StatisticsOpen");
+
   MenuHelp = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
   MenuHelp->setObjectName(QStringLiteral("MenuHelp"));
   Help_Index = NewItem(QStringLiteral("ﾍﾙﾌﾟ(&H)..."), MenuHelp, "Help_Index");
@@ -188,6 +193,7 @@ void ResultWindow::BuildMenus() {
   connect(View_StatusBar, &QAction::triggered, this, &ResultWindow::View_StatusBar_Click);
   connect(Help_Index, &QAction::triggered, this, [this] { commands_.ShowHelp(); });
   connect(Version, &QAction::triggered, this, [this] { commands_.ShowVersion(); });
+  connect(StatisticsOpen, &QAction::triggered, this, [this] { commands_.ShowStatistics(); });
 }
 
 void ResultWindow::ShowFields(const ResultFields& fields) {

@@ -38,6 +38,7 @@ class ResultCommands {
   virtual void SaveCurvePoints() {}
   virtual void SaveReport() {}
   virtual void ShowLargeDiagram() {}
+  virtual void ShowStatistics() {}  // the statistics window beyond the standard
 };
 
 // The picture box: the canvas's persistent image inside a sunken two-pixel border.
@@ -116,6 +117,8 @@ class ResultWindow final : public QMainWindow {
   QMenu* MenuHelp;
   QAction* Help_Index;
   QAction* Version;
+  QMenu* MenuStatistics;   // statistics beyond the standard
+  QAction* StatisticsOpen;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

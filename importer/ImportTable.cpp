@@ -273,6 +273,7 @@ ImportResult MapRows(const ImportTable& table, const ImportSettings& s) {
     }
     ++(specimen.runOut ? result.runOutCount : result.brokenCount);
     result.specimens.push_back(specimen);
+    result.specimenRows.push_back(rowNumber);
   }
   return result;
 }

@@ -24,7 +24,8 @@ bool ExportMetafile(const std::string& path,
                     UserInterface& ui) {
   const bool semiLog = settings.axisName != "Double logarithmic";
   if ((result.coefB == 0 && result.coefA == 0) || !(scale.lifeSpan > 0) ||
-      !(scale.stressSpan > 0) || (semiLog && scale.stressStep <= 0)) {
+      !(scale.stressSpan > 0) || (semiLog && scale.stressStep <= 0) ||
+      !AxisLimitsDrawable(drawing, !semiLog)) {
     ui.ShowMessage(kMsgRunAnalysisFirst, MessageIcon::None, MessageButtons::Ok);
     return false;
   }

@@ -6,17 +6,10 @@
 
 #include "regression/Engine.h"
 #include "statistics/Distributions.h"
+#include "statistics/SilentInterface.h"
 
 namespace sn::stats {
 namespace {
-
-// Collects the engine's message boxes, which the linear fit never shows.
-class SilentInterface : public UserInterface {
- public:
-  MessageAnswer ShowMessage(std::string_view, MessageIcon, MessageButtons) override {
-    return MessageAnswer::Ok;
-  }
-};
 
 bool IsLinearModel(std::string_view modelName) {
   return modelName == "Semi-logarithmic linear model" ||

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "regression/Engine.h"
+#include "statistics/SilentInterface.h"
 
 namespace sn::stats {
 namespace {
@@ -32,14 +33,6 @@ constexpr std::array<ModelEntry, 8> kModels{{
     {"Semi-logarithmic hyperbola model", Family::Hyperbola, false, 4},
     {"Double logarithmic hyperbola model", Family::Hyperbola, true, 4},
 }};
-
-// Answers every engine message box with OK and shows nothing.
-class SilentInterface : public UserInterface {
- public:
-  MessageAnswer ShowMessage(std::string_view, MessageIcon, MessageButtons) override {
-    return MessageAnswer::Ok;
-  }
-};
 
 // The model's curve in its stress coordinate at x = log10 N, as the curve drawers trace it; the
 // bilinear curve is the larger of the level E and the inclined line.
