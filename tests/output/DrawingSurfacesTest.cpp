@@ -16,6 +16,8 @@
 #include "render/ScreenCanvas.h"
 #include "tests/support/RecordingUserInterface.h"
 #ifdef SN_WITH_QT
+#include <QGuiApplication>
+
 #include "render/QImageSurface_qt.h"
 #endif
 
@@ -178,6 +180,14 @@ TEST_P(DrawingSurfaces, CarryOutTheOperationsSent) {
     }
     case Kind::QImage: {
 #ifdef SN_WITH_QT
+      // The canvas's text needs the fonts of a GUI application, on the offscreen platform.
+      static int argc = 1;
+      static char name[] = "output_DrawingSurfacesTest";
+      static char* argv[] = {name, nullptr};
+      if (QGuiApplication::instance() == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static QGuiApplication application(argc, argv);
+      }
       QImageSurface surface(ScreenCanvas::kWidth, ScreenCanvas::kHeight);
       DrawAnalysis(surface);
       const std::vector<RecordedFigure> figures = reference.Figures();
@@ -213,8 +223,8 @@ TEST_P(DrawingSurfaces, CarryOutTheOperationsSent) {
 INSTANTIATE_TEST_SUITE_P(EverySurface,
                          DrawingSurfaces,
                          ::testing::Values(Kind::Recording, Kind::Metafile, Kind::QImage),
-                         [](const ::testing::TestParamInfo<Kind>& info) {
-                           switch (info.param) {
+                         [](const ::testing::TestParamInfo<Kind>& kind) {
+                           switch (kind.param) {
                              case Kind::Recording:
                                return std::string("Recording");
                              case Kind::Metafile:
