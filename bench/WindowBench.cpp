@@ -81,6 +81,24 @@ struct Program {
   std::unique_ptr<app::Application> app;
 };
 
+// Program start inside a running application: the settings window built, loaded with its
+// defaults and painted (the process start and the shared libraries come on top).
+void BM_WindowStartUp(benchmark::State& state) {
+  bench::EnsureGuiApplication();
+  Answering answers;
+  for (auto _ : state) {
+    auto app = std::make_unique<app::Application>(
+        app::AppServices{answers, answers, answers, QString(), [] {}});
+    app->Start(std::nullopt);
+    QCoreApplication::processEvents();
+    state.PauseTiming();
+    app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_WindowStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Open: the reader, then the grid filled and painted.
 void BM_WindowOpenIntoGrid(benchmark::State& state) {
   Program program(state.range(0));
