@@ -24,19 +24,12 @@
 #include "output/BitmapFile.h"
 #include "output/MetafileExport.h"
 #include "output/ResultsFile.h"
+#include "fuzz/RecordChecks.h"
 #include "render/ScreenCanvas.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-#define SN_FUZZ_CHECK(condition)                                                     \
-  do {                                                                               \
-    if (!(condition)) {                                                              \
-      std::fprintf(stderr, "%s:%d: violated: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                  \
-    }                                                                                \
-  } while (false)
 
 // Answers every question with the answer it is given; checks that every message says something.
 class ScriptedUi : public sn::UserInterface {
