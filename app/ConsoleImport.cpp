@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/ConsoleInterface.h"
+#include "app/ConsoleStatistics.h"
 #include "app/ConsoleSummary.h"
 #include "importer/Workbook_qt.h"
 
@@ -229,9 +230,7 @@ std::string ImportJson(const std::vector<ImportRecord>& records) {
 }
 
 void AppendJsonMember(std::string& json, std::string_view name, const std::string& value) {
-  const std::size_t close = json.rfind('}');
-  if (close == std::string::npos) return;
-  json.insert(close, ", " + JsonString(name) + ": " + value);
+  AppendJsonMembers(json, ", " + JsonString(name) + ": " + value);
 }
 
 }  // namespace sn

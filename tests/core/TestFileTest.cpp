@@ -10,6 +10,7 @@
 #include "core/Arithmetic.h"
 #include "core/TestFile.h"
 #include "tests/support/RecordingUserInterface.h"
+#include "tests/support/SameRecords.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace sn {
@@ -18,30 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::literals;
 
+using test::ExpectSameRecords;
 using test::RecordingUserInterface;
-
-// Every field of the data set but the file names, which each load replaces.
-void ExpectSameRecords(const TestDataSet& a, const TestDataSet& b) {
-  EXPECT_EQ(a.brokenCount, b.brokenCount);
-  EXPECT_EQ(a.runOutCount, b.runOutCount);
-  EXPECT_EQ(a.analysisCount, b.analysisCount);
-  EXPECT_EQ(a.brokenStress, b.brokenStress);
-  EXPECT_EQ(a.brokenCycles, b.brokenCycles);
-  EXPECT_EQ(a.brokenStressLog, b.brokenStressLog);
-  EXPECT_EQ(a.brokenCyclesLog, b.brokenCyclesLog);
-  EXPECT_EQ(a.runOutStress, b.runOutStress);
-  EXPECT_EQ(a.runOutCycles, b.runOutCycles);
-  EXPECT_EQ(a.runOutStressLog, b.runOutStressLog);
-  EXPECT_EQ(a.runOutCyclesLog, b.runOutCyclesLog);
-  EXPECT_EQ(a.maxCycles, b.maxCycles);
-  EXPECT_EQ(a.minCycles, b.minCycles);
-  EXPECT_EQ(a.maxStress, b.maxStress);
-  EXPECT_EQ(a.minStress, b.minStress);
-  EXPECT_EQ(a.minBrokenStress, b.minBrokenStress);
-  EXPECT_EQ(a.lowestLevelCycles, b.lowestLevelCycles);
-  EXPECT_EQ(a.estimateRunOutStress, b.estimateRunOutStress);
-  EXPECT_EQ(a.estimateRunOutCycles, b.estimateRunOutCycles);
-}
 
 // Entries 1..count of a sequence.
 std::vector<double> Entries(const Seq& s, std::int32_t count) {

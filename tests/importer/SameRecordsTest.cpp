@@ -17,11 +17,13 @@
 #include "render/ScreenCanvas.h"
 #include "tests/importer/XlsxFixture.h"
 #include "tests/support/RecordingUserInterface.h"
+#include "tests/support/SameRecords.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace sn {
 namespace {
 
+using test::ExpectSameRecords;
 using test::Formula;
 using test::RecordingUserInterface;
 using test::XlsxCell;
@@ -34,27 +36,6 @@ std::string ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void ExpectSameRecords(const TestDataSet& a, const TestDataSet& b) {
-  EXPECT_EQ(a.brokenCount, b.brokenCount);
-  EXPECT_EQ(a.runOutCount, b.runOutCount);
-  EXPECT_EQ(a.analysisCount, b.analysisCount);
-  EXPECT_EQ(a.brokenStress, b.brokenStress);
-  EXPECT_EQ(a.brokenCycles, b.brokenCycles);
-  EXPECT_EQ(a.brokenStressLog, b.brokenStressLog);
-  EXPECT_EQ(a.brokenCyclesLog, b.brokenCyclesLog);
-  EXPECT_EQ(a.runOutStress, b.runOutStress);
-  EXPECT_EQ(a.runOutCycles, b.runOutCycles);
-  EXPECT_EQ(a.runOutStressLog, b.runOutStressLog);
-  EXPECT_EQ(a.runOutCyclesLog, b.runOutCyclesLog);
-  EXPECT_EQ(a.maxCycles, b.maxCycles);
-  EXPECT_EQ(a.minCycles, b.minCycles);
-  EXPECT_EQ(a.maxStress, b.maxStress);
-  EXPECT_EQ(a.minStress, b.minStress);
-  EXPECT_EQ(a.minBrokenStress, b.minBrokenStress);
-  EXPECT_EQ(a.lowestLevelCycles, b.lowestLevelCycles);
-  EXPECT_EQ(a.estimateRunOutStress, b.estimateRunOutStress);
-  EXPECT_EQ(a.estimateRunOutCycles, b.estimateRunOutCycles);
-}
 
 // What one analysis shows and writes: the drawing calls, the result fields, the results file.
 struct Outcome {
@@ -141,9 +122,8 @@ TEST_P(SameRecords, AnalysisResultsFileAndDiagramAreIdentical) {
   // The file name is the one thing that differs; the results file and title show it.
   imported.data.filePath = plain.data.filePath;
   imported.data.fileTitle = plain.data.fileTitle;
-  for (const char* model :
-       {"Semi-logarithmic linear model", "Double logarithmic bilinear model",
-        "Semi-logarithmic hyperbola model", "Double logarithmic curve model"}) {
+  for (const char* model : {"Semi-logarithmic linear model", "Double logarithmic bilinear model",
+                            "Semi-logarithmic hyperbola model", "Double logarithmic curve model"}) {
     SCOPED_TRACE(model);
     const Outcome a = Analyse(plain, model, (dir_ / "plain.txt").string());
     const Outcome b = Analyse(imported, model, (dir_ / "imported.txt").string());
