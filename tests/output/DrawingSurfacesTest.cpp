@@ -16,6 +16,9 @@
 #include "render/ScreenCanvas.h"
 #include "tests/support/RecordingUserInterface.h"
 #ifdef SN_WITH_QT
+#include <QGuiApplication>
+#include <cstdlib>
+
 #include "render/QImageSurface_qt.h"
 #endif
 
@@ -149,6 +152,19 @@ void DrawAnalysis(DrawingSurface& surface) {
   ASSERT_TRUE(RunAnalysis(session, canvas, ui));
 }
 
+#ifdef SN_WITH_QT
+// Fonts need a GUI application; the offscreen platform serves without a display.
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "output_DrawingSurfacesTest";
+  static char* argv[] = {name, nullptr};
+  if (QGuiApplication::instance() == nullptr) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QGuiApplication app(argc, argv);
+  }
+}
+#endif
+
 enum class Kind { Recording, Metafile, QImage };
 
 class DrawingSurfaces : public ::testing::TestWithParam<Kind> {};
@@ -178,6 +194,7 @@ TEST_P(DrawingSurfaces, CarryOutTheOperationsSent) {
     }
     case Kind::QImage: {
 #ifdef SN_WITH_QT
+      EnsureApplication();
       QImageSurface surface(ScreenCanvas::kWidth, ScreenCanvas::kHeight);
       DrawAnalysis(surface);
       const std::vector<RecordedFigure> figures = reference.Figures();
@@ -213,8 +230,8 @@ TEST_P(DrawingSurfaces, CarryOutTheOperationsSent) {
 INSTANTIATE_TEST_SUITE_P(EverySurface,
                          DrawingSurfaces,
                          ::testing::Values(Kind::Recording, Kind::Metafile, Kind::QImage),
-                         [](const ::testing::TestParamInfo<Kind>& info) {
-                           switch (info.param) {
+                         [](const ::testing::TestParamInfo<Kind>& p) {
+                           switch (p.param) {
                              case Kind::Recording:
                                return std::string("Recording");
                              case Kind::Metafile:
