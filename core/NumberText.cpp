@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <system_error>
 
@@ -54,18 +55,28 @@ std::int64_t DecimalMagnitude(std::string_view body) {
 
 std::string FormatExponent(double value, int decimals, int minExponentDigits) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*E", decimals, value);
-  const std::string_view text(buffer);
-  const auto e = text.find('E');
-  if (e == std::string_view::npos) return std::string(text);  // inf or nan: left as printed
-  std::string result(text.substr(0, e + 2));  // mantissa, "E" and the exponent's sign
-  std::string_view digits = text.substr(e + 2);
-  while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
-  for (auto n = digits.size(); n < static_cast<std::size_t>(minExponentDigits); ++n) {
-    result += '0';
+  if (!std::isfinite(value)) {
+    std::snprintf(buffer, sizeof buffer, "%.*E", decimals, value);
+    return buffer;  // inf or nan: left as printed
   }
-  result += digits;
-  return result;
+  // The digits of printf's "%.*E" without its locale handling, rewritten in place: the results
+  // file prints two such numbers on each of up to a million lines.
+  const char* end =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, decimals)
+          .ptr;
+  const char* e = end;
+  while (*--e != 'e') {
+  }
+  const char* digits = e + 2;  // after "e" and the exponent's sign
+  while (end - digits > 1 && *digits == '0') ++digits;
+  char result[80];
+  std::size_t n = static_cast<std::size_t>(e - buffer);
+  std::memcpy(result, buffer, n);
+  result[n++] = 'E';
+  result[n++] = e[1];
+  for (auto k = end - digits; k < minExponentDigits; ++k) result[n++] = '0';
+  while (digits != end) result[n++] = *digits++;
+  return std::string(result, n);
 }
 
 std::string ShortestGeneral(double value) {
@@ -89,6 +100,14 @@ std::string ShortestGeneral(double value) {
 }
 
 std::string PrintedNumber(double value) {
+  // Whole numbers of up to 15 digits (the row numbers of the results file) print as their digits.
+  if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+    char buffer[24];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value)).ptr;
+    const std::string_view digits(buffer, static_cast<std::size_t>(end - buffer));
+    return (value < 0 ? "" : " ") + std::string(digits) + " ";
+  }
   const std::string digits = ShortestGeneral(value);
   return (digits.front() == '-' ? "" : " ") + digits + " ";
 }

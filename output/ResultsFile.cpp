@@ -20,6 +20,7 @@ constexpr const char* kLineEnd = "\r\n";
 // NextZone moves on to the start of the next 14-column zone. Columns count code-page bytes.
 class PrintLine {
  public:
+  PrintLine() { text_.reserve(80); }
   PrintLine& Put(std::string_view item) {
     text_ += item;
     columns_ += out::PrintColumns(item);
@@ -31,7 +32,11 @@ class PrintLine {
     columns_ = next;
     return *this;
   }
-  std::string Text() const { return text_ + kLineEnd; }
+  // The line with its CR LF; the line is used up.
+  std::string Text() {
+    text_ += kLineEnd;
+    return std::move(text_);
+  }
 
  private:
   std::string text_;
@@ -139,8 +144,14 @@ bool SaveResultsFile(const std::string& path,
   // Converted and written line by line: a file of a million specimens never lies in memory whole.
   std::string reason;
   const auto produce = [&](const out::ByteSink& sink) {
-    ProduceResultsLines(data, settings, result,
-                        [&sink](const std::string& line) { sink(out::ToCodePage932(line)); });
+    ProduceResultsLines(data, settings, result, [&sink](const std::string& line) {
+      // ASCII lines (every data line) are the same in code page 932.
+      if (out::IsAscii(line)) {
+        sink(line);
+      } else {
+        sink(out::ToCodePage932(line));
+      }
+    });
   };
   if (!out::ReplaceFileWith(path, produce, reason)) {
     out::ReportWriteFailure(kMsgResultsNotWritten, path, reason, ui);
