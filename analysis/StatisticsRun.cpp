@@ -111,7 +111,8 @@ std::vector<OverlayCurve> StatisticsOverlayCurves(const Session& session,
       const stats::LinearBasis& basis = report.basis;
       std::string label = Percent(request.levels.levelPercent) + " ";
       if (table.kind == stats::BoundKind::Tolerance) {
-        label = "R" + Percent(request.levels.reliabilityPercent) + "/C" + label + "tol.";
+        label.insert(0, "R" + Percent(request.levels.reliabilityPercent) + "/C");
+        label += "tol.";
       } else {
         label += table.kind == stats::BoundKind::Confidence ? "conf." : "pred.";
       }

@@ -29,7 +29,7 @@ std::uint32_t EmfDeviceContext::AllocateHandle() {
   return handle;
 }
 
-void EmfDeviceContext::Append(std::string record) {
+void EmfDeviceContext::Append(const std::string& record) {
   // A record libUEMF could not build leaves the file unsound; the export reports it.
   if (record.empty()) {
     failed_ = true;

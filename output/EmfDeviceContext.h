@@ -52,7 +52,7 @@ class EmfDeviceContext {
 
  private:
   std::uint32_t AllocateHandle();
-  void Append(std::string record);
+  void Append(const std::string& record);
   void Include(Point logical);
   Box DeviceBox(std::span<const Point> points) const;
 

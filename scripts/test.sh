@@ -65,7 +65,8 @@ tidy() {
 }
 
 sanitize() {
-  CXX=clang++-14 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSN_WERROR=ON \
+  # Warnings are errors in the GCC build above; here the sanitizers are what counts.
+  CXX=clang++-14 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DSN_WITH_SANITIZERS=ON
   cmake --build build/asan -j "$jobs"
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \

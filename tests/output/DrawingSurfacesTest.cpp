@@ -17,6 +17,7 @@
 #include "tests/support/RecordingUserInterface.h"
 #ifdef SN_WITH_QT
 #include <QGuiApplication>
+#include <cstdlib>
 
 #include "render/QImageSurface_qt.h"
 #endif
@@ -151,6 +152,19 @@ void DrawAnalysis(DrawingSurface& surface) {
   ASSERT_TRUE(RunAnalysis(session, canvas, ui));
 }
 
+#ifdef SN_WITH_QT
+// Fonts need a GUI application; the offscreen platform serves without a display.
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "output_DrawingSurfacesTest";
+  static char* argv[] = {name, nullptr};
+  if (QGuiApplication::instance() == nullptr) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QGuiApplication app(argc, argv);
+  }
+}
+#endif
+
 enum class Kind { Recording, Metafile, QImage };
 
 class DrawingSurfaces : public ::testing::TestWithParam<Kind> {};
@@ -180,14 +194,7 @@ TEST_P(DrawingSurfaces, CarryOutTheOperationsSent) {
     }
     case Kind::QImage: {
 #ifdef SN_WITH_QT
-      // The canvas's text needs the fonts of a GUI application, on the offscreen platform.
-      static int argc = 1;
-      static char name[] = "output_DrawingSurfacesTest";
-      static char* argv[] = {name, nullptr};
-      if (QGuiApplication::instance() == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static QGuiApplication application(argc, argv);
-      }
+      EnsureApplication();
       QImageSurface surface(ScreenCanvas::kWidth, ScreenCanvas::kHeight);
       DrawAnalysis(surface);
       const std::vector<RecordedFigure> figures = reference.Figures();
@@ -223,8 +230,8 @@ TEST_P(DrawingSurfaces, CarryOutTheOperationsSent) {
 INSTANTIATE_TEST_SUITE_P(EverySurface,
                          DrawingSurfaces,
                          ::testing::Values(Kind::Recording, Kind::Metafile, Kind::QImage),
-                         [](const ::testing::TestParamInfo<Kind>& kind) {
-                           switch (kind.param) {
+                         [](const ::testing::TestParamInfo<Kind>& p) {
+                           switch (p.param) {
                              case Kind::Recording:
                                return std::string("Recording");
                              case Kind::Metafile:
