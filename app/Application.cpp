@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "analysis/RunAnalysis.h"
+#include "app/FileDrop.h"
 #include "app/ProgramIcon.h"
 #include "app/VersionDialog.h"
 #include "output/BitmapFile.h"
@@ -83,6 +84,9 @@ SettingsWindow& Application::LoadSettingsWindow() {
   if (frmMain_ == nullptr) {
     frmMain_ = new SettingsWindow(session_, *this, services_.dialogs, ui_);
     frmMain_->setWindowIcon(ProgramIcon());
+    AcceptFileDrops(frmMain_, [this](const std::vector<std::string>& paths) {
+      for (const std::string& path : paths) frmMain_->OpenDataFile(path);
+    });
   }
   return *frmMain_;
 }
@@ -92,6 +96,11 @@ ResultWindow& Application::LoadResultWindow() {
     frmDraw_ = new ResultWindow(*this, services_.dialogs);
     frmDraw_->setWindowIcon(ProgramIcon());
     frmDraw_->pctDraw_Draw->SetImage(&surface_.Image());
+    // Files dropped on the result window open in the settings window, which shows them.
+    AcceptFileDrops(frmDraw_, [this](const std::vector<std::string>& paths) {
+      ShowSettingsWindow();
+      for (const std::string& path : paths) frmMain_->OpenDataFile(path);
+    });
     RefreshResultWindow();
   }
   return *frmDraw_;

@@ -1,7 +1,10 @@
 // The program's side of the statistics window: opening it, choosing a model from its comparison,
 // and drawing its overlays on the canvas after the standard's drawing.
+#include <optional>
+
 #include "app/Application.h"
 #include "app/ProgramIcon.h"
+#include "core/ModelName.h"
 #include "render/StatisticsOverlay.h"
 
 namespace sn::app {
@@ -19,16 +22,22 @@ void Application::ShowStatistics() {
 
 void Application::ChooseModel(const std::string& modelName) {
   SettingsWindow& settings = LoadSettingsWindow();
-  const bool doubleLog = modelName.starts_with("Double");
-  (doubleLog ? settings.optDoubleLog_Main : settings.optSemiLog_Main)->click();
-  if (modelName.find("bilinear") != std::string::npos) {
-    settings.optBiLinear_Main->click();
-  } else if (modelName.find("linear") != std::string::npos) {
-    settings.optLinear_Main->click();
-  } else if (modelName.find("curve") != std::string::npos) {
-    settings.optCurve_Main->click();
-  } else {
-    settings.optHyperbola_Main->click();
+  const std::optional<ModelIdentity> model = ParseModelName(modelName);
+  if (!model) return;
+  (model->DoubleLog() ? settings.optDoubleLog_Main : settings.optSemiLog_Main)->click();
+  switch (model->kind) {
+    case ModelKind::Linear:
+      settings.optLinear_Main->click();
+      break;
+    case ModelKind::Bilinear:
+      settings.optBiLinear_Main->click();
+      break;
+    case ModelKind::Curve:
+      settings.optCurve_Main->click();
+      break;
+    case ModelKind::Hyperbola:
+      settings.optHyperbola_Main->click();
+      break;
   }
   RunAnalysisCommand();
 }

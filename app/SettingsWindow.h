@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QWidget>
 #include <array>
 
@@ -85,6 +86,7 @@ class SettingsWindow final : public QWidget {
   QTableView* MSFlexGrid1;
   QPushButton* cmdOpen_Main;
   QPushButton* cmdClear_Main;
+  QToolButton* cmdRecent_Main;  // the five files opened last
   QGroupBox* Frame4;
   OptionButton* Option1;
   OptionButton* Option2;

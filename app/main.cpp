@@ -1,16 +1,36 @@
 // Program start of the S-N curve analysis: the settings window opens first; a data file named on
 // the command line is opened as its Open button opens one.
 #include <QApplication>
+#include <QFileInfo>
 #include <QStringList>
 #include <optional>
 #include <string>
 
 #include "app/Application.h"
+#include "app/GuardedApplication.h"
 #include "app/ProgramIcon.h"
 #include "app/WindowFont.h"
 
+namespace {
+
+// The manual the Help menu opens: the installed copy beside the program when there is one, else
+// the file fixed at build time (the source tree's manual for a program run from its build folder).
+QString HelpFile() {
+#ifdef SN_INSTALLED_HELP_FILE
+  const QFileInfo installed(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                            QStringLiteral(SN_INSTALLED_HELP_FILE));
+  if (installed.isFile()) return installed.canonicalFilePath();
+#endif
+  return QStringLiteral(SN_HELP_FILE);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-  QApplication program(argc, argv);
+  sn::app::GuardedApplication program(argc, argv);
+  // Where QSettings keeps the recent files and the import mappings.
+  QCoreApplication::setOrganizationName(QStringLiteral("sncurve"));
+  QCoreApplication::setApplicationName(QStringLiteral("sncurve"));
   QApplication::setWindowIcon(sn::app::ProgramIcon());
   QApplication::setFont(sn::app::WindowFont());
   // The program ends by its End command or the result window's close box, never because the
@@ -18,10 +38,11 @@ int main(int argc, char* argv[]) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   sn::app::QtMessagePort messages;
+  program.SetMessagePort(&messages);
   sn::app::QtDialogPort dialogs;
   sn::app::HostSystemServices system;
   sn::app::Application app(
-      {messages, dialogs, system, QStringLiteral(SN_HELP_FILE), [] { QCoreApplication::exit(0); }});
+      {messages, dialogs, system, HelpFile(), [] { QCoreApplication::exit(0); }});
 
   const QStringList arguments = QApplication::arguments();
   std::optional<std::string> dataFile;

@@ -4,10 +4,14 @@
 #include <QImage>
 #include <QString>
 #include <QtGlobal>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <exception>
 #include <iostream>
+#include <memory>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +26,11 @@
 #include "core/Arithmetic.h"
 #include "core/TestFile.h"
 #include "output/BitmapFile.h"
+#include "output/FileReplace.h"
+#include "output/ImageFile_qt.h"
 #include "output/MetafileExport.h"
 #include "output/ResultsFile.h"
+#include "render/BlankSurface.h"
 #include "render/QImageSurface_qt.h"
 #include "render/ScreenCanvas.h"
 
@@ -57,6 +64,26 @@ void QtMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QSt
   }
 }
 
+// Whether the run must paint the diagram's pixels: true when an image of the diagram is asked
+// for. Every other output reads only the records, which a run on the blank surface sets alike,
+// so such a run starts no GUI application, loads no fonts and paints nothing.
+bool NeedsRasterDrawing(const SnfitOptions& options) {
+  return !options.pngPath.empty() || !options.bmpPath.empty() || !options.emfPath.empty() ||
+         SnfitNeedsPicture(options);
+}
+
+// The canvas needs fonts, hence a GUI application, but never a display.
+std::unique_ptr<QGuiApplication> StartGuiApplication(char* argv0) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int qtArgc = 1;  // the command line is snfit's own, not Qt's
+  static char* qtArgv[] = {argv0, nullptr};
+  auto application = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+  // The application takes the environment's locale; numbers are written and read with a point
+  // whether or not the run paints.
+  std::setlocale(LC_NUMERIC, "C");
+  return application;
+}
+
 bool LoadAll(const SnfitOptions& options,
              Session& session,
              UserInterface& ui,
@@ -88,18 +115,13 @@ bool LoadAll(const SnfitOptions& options,
 
 bool WriteText(const std::string& path, const std::string& text, UserInterface& ui) {
   if (path == "-") {
-    std::cout << text << std::flush;
-    return static_cast<bool>(std::cout);
-  }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  if (!file) {
-    ui.ShowMessage(std::string(kMsgImageNotCreated) + std::string(kLineBreak) + path,
-                   MessageIcon::None, MessageButtons::Ok);
+    std::cout << std::flush;
+    std::string reason;
+    if (out::WriteStandardOutput(text, reason)) return true;
+    out::ReportWriteFailure(kMsgImageNotCreated, "標準出力", reason, ui);
     return false;
   }
-  return true;
+  return out::SaveFileContents(path, text, kMsgImageNotCreated, ui);
 }
 
 // The outputs asked for, each written after the run; returns false if any failed.
@@ -130,7 +152,8 @@ bool WriteOutputs(const SnfitOptions& options,
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+// Out of memory or any other failure ends the run with a message, never uncaught.
+int main(int argc, char* argv[]) try {
   SnfitOptions options;
   std::string error;
   if (!ParseSnfitArguments(argc, argv, options, error)) {
@@ -142,12 +165,7 @@ int main(int argc, char* argv[]) {
     return kExitCompleted;
   }
 
-  // The canvas needs fonts, hence a GUI application, but never a display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QtMessages);
-  int qtArgc = 1;  // the command line is snfit's own, not Qt's
-  QGuiApplication application(qtArgc, argv);
-
   ConsoleInterface ui(std::cerr, options.answer);
   Session session;
   ApplySnfitOptions(options, session);
@@ -155,8 +173,15 @@ int main(int argc, char* argv[]) {
   std::vector<out::InputFileRecord> inputs;
   if (!LoadAll(options, session, ui, imports, inputs)) return kExitUsage;
 
-  QImageSurface surface(ScreenCanvas::kWidth, ScreenCanvas::kHeight);
-  LabelTap tap(surface);
+  std::unique_ptr<QGuiApplication> application;
+  std::optional<QImageSurface> image;
+  BlankSurface blank;
+  DrawingSurface* surface = &blank;
+  if (NeedsRasterDrawing(options)) {
+    application = StartGuiApplication(argv[0]);
+    surface = &image.emplace(ScreenCanvas::kWidth, ScreenCanvas::kHeight);
+  }
+  LabelTap tap(*surface);
   CanvasRecorder recorder(&tap);
   ScreenCanvas canvas(SnfitNeedsPicture(options) ? static_cast<DrawingSurface&>(recorder) : tap);
   PsnRecorder psn(session);
@@ -171,7 +196,9 @@ int main(int argc, char* argv[]) {
   const SnfitStatistics statistics =
       RunSnfitStatistics(options.statistics, session, canvas, options.jsonPath == "-");
   const CanvasPicture picture = recorder.Picture(canvas.Width(), canvas.Height());
-  bool written = WriteOutputs(options, session, surface.Image(), picture, ui);
+  const QImage unpainted;
+  bool written =
+      WriteOutputs(options, session, image ? image->Image() : unpainted, picture, ui);
   RunRecord run;
   for (const ShownMessage& message : ui.Messages()) run.messages.push_back(message.text);
   run.psnCurves = psn.columns;
@@ -183,4 +210,10 @@ int main(int argc, char* argv[]) {
     written = WriteText(options.jsonPath, json, ui) && written;
   }
   return completed && written && statistics.ok ? kExitCompleted : kExitStopped;
+} catch (const std::bad_alloc&) {
+  std::cerr << "snfit: メモリが不足したため、処理を中止しました。\n";
+  return kExitStopped;
+} catch (const std::exception& e) {
+  std::cerr << "snfit: 予期しないエラーのため、処理を中止しました。(" << e.what() << ")\n";
+  return kExitStopped;
 }

@@ -29,7 +29,8 @@ struct RowError {
 };
 
 struct ImportResult {
-  std::vector<Specimen> specimens;  // stress amplitude in MPa, in the order of the file
+  std::vector<Specimen> specimens;         // stress amplitude in MPa, in the order of the file
+  std::vector<std::int64_t> specimenRows;  // row number in the file of each specimen
   std::vector<RowError> errors;
   std::int32_t brokenCount{0};
   std::int32_t runOutCount{0};

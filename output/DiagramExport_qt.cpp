@@ -83,17 +83,13 @@ QByteArray PngBytes(const QImage& image) {
 }
 
 bool WriteExportFile(const std::string& path, const QByteArray& bytes, UserInterface& ui) {
-  std::string reason;
   if (bytes.isEmpty()) {
-    reason = "出力を作成できませんでした｡";
-  } else if (ReplaceFileContents(
-                 path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                 reason)) {
-    return true;
+    ReportWriteFailure(kMsgImageNotCreated, path, "出力を作成できませんでした｡", ui);
+    return false;
   }
-  ui.ShowMessage(std::string(kMsgImageNotCreated) + std::string(kLineBreak) + reason,
-                 MessageIcon::None, MessageButtons::Ok);
-  return false;
+  return SaveFileContents(
+      path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+      kMsgImageNotCreated, ui);
 }
 
 }  // namespace sn::out

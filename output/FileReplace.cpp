@@ -2,6 +2,7 @@
 #include "output/FileReplace.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,6 +119,19 @@ bool WriteInPlace(const std::string& path,
 bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string& reason) {
   return ReplaceFileWith(
       path, [bytes](const ByteSink& sink) { sink(bytes); }, reason);
+}
+
+bool WriteStandardOutput(std::string_view bytes, std::string& reason) {
+  // A reader that went away must not end the program before it can say so.
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &previous);
+  const bool ok = WriteAll(STDOUT_FILENO, bytes);
+  const int error = errno;
+  ::sigaction(SIGPIPE, &previous, nullptr);
+  if (!ok) reason = DescribeWriteError(error);
+  return ok;
 }
 
 void ReportWriteFailure(std::string_view heading,

@@ -27,6 +27,10 @@ bool ReplaceFileWith(const std::string& path,
                      const std::function<void(const ByteSink&)>& produce,
                      std::string& reason);
 
+// Writes bytes to the program's standard output, whole; a closed pipe is a failure (EPIPE), not
+// the end of the program. False with reason set on failure.
+bool WriteStandardOutput(std::string_view bytes, std::string& reason);
+
 // A Japanese description of a system error number (errno), for messages.
 std::string DescribeWriteError(int error);
 

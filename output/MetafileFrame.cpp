@@ -1,8 +1,12 @@
 // The frame of the metafile diagram: plotting area, watermark, decade lines, labels, emblem box,
 // designation and the composed axis titles.
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "core/Arithmetic.h"
+#include "core/ModelName.h"
 #include "output/MetafileExport.h"
 #include "output/MetafileParts.h"
 
@@ -108,15 +112,23 @@ void HorizontalLine(Frame& fr, double y, bool extraValue = false) {
   }
 }
 
+// A whole number of MPa in decimal digits, a minus sign when negative ("-50", "0", "300").
+std::string FormatWhole(double value) {
+  std::array<char, 400> text{};
+  std::snprintf(text.data(), text.size(), "%.0f", value + 0.0);  // + 0.0 turns -0 into 0
+  return text.data();
+}
+
 void SemiLogStressLabels(Frame& fr) {
   const DrawingSettings& d = fr.in.drawing;
-  const std::int32_t step = fr.in.scale.stressStep;
-  if (step <= 0) return;  // no completed screen drawing: the export refuses before this
-  for (std::int32_t v = Nearest(d.stressAxisLower); v <= Nearest(d.stressAxisUpper);
-       v += step) {
+  const double step = fr.in.scale.stressStep;
+  const double first = std::nearbyint(d.stressAxisLower);
+  const double count = StressTickCount(first, std::nearbyint(d.stressAxisUpper), step);
+  for (double k = 0; k < count; ++k) {
+    const double v = first + k * step;
     const double y = fr.map.Y(v);
     if (d.stressAxisLower < v && v < d.stressAxisUpper) HorizontalLine(fr, y);
-    fr.surface.TextOut(out::At(kLabelX, y + 262.5), std::to_string(v), TextAlign::Right);
+    fr.surface.TextOut(out::At(kLabelX, y + 262.5), FormatWhole(v), TextAlign::Right);
   }
 }
 
@@ -143,8 +155,7 @@ void DoubleLogLabels(Frame& fr) {
 void EmblemBox(DrawingSurface& surface, Colour background) {
   surface.SelectPen(out::SolidPen(0, background));
   surface.SelectBrush(Brush{background, false});
-  surface.Rectangle(
-      {Nearest(kEmblemLeft), -630, Nearest(kEmblemRight), Nearest(kEmblemBottom)});
+  surface.Rectangle({Nearest(kEmblemLeft), -630, Nearest(kEmblemRight), Nearest(kEmblemBottom)});
   surface.SelectPen(out::SolidPen(0, kBlack));
   surface.SelectBrush(Brush{kBlack, false});
   surface.Ellipse({11500, -730, 12455, -1630});
@@ -182,8 +193,7 @@ void DrawMetafileFrame(DrawingSurface& surface, const MetafileInputs& in) {
   // 1. Plotting area.
   surface.SelectPen(frame);
   surface.SelectBrush(Brush{d.backgroundColour, false});
-  surface.Rectangle(
-      {Nearest(kLeft), Nearest(kTop), Nearest(kRight), Nearest(kBottom)});
+  surface.Rectangle({Nearest(kLeft), Nearest(kTop), Nearest(kRight), Nearest(kBottom)});
 
   // 2. Watermark under everything that follows.
   if (in.settings.ignoreStressRange || in.settings.ignoreDataCount) {
@@ -209,7 +219,7 @@ void DrawMetafileFrame(DrawingSurface& surface, const MetafileInputs& in) {
   LifeLabels(fr, font);
 
   // 7. Stress labels and their lines.
-  if (in.settings.axisName == "Double logarithmic") {
+  if (IsDoubleLog(in.settings.axisName)) {
     DoubleLogLabels(fr);
   } else {
     SemiLogStressLabels(fr);

@@ -8,11 +8,11 @@
 
 namespace sn {
 
-// Device coordinates are held within +-2^30: a far-off point (a specimen far outside a manual
-// scale, a curve running out of the diagram) still lands well off the canvas or the metafile's
-// frame, where the surface clips it, and sums or differences of two coordinates still fit in 32
-// bits.
-inline constexpr double kDeviceCoordinateLimit = 1 << 30;
+// Device coordinates are held within +-2^28: a far-off point (a specimen far outside a manual
+// scale, a curve running out of the diagram) still lands far off the canvas or the metafile's
+// frame, where the surface clips it, and the width or height of a box between two such
+// coordinates, with a few units added, still fits in 32 bits.
+inline constexpr double kDeviceCoordinateLimit = 1 << 28;
 
 // The nearest integer, halves to even, as every pixel or metafile coordinate, tick and line width
 // is taken. Values beyond the range of a device coordinate are held at its ends; NaN gives 0.

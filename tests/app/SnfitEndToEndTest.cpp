@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,11 +54,14 @@ class Snfit : public ::testing::Test {
 
   fs::path Out(const std::string& name) const { return dir / name; }
 
-  // Runs snfit with these arguments (each single-quoted) and reads what it wrote.
-  Outcome Run(const std::vector<std::string>& args) const {
-    std::string command = "'" + std::string(SNFIT_PATH) + "'";
+  // Runs snfit with these arguments (each single-quoted) and reads what it wrote; shellBefore
+  // and shellAfter are shell text put before and after the command (limits, redirections).
+  Outcome Run(const std::vector<std::string>& args,
+              const std::string& shellBefore = "",
+              const std::string& shellAfter = "") const {
+    std::string command = shellBefore + "'" + std::string(SNFIT_PATH) + "'";
     for (const auto& a : args) command += " '" + a + "'";
-    command += " 2>'" + Out("stderr.txt").string() + "'";
+    command += " 2>'" + Out("stderr.txt").string() + "'" + shellAfter;
     Outcome outcome;
     const int raw = std::system(command.c_str());
     outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -319,6 +323,121 @@ TEST_F(Snfit, StatisticsFailuresExitWithOne) {
   }
   const auto o = Run({"--bounds", "widest", kData + "steel.dat"});
   EXPECT_EQ(o.status, 2);
+}
+
+// Scales that cannot be drawn end the run at once with the bad-scale message and exit 1: a
+// specimen at 1e16 MPa, a life limit beyond the doubles, stress limits far apart.
+TEST_F(Snfit, BadScalesEndTheRunAtOnce) {
+  std::ofstream(Out("huge.dat")) << "400,10000\n300,100000\n10000000000000000,1000000\n";
+  const std::vector<std::vector<std::string>> cases = {
+      {Out("huge.dat").string()},
+      {"--scale", "1e4,1e400,100,500", kData + "linear.dat"},
+      {"--scale", "1e4,1e8,0,1e20", kData + "linear.dat"},
+      {"--scale", "1e4,1e8,-1e20,500", kData + "linear.dat"},
+      {"--scale", "1e4,1e8,100,1e308", kData + "linear.dat"},
+      {"--scale", "1e4,1e8,100,1e30", kData + "linear.dat"},
+  };
+  for (auto args : cases) {
+    SCOPED_TRACE(args.back() + (args.size() > 1 ? " " + args[1] : std::string()));
+    args.insert(args.begin(), {"--axis", "semi", "--model", "linear", "--ignore-range",
+                               "--ignore-count", "--json", Out("summary.json").string(), "--png",
+                               Out("d.png").string(), "--emf", Out("d.emf").string()});
+    const auto start = std::chrono::steady_clock::now();
+    const auto o = Run(args);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("X,Y軸の描画スケール設定に誤りがあります．"), std::string::npos) << o.err;
+    EXPECT_FALSE(o.summary["completed"].toBool());
+  }
+}
+
+// The PNG and the JSON summary are written like the other outputs: a write that fails (a full
+// device, a disk that fills up, standard output on a full device) is reported with the path
+// and the cause and exits with 1; an earlier file stays whole and no partial file is left.
+TEST_F(Snfit, FailedWritesAreReportedAndKeepEarlierFiles) {
+  const std::vector<std::string> run = {"--axis", "semi", "--model", "linear",
+                                        kData + "linear.dat"};
+  const auto with = [&run](std::vector<std::string> more) {
+    more.insert(more.end(), run.begin(), run.end());
+    return more;
+  };
+  for (const char* option : {"--png", "--json"}) {
+    SCOPED_TRACE(option);
+    const auto o = Run(with({option, "/dev/full"}));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("作成に失敗しました。 / /dev/full / ディスクの空き容量が不足しています｡"),
+              std::string::npos)
+        << o.err;
+  }
+  {
+    const auto o = Run(with({"--json", "-"}), "", " >/dev/full");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("作成に失敗しました。 / 標準出力 / ディスクの空き容量が不足しています｡"),
+              std::string::npos)
+        << o.err;
+  }
+
+  const auto files = with({"--png", Out("d.png").string(), "--json", Out("d.json").string()});
+  ASSERT_EQ(Run(files).status, 0);
+  const std::string png = ReadFile(Out("d.png"));
+  const std::string json = ReadFile(Out("d.json"));
+  ASSERT_GT(png.size(), 1024u);
+  ASSERT_GT(json.size(), 1024u);
+  // A file-size limit of 1 KiB stands for a disk that fills up during the writes.
+  const auto o = Run(files, "trap '' XFSZ; ulimit -f 1; ");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find(Out("d.png").string() + " / ディスクの空き容量が不足しています｡"),
+            std::string::npos)
+      << o.err;
+  EXPECT_NE(o.err.find(Out("d.json").string() + " / ディスクの空き容量が不足しています｡"),
+            std::string::npos)
+      << o.err;
+  EXPECT_EQ(ReadFile(Out("d.png")), png);
+  EXPECT_EQ(ReadFile(Out("d.json")), json);
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A run without an image output paints nothing, yet its summary is byte for byte that of a run
+// that paints: on every fixture, model and axis, each marker shape and both frames.
+TEST_F(Snfit, SummaryIsTheSameWithoutAnImage) {
+  const char* const files[] = {"linear.dat",    "curve.dat",  "bilinear.dat",
+                               "hyperbola.dat", "narrow.dat", "steel.dat"};
+  const char* const models[] = {"linear", "curve", "bilinear", "hyperbola"};
+  int i = 0;
+  for (const char* file : files) {
+    for (const char* axis : {"semi", "double"}) {
+      for (const char* model : models) {
+        ++i;
+        const std::string psn = std::to_string(1 + i % 5);
+        const std::string marker = std::to_string(i % 5);
+        const std::string frame = i % 2 == 0 ? "FT1" : "FT2";
+        // clang-format off
+        const std::vector<std::string> args = {"--axis", axis, "--model", model, "--psn", psn,
+            "--marker", marker, "--frame", frame, "--ignore-count", "--fatigue-limit", "260",
+            kData + file};
+        // clang-format on
+        SCOPED_TRACE(std::string(file) + " " + axis + " " + model);
+        std::vector<std::string> painted = args;
+        painted.insert(painted.end(),
+                       {"--json", Out("painted.json").string(), "--png", Out("d.png").string()});
+        std::vector<std::string> blank = args;
+        blank.insert(blank.end(), {"--json", Out("blank.json").string()});
+        const auto withImage = Run(painted);
+        const auto without = Run(blank);
+        EXPECT_EQ(without.status, withImage.status);
+        EXPECT_EQ(without.err, withImage.err);
+        const std::string summary = ReadFile(Out("painted.json"));
+        EXPECT_NE(summary.find("\"stressLabels\""), std::string::npos);
+        EXPECT_EQ(ReadFile(Out("blank.json")), summary);
+      }
+    }
+  }
 }
 
 }  // namespace
