@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -154,7 +155,7 @@ class Application final : public SettingsCommands, public ResultCommands, public
   bool settingsShownBefore_{false};
   bool analysisCompleted_{false};
   bool ending_{false};
-  StatisticsWindow* frmStatistics_{nullptr};
+  QPointer<StatisticsWindow> frmStatistics_;  // deleted with the result window
   // The canvas and its recorded calls as the standard's drawing left them, under the overlays.
   QImage standardImage_;
   CanvasPicture standardPicture_;

@@ -28,7 +28,13 @@ void BM_CompareModels(benchmark::State& state) {
   }
   state.counters["ranked"] = static_cast<double>(ranked);
 }
-BENCHMARK(BM_CompareModels)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// The fits run on threads of their own: the CPU column counts all of them.
+BENCHMARK(BM_CompareModels)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The censored ML fit on both axis types; 100,000 specimens should take under 50 ms.
 void BM_CensoredFit(benchmark::State& state) {

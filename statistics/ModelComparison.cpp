@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <limits>
 
 #include "core/ModelName.h"
@@ -138,21 +139,26 @@ std::vector<ComparisonRow> CompareModels(const TestDataSet& data,
                                          const AnalysisSettings& settings) {
   std::vector<ComparisonRow> rows;
   if (data.brokenCount <= 0) return rows;
+  // The eight fits share nothing but the read-only data, so they run side by side.
+  std::vector<std::future<ComparisonRow>> pending;
   for (const ModelEntry& m : kModels) {
-    ComparisonRow row;
-    row.modelName = std::string(m.name);
-    row.rangeOk = 1.2 * data.minBrokenStress <= data.maxStress;
-    row.countOk = data.brokenCount >= RequiredBrokenCount(m.name);
-    row.nb = data.brokenCount;
-    row.p = m.p;
-    FitResult result;
-    row.message = FitLikeTheRun(m, data, settings, result);
-    if (row.message.empty()) {
-      FillStandardFigures(m, result, row);
-      FillCommonFigures(m, result, data, row);
-    }
-    rows.push_back(std::move(row));
+    pending.push_back(std::async(std::launch::async, [&data, &settings, &m] {
+      ComparisonRow row;
+      row.modelName = std::string(m.name);
+      row.rangeOk = 1.2 * data.minBrokenStress <= data.maxStress;
+      row.countOk = data.brokenCount >= RequiredBrokenCount(m.name);
+      row.nb = data.brokenCount;
+      row.p = m.p;
+      FitResult result;
+      row.message = FitLikeTheRun(m, data, settings, result);
+      if (row.message.empty()) {
+        FillStandardFigures(m, result, row);
+        FillCommonFigures(m, result, data, row);
+      }
+      return row;
+    }));
   }
+  for (auto& row : pending) rows.push_back(row.get());
 
   double smallest = std::numeric_limits<double>::infinity();
   for (const ComparisonRow& row : rows) {
