@@ -37,6 +37,7 @@ void Application::ChooseModel(const std::string& modelName) {
 void Application::OverlaysChanged() {
   if (frmStatistics_ == nullptr || standardImage_.size() != surface_.Image().size()) return;
   surface_.Image() = standardImage_.copy();
+  recorder_.BackToBase();
   DrawStatisticsOverlay(canvas_, session_.drawing, frmStatistics_->OverlayCurves());
   RefreshResultWindow();
 }
