@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/Arithmetic.h"
+#include "core/NumberText.h"
 #include "render/CurveSampling.h"
 
 namespace sn {

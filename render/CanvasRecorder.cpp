@@ -6,7 +6,6 @@ namespace sn {
 void CanvasRecorder::Clear(Colour background) {
   if (behind_ != nullptr) behind_->Clear(background);
   Reset();
-  base_ = 0;
   RecordingSurface::Clear(background);
 }
 

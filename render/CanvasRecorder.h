@@ -3,7 +3,6 @@
 // Standard library and core only.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -41,20 +40,11 @@ class CanvasRecorder final : public RecordingSurface {
   void Ellipse(const Box& box) override;
   void TextOut(Point p, std::string_view text, TextAlign align) override;
 
-  // Marks the present picture as the base that later overlays are drawn upon; BackToBase drops
-  // what was drawn after the mark, as when the canvas's image is put back to that base. A Clear
-  // removes the mark.
-  void KeepAsBase() { base_ = Calls().size(); }
-  void BackToBase() {
-    if (base_ > 0) Truncate(base_);
-  }
-
   // The present picture on a canvas of width x height units.
   CanvasPicture Picture(std::int32_t width, std::int32_t height) const;
 
  private:
   DrawingSurface* behind_;
-  std::size_t base_{0};  // calls of the base picture; 0: none marked
 };
 
 // Draws the calls on target in their order.

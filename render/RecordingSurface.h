@@ -2,7 +2,6 @@
 // drew with the expected pixels, pens, fonts and texts. Standard library and core only.
 #pragma once
 
-#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,10 +81,6 @@ class RecordingSurface : public DrawingSurface {
 
   const std::vector<SurfaceCall>& Calls() const { return calls_; }
   void Reset() { calls_.clear(); }
-  // Drops the calls after the first count.
-  void Truncate(std::size_t count) {
-    if (count < calls_.size()) calls_.resize(count);
-  }
 
   // The calls replayed into lines, texts and closed figures with the state each was drawn in.
   std::vector<RecordedLine> Lines() const;
