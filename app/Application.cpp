@@ -8,10 +8,13 @@
 #include "analysis/RunAnalysis.h"
 #include "app/FileDrop.h"
 #include "app/ProgramIcon.h"
+#include "app/StatisticsWindow.h"
 #include "app/VersionDialog.h"
 #include "output/BitmapFile.h"
+#include "output/CurvePoints.h"
 #include "output/MetafileExport.h"
 #include "output/ResultsFile.h"
+#include "render/CurveSampling.h"
 #include "render/Diagram.h"
 
 namespace sn::app {
@@ -289,12 +292,29 @@ void Application::SavePng() {
   exports_.SavePng(LoadResultWindow().CommonDialog_Draw, analysisCompleted_);
 }
 
+// The statistics overlays on the diagram follow the curves as further columns.
 void Application::SaveCurvePoints() {
-  exports_.SaveCurvePoints(LoadResultWindow().CommonDialog_Draw, analysisCompleted_);
+  std::vector<ExtraCurveColumn> overlays;
+  if (frmStatistics_ != nullptr) {
+    overlays = OverlayCurveColumns(frmStatistics_->OverlayCurves(),
+                                   IsDoubleLog(session_.settings.axisName));
+  }
+  exports_.SaveCurvePoints(LoadResultWindow().CommonDialog_Draw, analysisCompleted_, overlays);
 }
 
+// The statistics window's figures, the tables that hold any, go into the report.
 void Application::SaveReport() {
-  exports_.SaveReport(LoadResultWindow().CommonDialog_Draw, analysisCompleted_);
+  std::vector<std::string> statistics;
+  if (frmStatistics_ != nullptr && !frmStatistics_->Busy()) {
+    for (int tab = 0; tab < 3; ++tab) {
+      const QStringList lines =
+          frmStatistics_->TabCsv(tab).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+      if (lines.size() < 2) continue;
+      for (const QString& line : lines) statistics.push_back(line.trimmed().toStdString());
+      statistics.emplace_back();
+    }
+  }
+  exports_.SaveReport(LoadResultWindow().CommonDialog_Draw, analysisCompleted_, statistics);
 }
 
 // The large diagram window follows every drawing of the canvas until the program ends.

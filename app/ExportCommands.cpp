@@ -2,8 +2,10 @@
 #include "app/ExportCommands.h"
 
 #include "app/Application.h"
+#include "output/BitmapFile.h"
 #include "output/CurvePoints.h"
 #include "output/DiagramExport_qt.h"
+#include "output/ImageFile_qt.h"
 #include "output/MetafileExport.h"
 
 namespace sn::app {
@@ -73,23 +75,30 @@ void ExportCommands::SavePdf(CommonDialog& dialog, bool analysisCompleted) {
 void ExportCommands::SavePng(CommonDialog& dialog, bool analysisCompleted) {
   const std::string path = AskPath(dialog, analysisCompleted, kPngFilter, QStringLiteral(".png"));
   if (path.empty()) return;
-  out::WriteExportFile(path, out::PngBytes(out::DiagramImage(Picture(), out::kDefaultPngDpi)), ui_);
+  out::SaveImageFile(path, out::DiagramImage(Picture(), out::kDefaultPngDpi), "PNG",
+                     kMsgImageNotCreated, ui_);
 }
 
-void ExportCommands::SaveCurvePoints(CommonDialog& dialog, bool analysisCompleted) {
+void ExportCommands::SaveCurvePoints(CommonDialog& dialog,
+                                     bool analysisCompleted,
+                                     const std::vector<ExtraCurveColumn>& overlays) {
   const std::string path =
       AskPath(dialog, analysisCompleted && lastRunCompleted_, kCsvFilter, QStringLiteral(".csv"));
   if (path.empty()) return;
   const std::string csv = CurvePointsCsv(lastRun_.data, lastRun_.settings, lastRun_.drawing,
-                                         lastRun_.result, run_.psnCurves);
+                                         lastRun_.result, run_.psnCurves, overlays);
   out::WriteExportFile(path, Bytes(csv), ui_);
 }
 
-void ExportCommands::SaveReport(CommonDialog& dialog, bool analysisCompleted) {
+void ExportCommands::SaveReport(CommonDialog& dialog,
+                                bool analysisCompleted,
+                                const std::vector<std::string>& statistics) {
   const std::string path =
       AskPath(dialog, analysisCompleted && lastRunCompleted_, kPdfFilter, QStringLiteral(".pdf"));
   if (path.empty()) return;
-  const out::ReportContent content = ReportContentOf(lastRun_, "sncurve", inputs_, run_, Picture());
+  RunRecord run = run_;
+  run.statistics = statistics;
+  const out::ReportContent content = ReportContentOf(lastRun_, "sncurve", inputs_, run, Picture());
   out::WriteExportFile(path, out::ReportPdf(content), ui_);
 }
 

@@ -47,8 +47,14 @@ class ExportCommands final : public RunObserver {
   void SaveSvg(CommonDialog& dialog, bool analysisCompleted);
   void SavePdf(CommonDialog& dialog, bool analysisCompleted);
   void SavePng(CommonDialog& dialog, bool analysisCompleted);
-  void SaveCurvePoints(CommonDialog& dialog, bool analysisCompleted);
-  void SaveReport(CommonDialog& dialog, bool analysisCompleted);
+  // overlays: the statistics overlay curves on the diagram, as further columns.
+  void SaveCurvePoints(CommonDialog& dialog,
+                       bool analysisCompleted,
+                       const std::vector<ExtraCurveColumn>& overlays = {});
+  // statistics: the statistics window's figures, when they were computed.
+  void SaveReport(CommonDialog& dialog,
+                  bool analysisCompleted,
+                  const std::vector<std::string>& statistics = {});
 
   const std::vector<out::InputFileRecord>& Inputs() const { return inputs_; }
   const RunRecord& LastRun() const { return run_; }

@@ -6,8 +6,10 @@
 
 #include "analysis/StatisticsRun.h"
 #include "app/ConsoleStatistics.h"
+#include "output/BitmapFile.h"
 #include "output/CurvePoints.h"
 #include "output/DiagramExport_qt.h"
+#include "output/ImageFile_qt.h"
 #include "output/MetafileExport.h"
 
 namespace sn {
@@ -77,7 +79,7 @@ bool WriteSnfitPng(const SnfitOptions& options,
                    const CanvasPicture& picture,
                    UserInterface& ui) {
   const QImage image = options.dpi > 0 ? out::DiagramImage(picture, options.dpi) : canvas;
-  return out::WriteExportFile(options.pngPath, out::PngBytes(image), ui);
+  return out::SaveImageFile(options.pngPath, image, "PNG", kMsgImageNotCreated, ui);
 }
 
 bool WriteSnfitExports(const SnfitOptions& options,

@@ -74,14 +74,6 @@ QImage DiagramImage(const CanvasPicture& picture, int dpi) {
   return image;
 }
 
-QByteArray PngBytes(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) return {};
-  return bytes;
-}
-
 bool WriteExportFile(const std::string& path, const QByteArray& bytes, UserInterface& ui) {
   if (bytes.isEmpty()) {
     ReportWriteFailure(kMsgImageNotCreated, path, "出力を作成できませんでした｡", ui);

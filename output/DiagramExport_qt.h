@@ -27,12 +27,10 @@ QByteArray DiagramSvg(const CanvasPicture& picture);
 QByteArray DiagramPdf(const CanvasPicture& picture);
 // The picture drawn at dpi pixels per inch over 138 mm x 100 mm (300 dpi: 1630 x 1181 pixels).
 QImage DiagramImage(const CanvasPicture& picture, int dpi);
-// An image as PNG bytes; empty if it cannot be encoded.
-QByteArray PngBytes(const QImage& image);
-
-// Writes bytes as the whole file at path, replacing an earlier file only once the new one is
-// complete. On failure shows "作成に失敗しました。" with the cause and returns false; an
-// earlier file at path is left as it was.
+// Writes bytes as the whole file at path through SaveFileContents (output/FileReplace.h): an
+// earlier file is replaced only once the new one is complete. On failure shows
+// "作成に失敗しました。" with the path and the cause and returns false; empty bytes (nothing
+// could be made) are a failure too.
 bool WriteExportFile(const std::string& path, const QByteArray& bytes, UserInterface& ui);
 
 }  // namespace sn::out

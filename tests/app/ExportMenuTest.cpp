@@ -2,6 +2,7 @@
 // file's title with its extension and writes its kind of file, and the curve points and the
 // report keep to the run they come from.
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -116,6 +117,41 @@ class ExportMenuTest : public QObject {
     h.messages.shown.clear();
     h.draw().CurveCopy->trigger();
     QCOMPARE(h.messages.Texts(), QStringList{QStringLiteral("解析後に実行してください．")});
+  }
+
+  // The statistics overlays come into the diagram files while they are on and leave them
+  // exactly as before when they are switched off again; while on, their curves follow in the
+  // curve points, and the report carries the statistics window's figures.
+  void OverlaysFollowTheirSwitch() {
+    Harness h;
+    DrawLinearFit(h);
+    h.app->ShowStatistics();
+    QTRY_VERIFY(!h.app->frmStatistics()->Busy());
+    QTemporaryDir dir;
+    const auto svg = [&](const char* name) {
+      const QString path = dir.filePath(QString::fromLatin1(name));
+      h.dialogs.files.push_back(path);
+      h.draw().SvgCopy->trigger();
+      return ReadAll(path);
+    };
+    const QByteArray standard = svg("standard.svg");
+    h.app->frmStatistics()->chkOverlayMl->setChecked(true);
+    const QByteArray overlaid = svg("overlaid.svg");
+    QVERIFY(overlaid.contains("ML 50%"));
+    QVERIFY(!standard.contains("ML 50%"));
+    const QString csv = dir.filePath(QStringLiteral("points.csv"));
+    h.dialogs.files.push_back(csv);
+    h.draw().CurveCopy->trigger();
+    QVERIFY(ReadAll(csv).startsWith("log10N,N,S50,S90,S10,S99,S1,ML 50%"));
+    const QString report = dir.filePath(QStringLiteral("report.pdf"));
+    h.dialogs.files.push_back(report);
+    h.draw().ReportSave->trigger();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {report, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished());
+    QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("統計")));
+    h.app->frmStatistics()->chkOverlayMl->setChecked(false);
+    QCOMPARE(svg("again.svg"), standard);
   }
 
   // The report lists each loaded file with its SHA-256 and the specimens it added; Clear

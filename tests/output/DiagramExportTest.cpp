@@ -7,6 +7,7 @@
 
 #include "ExportFixture.h"
 #include "output/DiagramExport_qt.h"
+#include "output/ImageFile_qt.h"
 #include "tests/support/RecordingUserInterface.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -96,7 +97,9 @@ TEST(DiagramExport, PngHasThePixelsOfItsResolution) {
     const QImage image = out::DiagramImage(steel.Picture(), c.dpi);
     EXPECT_EQ(image.size(), c.size) << c.dpi;
     QImage read;
-    ASSERT_TRUE(read.loadFromData(out::PngBytes(image), "PNG"));
+    const auto png = out::EncodedImage(image, "PNG");
+    ASSERT_TRUE(png.has_value());
+    ASSERT_TRUE(read.loadFromData(QByteArray::fromStdString(*png), "PNG"));
     EXPECT_NEAR(read.dotsPerMeterX() * 0.0254, c.dpi, 0.5);
   }
 }
