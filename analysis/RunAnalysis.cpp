@@ -8,6 +8,7 @@
 
 #include "analysis/Formats.h"
 #include "analysis/RunMessages.h"
+#include "analysis/TypedValues.h"
 #include "core/Arithmetic.h"
 #include "regression/Engine.h"
 #include "render/Diagram.h"
@@ -18,11 +19,6 @@ namespace {
 
 bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
-}
-
-// The bilinear and hyperbola models need a fatigue limit; they also show it in Text3.
-bool IsFatigueLimitModel(std::string_view modelName) {
-  return Contains(modelName, "bilinear") || Contains(modelName, "hyperbola");
 }
 
 // Runs one step of the run. An arithmetic fault (overflow, division by zero, invalid operation)

@@ -101,6 +101,8 @@ class Application final : public SettingsCommands, public ResultCommands {
   void DrawFromSettings() override;
   void BackFromSettings() override;
   void SettingsClosed() override;
+  void EndFromSettings() override;
+  void HelpFromSettings() override;
   // ResultCommands.
   void CallMainMenu() override;
   void SaveResults() override;
@@ -112,6 +114,7 @@ class Application final : public SettingsCommands, public ResultCommands {
   void StatusBarShown(bool shown) override;
   void ShowHelp() override;
   void ShowVersion() override;
+  void OpenFromResults() override;
 
  private:
   // Copies the run's fields into the result window and repaints the canvas.

@@ -7,10 +7,12 @@
 
 #include "app/Application.h"
 #include "app/ProgramIcon.h"
+#include "app/ToolkitTranslations.h"
 #include "app/WindowFont.h"
 
 int main(int argc, char* argv[]) {
   QApplication program(argc, argv);
+  sn::app::InstallToolkitTranslations(program);
   QApplication::setWindowIcon(sn::app::ProgramIcon());
   QApplication::setFont(sn::app::WindowFont());
   // The program ends by its End command or the result window's close box, never because the
