@@ -245,10 +245,11 @@ void SettingsWindow::BuildPsnTab(QWidget* page) {
       NewOption(QStringLiteral("確率0.1%, 1%，10%，50%，90%，99%, 99.9%におけるP-S-N曲線"),
                 Frame_PSN, "Option_PSN_2");
   PlaceFitting(Option_PSN_2, 8, 38);
+  // The longest caption is wider than the frame: it takes two lines at its full font size.
   Option_PSN_3 = NewOption(
-      QStringLiteral("確率0.01%, 0.1%, 1%，10%，50%，90%，99%, 99.9%,99.99%におけるP-S-N曲線"),
+      QStringLiteral("確率0.01%, 0.1%, 1%，10%，50%，90%，99%, 99.9%,99.99%\nにおけるP-S-N曲線"),
       Frame_PSN, "Option_PSN_3");
-  PlaceFitting(Option_PSN_3, 8, 66);
+  PlaceFitting(Option_PSN_3, 8, 60, 36);
   Option_PSN_4 =
       NewOption(QStringLiteral("特定の破壊確率におけるP-S-N曲線"), Frame_PSN, "Option_PSN_4");
   PlaceFitting(Option_PSN_4, 8, 100);
@@ -274,10 +275,10 @@ void SettingsWindow::BuildPsnTab(QWidget* page) {
 }
 
 void SettingsWindow::BuildOptionsTab(QWidget* page) {
-  Label3 = NewLabel(QStringLiteral("VEXL標準の前提条件を満足しないデータの解析を行いたい場合には，"
-                                   "下のオプションボタンをチェックして下さい．"),
-                    page, "Label3");
-  Label3->setWordWrap(true);
+  Label3 =
+      NewLabel(QStringLiteral("VEXL標準の前提条件を満足しないデータの解析を行いたい場合には，\n"
+                              "下のオプションボタンをチェックして下さい．"),
+               page, "Label3");
   Place(Label3, 10, 8, 400, 34);
   // Broken after a phrase, so that the wrap leaves no lone syllables on the second line.
   Label6 = NewLabel(

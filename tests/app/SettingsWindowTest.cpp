@@ -304,6 +304,24 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(grid->columnWidth(1), 200);
   }
 
+  // The long P-S-N caption keeps the window's font and spacing and fits its frame; disabled
+  // scale boxes do not look like boxes that take input.
+  void CaptionsAndBoxesLookAsTheyAre() {
+    Harness h;
+    SettingsWindow& w = h.main();
+    auto* option = Find<QAbstractButton>(w, "Option_PSN_3");
+    QCOMPARE(option->font().letterSpacing(), 0.0);
+    QCOMPARE(option->font().pointSize(), w.font().pointSize());
+    QVERIFY(option->geometry().left() + option->sizeHint().width() <=
+            Find<QGroupBox>(w, "Frame_PSN")->width());
+    QVERIFY(option->sizeHint().height() <= option->height());
+    auto* box = Find<QLineEdit>(w, "X_Low");
+    QVERIFY(!box->isEnabled());
+    QVERIFY(box->palette().color(QPalette::Disabled, QPalette::Base) != QColor(Qt::white));
+    Click(w, "Option4");
+    QCOMPARE(box->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
+  }
+
   // Clear empties the data, the fatigue limit and the overrides; model and drawing stay.
   void ClearResetsDataAndOverridesOnly() {
     Harness h;
