@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "analysis/RunAnalysis.h"
+#include "app/FileDrop.h"
 #include "app/ProgramIcon.h"
 #include "app/VersionDialog.h"
 #include "output/BitmapFile.h"
@@ -63,9 +64,12 @@ Application::Application(AppServices services)
     : services_(std::move(services)),
       ui_(*this),
       surface_(ScreenCanvas::kWidth, ScreenCanvas::kHeight),
-      canvas_(surface_, ScreenCanvas::kWidth, ScreenCanvas::kHeight) {}
+      recorder_(&surface_),
+      canvas_(recorder_, ScreenCanvas::kWidth, ScreenCanvas::kHeight),
+      exports_(session_, recorder_, canvas_, ui_) {}
 
 Application::~Application() {
+  delete largeDiagram_;
   delete helpWindow_;
   delete frmMain_;
   delete frmDraw_;
@@ -80,6 +84,9 @@ SettingsWindow& Application::LoadSettingsWindow() {
   if (frmMain_ == nullptr) {
     frmMain_ = new SettingsWindow(session_, *this, services_.dialogs, ui_);
     frmMain_->setWindowIcon(ProgramIcon());
+    AcceptFileDrops(frmMain_, [this](const std::vector<std::string>& paths) {
+      for (const std::string& path : paths) frmMain_->OpenDataFile(path);
+    });
   }
   return *frmMain_;
 }
@@ -89,6 +96,11 @@ ResultWindow& Application::LoadResultWindow() {
     frmDraw_ = new ResultWindow(*this, services_.dialogs);
     frmDraw_->setWindowIcon(ProgramIcon());
     frmDraw_->pctDraw_Draw->SetImage(&surface_.Image());
+    // Files dropped on the result window open in the settings window, which shows them.
+    AcceptFileDrops(frmDraw_, [this](const std::vector<std::string>& paths) {
+      ShowSettingsWindow();
+      for (const std::string& path : paths) frmMain_->OpenDataFile(path);
+    });
     RefreshResultWindow();
   }
   return *frmDraw_;
@@ -125,6 +137,7 @@ void Application::RefreshResultWindow() {
   if (frmDraw_ == nullptr) return;
   frmDraw_->ShowFields(session_.fields);
   frmDraw_->pctDraw_Draw->update();
+  if (largeDiagram_ != nullptr) largeDiagram_->Redraw();
 }
 
 QWidget* Application::MessageOwner() const {
@@ -139,6 +152,7 @@ MessageAnswer Application::Message(std::string_view text,
                                    MessageButtons buttons) {
   // What the run has drawn and written so far shows behind its message.
   RefreshResultWindow();
+  exports_.RunMessage(text);
   return services_.messages.Show(MessageOwner(), kApplicationTitle, MessageText(text), icon,
                                  buttons);
 }
@@ -147,10 +161,14 @@ void Application::RunAnalysisCommand() {
   LoadResultWindow();
   if (!LoadSettingsWindow().AcceptTypedValues()) return;
   LoadSettingsWindow().StoreControlSettings();
-  const bool completed = RunAnalysis(session_, canvas_, ui_);
+  exports_.RunStarts();
+  const bool completed = RunAnalysis(session_, canvas_, ui_, &exports_);
+  standardImage_ = surface_.Image().copy();  // what the statistics overlays are drawn upon
+  exports_.RunEnds(completed);
   if (frmMain_ != nullptr) frmMain_->RecallRunChanges();
   if (completed) analysisCompleted_ = true;
   RefreshResultWindow();
+  if (frmStatistics_ != nullptr) frmStatistics_->Refresh();
 }
 
 void Application::DrawFromSettings() { RunAnalysisCommand(); }
@@ -237,6 +255,7 @@ void Application::EndProgram() {
   ending_ = true;
   Message(kMsgEnd, MessageIcon::None, MessageButtons::Ok);
   if (helpWindow_ != nullptr) helpWindow_->hide();
+  if (largeDiagram_ != nullptr) largeDiagram_->hide();
   if (frmMain_ != nullptr) frmMain_->hide();
   if (frmDraw_ != nullptr) frmDraw_->hide();
   if (services_.quit) services_.quit();
@@ -244,6 +263,7 @@ void Application::EndProgram() {
 
 void Application::DeleteDiagram() {
   canvas_.Clear();
+  standardImage_ = QImage();  // no overlays on a deleted diagram
   RefreshResultWindow();
 }
 
@@ -269,6 +289,43 @@ void Application::ShowHelp() {
   if (helpWindow_ == nullptr) helpWindow_ = new HelpWindow;
   helpWindow_->Open(services_.helpFile, services_.messages, &window);
 }
+
+void Application::SaveSvg() {
+  exports_.SaveSvg(LoadResultWindow().CommonDialog_Draw, analysisCompleted_);
+}
+
+void Application::SavePdf() {
+  exports_.SavePdf(LoadResultWindow().CommonDialog_Draw, analysisCompleted_);
+}
+
+void Application::SavePng() {
+  exports_.SavePng(LoadResultWindow().CommonDialog_Draw, analysisCompleted_);
+}
+
+void Application::SaveCurvePoints() {
+  exports_.SaveCurvePoints(LoadResultWindow().CommonDialog_Draw, analysisCompleted_);
+}
+
+void Application::SaveReport() {
+  exports_.SaveReport(LoadResultWindow().CommonDialog_Draw, analysisCompleted_);
+}
+
+// The large diagram window follows every drawing of the canvas until the program ends.
+void Application::ShowLargeDiagram() {
+  if (largeDiagram_ == nullptr) {
+    largeDiagram_ = new DiagramWindow(recorder_, canvas_, nullptr);
+    largeDiagram_->setWindowIcon(ProgramIcon());
+  }
+  largeDiagram_->show();
+  largeDiagram_->raise();
+  largeDiagram_->activateWindow();
+}
+
+void Application::DataFileLoaded(const std::string& path, std::int32_t specimens) {
+  exports_.FileLoaded(path, specimens);
+}
+
+void Application::DataCleared() { exports_.DataCleared(); }
 
 void Application::ShowVersion() {
   VersionDialog dialog(&LoadResultWindow(), services_.messages, services_.system);

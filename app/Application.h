@@ -12,12 +12,16 @@
 
 #include "analysis/Session.h"
 #include "app/CommonDialog.h"
+#include "app/DiagramWindow.h"
+#include "app/ExportCommands.h"
 #include "app/HelpViewer.h"
 #include "app/MessageBox.h"
 #include "app/ResultWindow.h"
 #include "app/SettingsWindow.h"
+#include "app/StatisticsWindow.h"
 #include "app/SystemInfo.h"
 #include "core/UserInterface.h"
+#include "render/CanvasRecorder.h"
 #include "render/QImageSurface_qt.h"
 #include "render/ScreenCanvas.h"
 
@@ -63,7 +67,7 @@ inline constexpr std::string_view kMsgNoHelp =
 // extension still gets its images saved).
 QString ImageNameFor(const std::string& fileTitle, const QString& extension);
 
-class Application final : public SettingsCommands, public ResultCommands {
+class Application final : public SettingsCommands, public ResultCommands, public StatisticsHost {
  public:
   explicit Application(AppServices services);
   ~Application() override;
@@ -115,6 +119,24 @@ class Application final : public SettingsCommands, public ResultCommands {
   void ShowHelp() override;
   void ShowVersion() override;
   void OpenFromResults() override;
+  void SaveSvg() override;
+  void SavePdf() override;
+  void SavePng() override;
+  void SaveCurvePoints() override;
+  void SaveReport() override;
+  void ShowLargeDiagram() override;
+  void DataFileLoaded(const std::string& path, std::int32_t specimens) override;
+  void DataCleared() override;
+
+  // The large diagram window once it has been opened, else null.
+  DiagramWindow* largeDiagram() const { return largeDiagram_; }
+  const ExportCommands& exports() const { return exports_; }
+  void ShowStatistics() override;
+  // StatisticsHost.
+  void ChooseModel(const std::string& modelName) override;
+  void OverlaysChanged() override;
+  // The statistics window once it has been opened, else null.
+  StatisticsWindow* frmStatistics() const { return frmStatistics_; }
 
  private:
   // Copies the run's fields into the result window and repaints the canvas.
@@ -125,13 +147,18 @@ class Application final : public SettingsCommands, public ResultCommands {
   Session session_;
   WindowInterface ui_;
   QImageSurface surface_;
+  CanvasRecorder recorder_;  // keeps the canvas's picture for the exports and the large window
   ScreenCanvas canvas_;
+  ExportCommands exports_;
+  DiagramWindow* largeDiagram_{nullptr};
   SettingsWindow* frmMain_{nullptr};
   ResultWindow* frmDraw_{nullptr};
   HelpWindow* helpWindow_{nullptr};
   bool settingsShownBefore_{false};
   bool analysisCompleted_{false};
   bool ending_{false};
+  StatisticsWindow* frmStatistics_{nullptr};
+  QImage standardImage_;  // the canvas as the standard's drawing left it, under the overlays
 };
 
 }  // namespace sn::app

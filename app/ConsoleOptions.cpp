@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/TestFile.h"
+#include "output/DiagramExport_qt.h"
 
 namespace sn {
 namespace {
@@ -38,6 +39,17 @@ bool ParseLineWidth(const std::string& text, double& width) {
   return true;
 }
 
+// A whole number of dots per inch within the range a PNG export accepts.
+bool ParseDpi(const std::string& text, int& dpi) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value < out::kMinPngDpi || value > out::kMaxPngDpi) {
+    return false;
+  }
+  dpi = static_cast<int>(value);
+  return true;
+}
+
 }  // namespace
 
 const char* SnfitUsage() {
@@ -61,6 +73,18 @@ const char* SnfitUsage() {
          "  --png OUT.png  --bmp OUT.bmp  the diagram as drawn\n"
          "  --results OUT.dat             the results file\n"
          "  --emf OUT.emf                 the diagram as an enhanced metafile\n"
+         "  --import                      read every FILE through the importer (CSV, TSV, .xlsx)\n"
+         "  --stress-col C  --cycles-col C  --runout-col C|none   header name or 1-based number\n"
+         "  --runout-marks W1,W2,...      words that mean run-out\n"
+         "  --runout-at-cycles N          run-out when cycles >= N\n"
+         "  --unit MPa|ksi|N/mm2  --range (stress range: amplitude = range / 2)\n"
+         "  --delimiter comma|semicolon|tab|blank  --decimal-comma  --sheet NAME\n"
+         "  --skip-bad-rows               leave out rows in error (else they fail the load)\n"
+         "  --svg OUT.svg  --pdf OUT.pdf  the diagram as vector graphics, 138 mm x 100 mm\n"
+         "  --dpi N                       --png at N dots per inch over 138 mm x 100 mm\n"
+         "                                (24..1200; without it the canvas as drawn)\n"
+         "  --curves-csv OUT.csv          the fitted and P-S-N curves as points\n"
+         "  --report OUT.pdf              the analysis report (A4)\n"
          "  --help                        this text\n"
          "Exit status: 0 run completed, 1 run stopped with a message or an output failed,\n"
          "2 usage error or failed load.\n";
@@ -115,6 +139,8 @@ bool ParseSnfitArguments(int argc,
       options.ignoreDataCount = true;
       continue;
     }
+    if (ParseImportFlag(arg, options.importer)) continue;
+    if (ParseStatisticsFlag(arg, options.statistics)) continue;
     if (i + 1 >= argc) {
       error = std::string(arg) + " needs a value";
       return false;
@@ -202,6 +228,22 @@ bool ParseSnfitArguments(int argc,
       options.resultsPath = value;
     } else if (arg == "--emf") {
       options.emfPath = value;
+    } else if (const int taken = ParseImportOption(arg, value, options.importer); taken != 0) {
+      if (taken < 0) return bad();
+    } else if (const OptionMatch match =
+                   ParseStatisticsOption(arg, value, options.statistics, error);
+               match != OptionMatch::NotMine) {
+      if (match == OptionMatch::Bad) return false;
+    } else if (arg == "--svg") {
+      options.svgPath = value;
+    } else if (arg == "--pdf") {
+      options.pdfPath = value;
+    } else if (arg == "--dpi") {
+      if (!ParseDpi(value, options.dpi)) return bad();
+    } else if (arg == "--curves-csv") {
+      options.curvesCsvPath = value;
+    } else if (arg == "--report") {
+      options.reportPath = value;
     } else {
       error = "unknown option " + std::string(arg);
       return false;

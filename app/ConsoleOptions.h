@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "analysis/Session.h"
+#include "app/ConsoleImport.h"
+#include "app/ConsoleStatistics.h"
 #include "core/UserInterface.h"
 
 namespace sn {
@@ -36,7 +38,14 @@ struct SnfitOptions {
   std::string bmpPath;
   std::string resultsPath;
   std::string emfPath;
+  std::string svgPath;        // the diagram as SVG
+  std::string pdfPath;        // the diagram as PDF
+  int dpi{0};                 // 0: --png writes the canvas as drawn; else its resolution
+  std::string curvesCsvPath;  // the curve points as CSV
+  std::string reportPath;     // the PDF report
   bool help{false};
+  ImportOptions importer;  // --import and the overrides of the detected import settings
+  SnfitStatisticsOptions statistics;  // statistics beyond the standard
 };
 
 // Reads argv[1..argc-1]. Returns false with a one-line reason in error on a usage error.

@@ -144,6 +144,11 @@ void ResultWindow::BuildMenus() {
   Save = NewItem(QStringLiteral("解析結果(データ，回帰係数)の保存(&S)..."), File, "Save");
   MetaCopy = NewItem(QStringLiteral("解析画像(拡張メタファイル)の保存(&M)"), File, "MetaCopy");
   BitCopy = NewItem(QStringLiteral("解析画像(ビットマップファイル)の保存(&B)"), File, "BitCopy");
+  SvgCopy = NewItem(QStringLiteral("解析画像(SVG)の保存(&V)..."), File, "SvgCopy");
+  PdfCopy = NewItem(QStringLiteral("解析画像(PDF)の保存(&P)..."), File, "PdfCopy");
+  PngCopy = NewItem(QStringLiteral("解析画像(高解像度PNG)の保存(&N)..."), File, "PngCopy");
+  CurveCopy = NewItem(QStringLiteral("曲線の点列(CSV)の保存(&C)..."), File, "CurveCopy");
+  ReportSave = NewItem(QStringLiteral("解析レポート(PDF)の保存(&R)..."), File, "ReportSave");
   File->addSeparator();
   End = NewItem(QStringLiteral("ﾌﾟﾛｸﾞﾗﾑの終了(&X)"), File, "End");
 
@@ -158,6 +163,12 @@ void ResultWindow::BuildMenus() {
   View_StatusBar = NewItem(QStringLiteral("ｽﾃｰﾀｽﾊﾞｰ表示(&B)"), MenuView, "View_StatusBar");
   View_StatusBar->setCheckable(true);
   View_StatusBar->setChecked(true);
+  View_Large = NewItem(QStringLiteral("グラフの拡大表示(&L)..."), MenuView, "View_Large");
+
+  MenuStatistics = menuBar()->addMenu(QStringLiteral("統計(&T)"));
+  MenuStatistics->setObjectName(QStringLiteral("MenuStatistics"));
+  StatisticsOpen = NewItem(QStringLiteral("モデル比較・最尤推定・信頼限界(&S)..."), MenuStatistics,
+                           "StatisticsOpen");
 
   MenuHelp = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
   MenuHelp->setObjectName(QStringLiteral("MenuHelp"));
@@ -171,6 +182,12 @@ void ResultWindow::BuildMenus() {
   connect(Save, &QAction::triggered, this, [this] { commands_.SaveResults(); });
   connect(MetaCopy, &QAction::triggered, this, [this] { commands_.SaveMetafile(); });
   connect(BitCopy, &QAction::triggered, this, [this] { commands_.SaveBitmap(); });
+  connect(SvgCopy, &QAction::triggered, this, [this] { commands_.SaveSvg(); });
+  connect(PdfCopy, &QAction::triggered, this, [this] { commands_.SavePdf(); });
+  connect(PngCopy, &QAction::triggered, this, [this] { commands_.SavePng(); });
+  connect(CurveCopy, &QAction::triggered, this, [this] { commands_.SaveCurvePoints(); });
+  connect(ReportSave, &QAction::triggered, this, [this] { commands_.SaveReport(); });
+  connect(View_Large, &QAction::triggered, this, [this] { commands_.ShowLargeDiagram(); });
   connect(End, &QAction::triggered, this, [this] { commands_.EndProgram(); });
   connect(Delete, &QAction::triggered, this, [this] { commands_.DeleteDiagram(); });
   connect(ReDraw, &QAction::triggered, this, [this] { commands_.RedrawDiagram(); });
@@ -178,6 +195,7 @@ void ResultWindow::BuildMenus() {
   connect(View_StatusBar, &QAction::triggered, this, &ResultWindow::View_StatusBar_Click);
   connect(Help_Index, &QAction::triggered, this, [this] { commands_.ShowHelp(); });
   connect(Version, &QAction::triggered, this, [this] { commands_.ShowVersion(); });
+  connect(StatisticsOpen, &QAction::triggered, this, [this] { commands_.ShowStatistics(); });
 }
 
 // The keys of daily use beside the menus' access keys: Ctrl+S saves the results, F5 redraws,

@@ -32,6 +32,14 @@ class ResultCommands {
   virtual void ShowHelp() = 0;
   virtual void ShowVersion() = 0;
   virtual void OpenFromResults() {}  // Ctrl+O: the settings window's Open button
+  // The exports and the large diagram window.
+  virtual void SaveSvg() {}
+  virtual void SavePdf() {}
+  virtual void SavePng() {}
+  virtual void SaveCurvePoints() {}
+  virtual void SaveReport() {}
+  virtual void ShowLargeDiagram() {}
+  virtual void ShowStatistics() {}  // the statistics window beyond the standard
 };
 
 // The picture box: the canvas's persistent image inside a sunken two-pixel border.
@@ -95,15 +103,23 @@ class ResultWindow final : public QMainWindow {
   QAction* Save;
   QAction* MetaCopy;
   QAction* BitCopy;
+  QAction* SvgCopy;
+  QAction* PdfCopy;
+  QAction* PngCopy;
+  QAction* CurveCopy;
+  QAction* ReportSave;
   QAction* End;
   QMenu* MenuView;
   QAction* Delete;
   QAction* ReDraw;
   QAction* Detail;
   QAction* View_StatusBar;
+  QAction* View_Large;
   QMenu* MenuHelp;
   QAction* Help_Index;
   QAction* Version;
+  QMenu* MenuStatistics;   // statistics beyond the standard
+  QAction* StatisticsOpen;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

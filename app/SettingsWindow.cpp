@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "analysis/TypedValues.h"
+#include "app/ImportDialog.h"
+#include "app/RecentFiles.h"
 #include "app/WindowFont.h"
 #include "core/TestFile.h"
 
@@ -19,8 +21,11 @@ constexpr int kClientHeight = 310;  // 5025 twips less the border and the captio
 constexpr int kGridRowHeight = 18;
 constexpr int kGridColumnWidths[] = {44, 64, 76, 52};
 
+// Plain test-result files go to the standard reader, CSV, TSV and workbooks to the import
+// dialog; which one is decided by the extension, not by the filter chosen.
 const QString kOpenFilter = QStringLiteral(
-    "疲労試験結果データファイル(*.txt, *.dat)|*.txt;*.dat|すべてのファイル(*.*)|*.*");
+    "試験結果ファイル (*.txt *.dat)|*.txt;*.dat|CSV/TSV (*.csv *.tsv *.txt)|*.csv;*.tsv;*.txt|"
+    "Excel (*.xlsx)|*.xlsx|すべてのファイル (*.*)|*.*");
 
 QLabel* NewLabel(const QString& caption, QWidget* parent, const char* name) {
   auto* label = new QLabel(caption, parent);
@@ -164,6 +169,9 @@ void SettingsWindow::BuildDataTab(QWidget* page) {
   Place(cmdOpen_Main, 276, 26, 130, 25);
   cmdClear_Main = NewButton(QStringLiteral("消　去 (&C)"), page, "cmdClear_Main");
   Place(cmdClear_Main, 276, 58, 130, 25);
+  cmdRecent_Main = NewRecentFilesButton(page, "cmdRecent_Main",
+                                        [this](const std::string& path) { OpenDataFile(path); });
+  Place(cmdRecent_Main, 276, 86, 130, 22);
 
   Frame4 = NewFrame(QStringLiteral("寿命表示タイプ"), page, "Frame4");
   Place(Frame4, 272, 112, 138, 72);
@@ -530,9 +538,16 @@ void SettingsWindow::FitGridColumns() {
 }
 
 void SettingsWindow::OpenDataFile(const std::string& path) {
-  if (LoadTestFile(session_.data, session_.settings, path,
-                   txtFatigueLimit_Main->text().toStdString(), ui_)) {
+  const std::int32_t before = session_.data.brokenCount + session_.data.runOutCount;
+  const std::string knownLimitText = txtFatigueLimit_Main->text().toStdString();
+  const bool loaded =
+      IsImportPath(path)
+          ? ImportWithDialog(this, session_, path, knownLimitText, ui_)
+          : LoadTestFile(session_.data, session_.settings, path, knownLimitText, ui_);
+  if (loaded) {
     FillGrid();
+    AddRecentFile(QString::fromStdString(path));
+    commands_.DataFileLoaded(path, session_.data.brokenCount + session_.data.runOutCount - before);
   }
 }
 
@@ -546,6 +561,7 @@ void SettingsWindow::cmdOpen_Main_Click() {
 void SettingsWindow::cmdClear_Main_Click() {
   session_.data.brokenCount = 0;
   session_.data.runOutCount = 0;
+  commands_.DataCleared();
   FillGrid();
   session_.settings.fatigueLimit = 0;
   txtFatigueLimit_Main->clear();

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QWidget>
 #include <array>
 
@@ -30,6 +31,9 @@ class SettingsCommands {
   virtual void SettingsClosed() = 0;    // close box: show the results; the window is unloaded
   virtual void EndFromSettings() {}     // Ctrl+Q: end the program
   virtual void HelpFromSettings() {}    // F1: the manual
+  // A data file was loaded and added specimens; the loaded data were cleared.
+  virtual void DataFileLoaded(const std::string& /*path*/, std::int32_t /*specimens*/) {}
+  virtual void DataCleared() {}
 };
 
 // One loaded instance of the settings window. Its controls start at their design defaults and
@@ -88,6 +92,7 @@ class SettingsWindow final : public QWidget {
   QTableView* MSFlexGrid1;
   QPushButton* cmdOpen_Main;
   QPushButton* cmdClear_Main;
+  QToolButton* cmdRecent_Main;  // the five files opened last
   QGroupBox* Frame4;
   OptionButton* Option1;
   OptionButton* Option2;

@@ -6,12 +6,16 @@
 #include <string>
 
 #include "app/Application.h"
+#include "app/GuardedApplication.h"
 #include "app/ProgramIcon.h"
 #include "app/ToolkitTranslations.h"
 #include "app/WindowFont.h"
 
 int main(int argc, char* argv[]) {
-  QApplication program(argc, argv);
+  sn::app::GuardedApplication program(argc, argv);
+  // Where QSettings keeps the recent files and the import mappings.
+  QCoreApplication::setOrganizationName(QStringLiteral("sncurve"));
+  QCoreApplication::setApplicationName(QStringLiteral("sncurve"));
   sn::app::InstallToolkitTranslations(program);
   QApplication::setWindowIcon(sn::app::ProgramIcon());
   QApplication::setFont(sn::app::WindowFont());
@@ -20,6 +24,7 @@ int main(int argc, char* argv[]) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   sn::app::QtMessagePort messages;
+  program.SetMessagePort(&messages);
   sn::app::QtDialogPort dialogs;
   sn::app::HostSystemServices system;
   sn::app::Application app(

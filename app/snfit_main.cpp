@@ -4,24 +4,33 @@
 #include <QImage>
 #include <QString>
 #include <QtGlobal>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <exception>
 #include <iostream>
+#include <memory>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/RunAnalysis.h"
 #include "analysis/Session.h"
+#include "app/ConsoleImport.h"
 #include "app/ConsoleInterface.h"
 #include "app/ConsoleLabels.h"
 #include "app/ConsoleOptions.h"
 #include "app/ConsoleSummary.h"
+#include "app/SnfitExports.h"
 #include "core/Arithmetic.h"
 #include "core/TestFile.h"
 #include "output/BitmapFile.h"
+#include "output/FileReplace.h"
+#include "output/ImageFile_qt.h"
 #include "output/MetafileExport.h"
 #include "output/ResultsFile.h"
+#include "render/BlankSurface.h"
 #include "render/QImageSurface_qt.h"
 #include "render/ScreenCanvas.h"
 
@@ -35,8 +44,16 @@ constexpr int kExitUsage = 2;
 
 class PsnRecorder : public RunObserver {
  public:
+  explicit PsnRecorder(const Session& session) : session_(session) {}
   std::vector<double> drawn;
-  void PsnCurveDrawn(double coefficient) override { drawn.push_back(coefficient); }
+  std::vector<PsnCurveColumn> columns;  // with the names of the curve points' columns
+  void PsnCurveDrawn(double coefficient) override {
+    drawn.push_back(coefficient);
+    columns.push_back({coefficient, PsnColumnName(coefficient, session_.settings)});
+  }
+
+ private:
+  const Session& session_;
 };
 
 // Standard error carries the message boxes, one line each; Qt's own notes stay out of it
@@ -47,47 +64,74 @@ void QtMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QSt
   }
 }
 
-bool LoadAll(const SnfitOptions& options, Session& session, UserInterface& ui) {
+// Whether the run must paint the diagram's pixels: true when an image of the diagram is asked
+// for. Every other output reads only the records, which a run on the blank surface sets alike,
+// so such a run starts no GUI application, loads no fonts and paints nothing.
+bool NeedsRasterDrawing(const SnfitOptions& options) {
+  return !options.pngPath.empty() || !options.bmpPath.empty() || !options.emfPath.empty() ||
+         SnfitNeedsPicture(options);
+}
+
+// The canvas needs fonts, hence a GUI application, but never a display.
+std::unique_ptr<QGuiApplication> StartGuiApplication(char* argv0) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int qtArgc = 1;  // the command line is snfit's own, not Qt's
+  static char* qtArgv[] = {argv0, nullptr};
+  auto application = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+  // The application takes the environment's locale; numbers are written and read with a point
+  // whether or not the run paints.
+  std::setlocale(LC_NUMERIC, "C");
+  return application;
+}
+
+bool LoadAll(const SnfitOptions& options,
+             Session& session,
+             UserInterface& ui,
+             std::vector<ImportRecord>& imports,
+             std::vector<out::InputFileRecord>& inputs) {
   const std::string knownLimitText = options.fatigueLimitText.value_or("");
   for (const auto& path : options.files) {
+    const std::int32_t before = session.data.brokenCount + session.data.runOutCount;
     bool loaded = false;
     try {
-      loaded = LoadTestFile(session.data, session.settings, path, knownLimitText, ui);
+      if (options.importer.enabled) {
+        loaded = ImportFile(path, options.importer, session, knownLimitText, ui, std::cerr,
+                            imports.emplace_back());
+      } else {
+        loaded = LoadTestFile(session.data, session.settings, path, knownLimitText, ui);
+      }
     } catch (const LogDomainError&) {
       ui.ShowMessage(kLogDomainMessage, MessageIcon::None, MessageButtons::Ok);
     }
     if (!loaded) return false;
+    out::InputFileRecord input;
+    const std::int32_t added = session.data.brokenCount + session.data.runOutCount - before;
+    if (!options.reportPath.empty() && out::DescribeInputFile(path, added, input)) {
+      inputs.push_back(input);
+    }
   }
   return true;
 }
 
 bool WriteText(const std::string& path, const std::string& text, UserInterface& ui) {
   if (path == "-") {
-    std::cout << text << std::flush;
-    return static_cast<bool>(std::cout);
-  }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  if (!file) {
-    ui.ShowMessage(std::string(kMsgImageNotCreated) + std::string(kLineBreak) + path,
-                   MessageIcon::None, MessageButtons::Ok);
+    std::cout << std::flush;
+    std::string reason;
+    if (out::WriteStandardOutput(text, reason)) return true;
+    out::ReportWriteFailure(kMsgImageNotCreated, "標準出力", reason, ui);
     return false;
   }
-  return true;
+  return out::SaveFileContents(path, text, kMsgImageNotCreated, ui);
 }
 
 // The outputs asked for, each written after the run; returns false if any failed.
 bool WriteOutputs(const SnfitOptions& options,
                   Session& session,
                   const QImage& image,
+                  const CanvasPicture& picture,
                   UserInterface& ui) {
   bool ok = true;
-  if (!options.pngPath.empty() && !image.save(QString::fromStdString(options.pngPath), "PNG")) {
-    ui.ShowMessage(std::string(kMsgImageNotCreated) + std::string(kLineBreak) + options.pngPath,
-                   MessageIcon::None, MessageButtons::Ok);
-    ok = false;
-  }
+  if (!options.pngPath.empty()) ok = WriteSnfitPng(options, image, picture, ui);
   if (!options.bmpPath.empty()) {
     const PixelView view{image.width(), image.height(),
                          static_cast<std::int32_t>(image.bytesPerLine() / 4),
@@ -108,33 +152,39 @@ bool WriteOutputs(const SnfitOptions& options,
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+// Out of memory or any other failure ends the run with a message, never uncaught.
+int main(int argc, char* argv[]) try {
   SnfitOptions options;
   std::string error;
   if (!ParseSnfitArguments(argc, argv, options, error)) {
-    std::cerr << "snfit: " << error << '\n' << SnfitUsage();
+    std::cerr << "snfit: " << error << '\n' << SnfitUsage() << StatisticsUsage();
     return kExitUsage;
   }
   if (options.help) {
-    std::cout << SnfitUsage();
+    std::cout << SnfitUsage() << StatisticsUsage();
     return kExitCompleted;
   }
 
-  // The canvas needs fonts, hence a GUI application, but never a display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QtMessages);
-  int qtArgc = 1;  // the command line is snfit's own, not Qt's
-  QGuiApplication application(qtArgc, argv);
-
   ConsoleInterface ui(std::cerr, options.answer);
   Session session;
   ApplySnfitOptions(options, session);
-  if (!LoadAll(options, session, ui)) return kExitUsage;
+  std::vector<ImportRecord> imports;
+  std::vector<out::InputFileRecord> inputs;
+  if (!LoadAll(options, session, ui, imports, inputs)) return kExitUsage;
 
-  QImageSurface surface(ScreenCanvas::kWidth, ScreenCanvas::kHeight);
-  LabelTap tap(surface);
-  ScreenCanvas canvas(tap);
-  PsnRecorder psn;
+  std::unique_ptr<QGuiApplication> application;
+  std::optional<QImageSurface> image;
+  BlankSurface blank;
+  DrawingSurface* surface = &blank;
+  if (NeedsRasterDrawing(options)) {
+    application = StartGuiApplication(argv[0]);
+    surface = &image.emplace(ScreenCanvas::kWidth, ScreenCanvas::kHeight);
+  }
+  LabelTap tap(*surface);
+  CanvasRecorder recorder(&tap);
+  ScreenCanvas canvas(SnfitNeedsPicture(options) ? static_cast<DrawingSurface&>(recorder) : tap);
+  PsnRecorder psn(session);
   const bool completed = RunAnalysis(session, canvas, ui, &psn);
 
   DrawnContent drawn;
@@ -143,11 +193,27 @@ int main(int argc, char* argv[]) {
   drawn.stressLabels = tap.StressLabels(canvas, session.drawing);
   drawn.psnCoefficients = psn.drawn;
 
-  bool written = WriteOutputs(options, session, surface.Image(), ui);
+  const SnfitStatistics statistics =
+      RunSnfitStatistics(options.statistics, session, canvas, options.jsonPath == "-");
+  const CanvasPicture picture = recorder.Picture(canvas.Width(), canvas.Height());
+  const QImage unpainted;
+  bool written =
+      WriteOutputs(options, session, image ? image->Image() : unpainted, picture, ui);
+  RunRecord run;
+  for (const ShownMessage& message : ui.Messages()) run.messages.push_back(message.text);
+  run.psnCurves = psn.columns;
+  written = WriteSnfitExports(options, session, picture, run, inputs, ui) && written;
   if (!options.jsonPath.empty()) {
-    written =
-        WriteText(options.jsonPath, SummaryJson(session, drawn, ui.Messages(), completed), ui) &&
-        written;
+    std::string json = SummaryJson(session, drawn, ui.Messages(), completed);
+    if (options.importer.enabled) AppendJsonMember(json, "import", ImportJson(imports));
+    if (statistics.asked) AppendJsonMembers(json, statistics.jsonMembers);
+    written = WriteText(options.jsonPath, json, ui) && written;
   }
-  return completed && written ? kExitCompleted : kExitStopped;
+  return completed && written && statistics.ok ? kExitCompleted : kExitStopped;
+} catch (const std::bad_alloc&) {
+  std::cerr << "snfit: メモリが不足したため、処理を中止しました。\n";
+  return kExitStopped;
+} catch (const std::exception& e) {
+  std::cerr << "snfit: 予期しないエラーのため、処理を中止しました。(" << e.what() << ")\n";
+  return kExitStopped;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
@@ -355,6 +356,16 @@ class SpecimenCollector {
   TestDataSet& staged_;
 };
 
+// Cuts the stress and cycles sequences back to the specimens already loaded (entries 1..nb and
+// 1..nr), so that step 3 appends the new ones after them in place of the long run-outs of the
+// earlier load, which step 13 appends again.
+void KeepLoadedEntries(TestDataSet& staged) {
+  staged.brokenStress.resize(static_cast<std::size_t>(staged.brokenCount) + 1);
+  staged.brokenCycles.resize(staged.brokenStress.size());
+  staged.runOutStress.resize(static_cast<std::size_t>(staged.runOutCount) + 1);
+  staged.runOutCycles.resize(staged.runOutStress.size());
+}
+
 // Step 3: reads the file's records into the staged set and counts them. False with failure set
 // when the file cannot be opened or read or a data line cannot be read.
 bool ReadSpecimens(const std::string& path, TestDataSet& staged, std::string& failure) {
@@ -363,10 +374,7 @@ bool ReadSpecimens(const std::string& path, TestDataSet& staged, std::string& fa
     failure = std::string("ファイルを開けません。") + std::string(kLineBreak) + path;
     return false;
   }
-  staged.brokenStress.resize(static_cast<std::size_t>(staged.brokenCount) + 1);
-  staged.brokenCycles.resize(staged.brokenStress.size());
-  staged.runOutStress.resize(static_cast<std::size_t>(staged.runOutCount) + 1);
-  staged.runOutCycles.resize(staged.runOutStress.size());
+  KeepLoadedEntries(staged);
 
   SpecimenCollector collector(staged);
   LineState line;
@@ -460,14 +468,13 @@ double EstimateFatigueLimit(TestDataSet& d) {
   return estimate;
 }
 
-// Steps 2 to 13 on the staged copy of the data set. False with failure set when the load fails;
-// throws LogDomainError or ArithmeticFault from the logarithms and the estimate.
-bool AssembleLoad(TestDataSet& d,
-                  const std::string& path,
-                  std::string_view knownLimitText,
-                  double& fatigueLimit,
-                  std::string& failure) {
-  if (!ReadSpecimens(path, d, failure)) return false;
+// Steps 4 to 13 on the staged copy of the data set, whose new specimens step 3 has appended
+// after entries nb and nr and counted. False with failure set when the load fails; throws
+// LogDomainError or ArithmeticFault from the logarithms and the estimate.
+bool FillRecords(TestDataSet& d,
+                 std::string_view knownLimitText,
+                 double& fatigueLimit,
+                 std::string& failure) {
   const std::int32_t nb = d.brokenCount;
   const std::int32_t nr = d.runOutCount;
   if (nb == 0) {
@@ -516,13 +523,13 @@ bool AssembleLoad(TestDataSet& d,
   return true;
 }
 
-}  // namespace
-
-bool LoadTestFile(TestDataSet& data,
-                  AnalysisSettings& settings,
-                  const std::string& path,
-                  std::string_view knownLimitText,
-                  UserInterface& ui) {
+// Steps 1 to 13 around a reading step that appends the new specimens to the staged set.
+bool LoadSpecimens(TestDataSet& data,
+                   AnalysisSettings& settings,
+                   const std::string& path,
+                   std::string_view knownLimitText,
+                   UserInterface& ui,
+                   const std::function<bool(TestDataSet&, std::string&)>& read) {
   data.filePath = path;
   data.fileTitle = std::filesystem::path(path).filename().string();
   settings.fatigueLimit = 0;
@@ -533,7 +540,7 @@ bool LoadTestFile(TestDataSet& data,
   try {
     TestDataSet staged = data;
     double fatigueLimit = 0;
-    if (AssembleLoad(staged, path, knownLimitText, fatigueLimit, failure)) {
+    if (read(staged, failure) && FillRecords(staged, knownLimitText, fatigueLimit, failure)) {
       data = std::move(staged);
       settings.fatigueLimit = fatigueLimit;
       return true;
@@ -547,6 +554,45 @@ bool LoadTestFile(TestDataSet& data,
   }
   ui.ShowMessage(failure, MessageIcon::None, MessageButtons::Ok);
   return false;
+}
+
+}  // namespace
+
+bool LoadTestFile(TestDataSet& data,
+                  AnalysisSettings& settings,
+                  const std::string& path,
+                  std::string_view knownLimitText,
+                  UserInterface& ui) {
+  return LoadSpecimens(data, settings, path, knownLimitText, ui,
+                       [&path](TestDataSet& staged, std::string& failure) {
+                         return ReadSpecimens(path, staged, failure);
+                       });
+}
+
+bool AddSpecimens(TestDataSet& data,
+                  AnalysisSettings& settings,
+                  const std::string& path,
+                  std::span<const Specimen> specimens,
+                  std::string_view knownLimitText,
+                  UserInterface& ui) {
+  return LoadSpecimens(
+      data, settings, path, knownLimitText, ui,
+      [specimens](TestDataSet& staged, std::string& failure) {
+        KeepLoadedEntries(staged);
+        std::size_t row = 0;
+        for (const Specimen& s : specimens) {
+          ++row;
+          std::int32_t& count = s.runOut ? staged.runOutCount : staged.brokenCount;
+          if (count == std::numeric_limits<std::int32_t>::max()) {
+            failure = std::to_string(row) + "件目: データの数が多すぎます。";
+            return false;
+          }
+          ++count;
+          (s.runOut ? staged.runOutStress : staged.brokenStress).push_back(s.stress);
+          (s.runOut ? staged.runOutCycles : staged.brokenCycles).push_back(s.cycles);
+        }
+        return true;
+      });
 }
 
 double EstimatedFatigueLimit(TestDataSet& data) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,26 @@ namespace sn {
 bool LoadTestFile(TestDataSet& data,
                   AnalysisSettings& settings,
                   const std::string& path,
+                  std::string_view knownLimitText,
+                  UserInterface& ui);
+
+// One specimen read by another reader than LoadTestFile: stress amplitude in MPa (> 0), cycles
+// reached (> 0), and whether it ran out unbroken.
+struct Specimen {
+  double stress{0};    // stress amplitude, MPa
+  double cycles{0};    // cycles reached
+  bool runOut{false};  // true: stopped unbroken
+};
+
+// Adds specimens that another reader has read, in their order, exactly as LoadTestFile adds the
+// records of a file: the same sort, logarithms, extremes, fatigue-limit estimate (or the known
+// value) and appended long run-outs, appending to the specimens already loaded. path names the
+// file they came from and becomes data.filePath and data.fileTitle. Fails, and reports, as
+// LoadTestFile does, leaving the data set as it was.
+bool AddSpecimens(TestDataSet& data,
+                  AnalysisSettings& settings,
+                  const std::string& path,
+                  std::span<const Specimen> specimens,
                   std::string_view knownLimitText,
                   UserInterface& ui);
 

@@ -61,13 +61,7 @@ std::string BitmapFileBytes(const PixelView& image) {
 }
 
 bool WriteBitmapFile(const std::string& path, const PixelView& image, UserInterface& ui) {
-  std::string reason;
-  if (!out::ReplaceFileContents(path, BitmapFileBytes(image), reason)) {
-    ui.ShowMessage(std::string(kMsgImageNotCreated) + std::string(kLineBreak) + reason,
-                   MessageIcon::None, MessageButtons::Ok);
-    return false;
-  }
-  return true;
+  return out::SaveFileContents(path, BitmapFileBytes(image), kMsgImageNotCreated, ui);
 }
 
 }  // namespace sn

@@ -3,6 +3,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 
 namespace sn::out {
@@ -101,13 +102,26 @@ std::vector<EncodedCharacter> EncodeCodePage932(std::string_view utf8) {
   return characters;
 }
 
+namespace {
+
+// ASCII is the same in code page 932: such texts (the data lines of the results file) need no
+// conversion.
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
 std::string ToCodePage932(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
   std::string bytes;
   for (const auto& c : EncodeCodePage932(utf8)) bytes += c.bytes;
   return bytes;
 }
 
 std::size_t PrintColumns(std::string_view utf8) {
+  if (IsAscii(utf8)) return utf8.size();
   std::size_t columns = 0;
   for (const auto& c : EncodeCodePage932(utf8)) columns += c.bytes.size();
   return columns;

@@ -2,7 +2,6 @@
 #include "output/EmfDeviceContext.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include "output/UemfRecords.h"
@@ -31,7 +30,11 @@ std::uint32_t EmfDeviceContext::AllocateHandle() {
 }
 
 void EmfDeviceContext::Append(std::string record) {
-  assert(!record.empty() && "libUEMF could not build a metafile record");
+  // A record libUEMF could not build leaves the file unsound; the export reports it.
+  if (record.empty()) {
+    failed_ = true;
+    return;
+  }
   records_ += record;
   ++recordCount_;
 }
@@ -113,9 +116,11 @@ Box EmfDeviceContext::DeviceBox(std::span<const Point> points) const {
   Box box{0, 0, -1, -1};
   bool first = true;
   for (const auto& p : points) {
+    // Turned in double: the lowest 32-bit coordinate has no 32-bit negation.
+    const double logicalY =
+        mapMode_ == emr::kMapModeHiMetric ? -static_cast<double>(p.y) : static_cast<double>(p.y);
     const auto x = static_cast<std::int32_t>(std::floor(p.x / double{kHundredthsMmPerPixel}));
-    const auto y = static_cast<std::int32_t>(std::floor(
-        (mapMode_ == emr::kMapModeHiMetric ? -p.y : p.y) / double{kHundredthsMmPerPixel}));
+    const auto y = static_cast<std::int32_t>(std::floor(logicalY / kHundredthsMmPerPixel));
     if (first) {
       box = {x, y, x, y};
       first = false;

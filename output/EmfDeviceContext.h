@@ -47,6 +47,9 @@ class EmfDeviceContext {
   // Objects created and not yet deleted.
   std::size_t LiveObjects() const;
 
+  // True once a record could not be built (libUEMF returned none): the file would be unsound.
+  bool Failed() const { return failed_; }
+
  private:
   std::uint32_t AllocateHandle();
   void Append(std::string record);
@@ -60,6 +63,7 @@ class EmfDeviceContext {
   std::uint32_t recordCount_{0};
   std::uint32_t mapMode_{1};
   bool hasBounds_{false};
+  bool failed_{false};
   Box bounds_{};
 };
 

@@ -43,6 +43,9 @@ class EmfSurface final : public DrawingSurface {
   // bytes. The surface records nothing afterwards.
   std::string Finish();
 
+  // True when a record of the drawing could not be built; the finished file must not be used.
+  bool Failed() const { return dc_.Failed(); }
+
  private:
   void Replace(std::optional<std::uint32_t>& current, std::uint32_t created);
 

@@ -2,6 +2,7 @@
 #include "output/FileReplace.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,10 +12,8 @@
 #include <cstring>
 
 namespace sn::out {
-namespace {
 
-// A Japanese description of a system error number, for the message box.
-std::string Describe(int error) {
+std::string DescribeWriteError(int error) {
   switch (error) {
     case ENOENT:
     case ENOTDIR:
@@ -36,6 +35,8 @@ std::string Describe(int error) {
   }
 }
 
+namespace {
+
 // Writes all bytes to fd, retrying short writes; false with errno set on failure.
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -49,14 +50,57 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+constexpr std::size_t kBufferBytes = 1 << 16;
+
+// Collects the pieces of a content and writes them to fd a buffer at a time; the first error
+// (its errno) is kept and ends the writing.
+class BufferedWriter {
+ public:
+  explicit BufferedWriter(int fd) : fd_(fd) { buffer_.reserve(kBufferBytes); }
+  void Put(std::string_view bytes) {
+    if (error_ != 0) return;
+    if (buffer_.size() + bytes.size() > kBufferBytes) {
+      Flush();
+      if (bytes.size() >= kBufferBytes) {
+        if (error_ == 0 && !WriteAll(fd_, bytes)) error_ = errno;
+        return;
+      }
+    }
+    buffer_.append(bytes);
+  }
+  // Writes what is buffered; false with the error kept when a write failed.
+  bool Flush() {
+    if (error_ == 0 && !WriteAll(fd_, buffer_)) error_ = errno;
+    buffer_.clear();
+    return error_ == 0;
+  }
+  int Error() const { return error_; }
+
+ private:
+  int fd_;
+  std::string buffer_;
+  int error_{0};
+};
+
+// Produces the content into fd; false with errno set when a write failed.
+bool WriteContent(int fd, const std::function<void(const ByteSink&)>& produce) {
+  BufferedWriter writer(fd);
+  produce([&writer](std::string_view bytes) { writer.Put(bytes); });
+  if (writer.Flush()) return true;
+  errno = writer.Error();
+  return false;
+}
+
 // Writes directly into an existing device or pipe, which cannot be replaced by a rename.
-bool WriteInPlace(const std::string& path, std::string_view bytes, std::string& reason) {
+bool WriteInPlace(const std::string& path,
+                  const std::function<void(const ByteSink&)>& produce,
+                  std::string& reason) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) {
-    reason = Describe(errno);
+    reason = DescribeWriteError(errno);
     return false;
   }
-  bool ok = WriteAll(fd, bytes);
+  bool ok = WriteContent(fd, produce);
   int error = errno;
   if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
     ok = false;
@@ -66,13 +110,52 @@ bool WriteInPlace(const std::string& path, std::string_view bytes, std::string& 
     ok = false;
     error = errno;
   }
-  if (!ok) reason = Describe(error);
+  if (!ok) reason = DescribeWriteError(error);
   return ok;
 }
 
 }  // namespace
 
 bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string& reason) {
+  return ReplaceFileWith(
+      path, [bytes](const ByteSink& sink) { sink(bytes); }, reason);
+}
+
+bool WriteStandardOutput(std::string_view bytes, std::string& reason) {
+  // A reader that went away must not end the program before it can say so.
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &previous);
+  const bool ok = WriteAll(STDOUT_FILENO, bytes);
+  const int error = errno;
+  ::sigaction(SIGPIPE, &previous, nullptr);
+  if (!ok) reason = DescribeWriteError(error);
+  return ok;
+}
+
+void ReportWriteFailure(std::string_view heading,
+                        const std::string& path,
+                        const std::string& reason,
+                        UserInterface& ui) {
+  const std::string message =
+      std::string(heading) + std::string(kLineBreak) + path + std::string(kLineBreak) + reason;
+  ui.ShowMessage(message, MessageIcon::None, MessageButtons::Ok);
+}
+
+bool SaveFileContents(const std::string& path,
+                      std::string_view bytes,
+                      std::string_view failureHeading,
+                      UserInterface& ui) {
+  std::string reason;
+  if (ReplaceFileContents(path, bytes, reason)) return true;
+  ReportWriteFailure(failureHeading, path, reason, ui);
+  return false;
+}
+
+bool ReplaceFileWith(const std::string& path,
+                     const std::function<void(const ByteSink&)>& produce,
+                     std::string& reason) {
   // The file that will finally carry the content: a symbolic link's target stays a link target.
   std::string target = path;
   struct stat info {};
@@ -85,13 +168,13 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
   const bool exists = ::stat(target.c_str(), &info) == 0;
   if (exists) {
     if (S_ISDIR(info.st_mode)) {
-      reason = Describe(EISDIR);
+      reason = DescribeWriteError(EISDIR);
       return false;
     }
-    if (!S_ISREG(info.st_mode)) return WriteInPlace(target, bytes, reason);
+    if (!S_ISREG(info.st_mode)) return WriteInPlace(target, produce, reason);
     // A write-protected file is refused as a direct write would be, not silently replaced.
     if (::access(target.c_str(), W_OK) != 0) {
-      reason = Describe(errno);
+      reason = DescribeWriteError(errno);
       return false;
     }
   }
@@ -108,14 +191,14 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
     // Mode 0666 less the user's mask: the same rights a newly created file gets.
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && (errno != EEXIST || attempt > 100)) {
-      reason = Describe(errno);
+      reason = DescribeWriteError(errno);
       return false;
     }
   }
 
   // A replaced file keeps its rights.
   if (exists) ::fchmod(fd, info.st_mode & 07777);
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = WriteContent(fd, produce) && ::fsync(fd) == 0;
   int error = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -127,7 +210,7 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
   }
   if (!ok) {
     ::unlink(temporary.c_str());
-    reason = Describe(error);
+    reason = DescribeWriteError(error);
     return false;
   }
   // The rename itself reaches the disk with the folder's entry.

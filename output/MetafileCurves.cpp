@@ -19,8 +19,8 @@ constexpr double kMarkerMid = 150 * kMetafileStretch;
 void Marker(DrawingSurface& surface, std::int32_t shape, double xm, double ym) {
   switch (shape) {
     case 0:
-      surface.Ellipse({out::Nearest(xm), out::Nearest(ym), out::Nearest(xm + kMarkerWidth),
-                       out::Nearest(ym - 300)});
+      surface.Ellipse({Nearest(xm), Nearest(ym), Nearest(xm + kMarkerWidth),
+                       Nearest(ym - 300)});
       break;
     case 1: {
       const Point diamond[] = {At(xm + kMarkerMid, ym), At(xm, ym - 150),
@@ -29,8 +29,8 @@ void Marker(DrawingSurface& surface, std::int32_t shape, double xm, double ym) {
       break;
     }
     case 2:
-      surface.Rectangle({out::Nearest(xm + 15), out::Nearest(ym - 15), out::Nearest(xm + 286.605),
-                         out::Nearest(ym - 270)});
+      surface.Rectangle({Nearest(xm + 15), Nearest(ym - 15), Nearest(xm + 286.605),
+                         Nearest(ym - 270)});
       break;
     case 3: {
       const Point up[] = {At(xm + kMarkerMid, ym + 5), At(xm, ym - 305),
@@ -105,7 +105,7 @@ void DrawMetafileDataPoints(DrawingSurface& surface, const MetafileInputs& in) {
 void DrawMetafileRegressionCurve(DrawingSurface& surface,
                                  const MetafileInputs& in,
                                  CurveTrace& trace) {
-  const std::int32_t width = out::Nearest(35 * in.drawing.lineWidth);
+  const std::int32_t width = Nearest(35 * in.drawing.lineWidth);
   surface.SelectPen(out::SolidPen(width, in.drawing.lineColour));
   const auto segments = SampleRegressionCurve(in.data, in.settings, in.drawing, in.result, trace);
   DrawSegments(surface, MetafileMapping::Of(in.drawing, in.scale), segments,

@@ -24,7 +24,8 @@ bool ExportMetafile(const std::string& path,
                     UserInterface& ui) {
   const bool semiLog = settings.axisName != "Double logarithmic";
   if ((result.coefB == 0 && result.coefA == 0) || !(scale.lifeSpan > 0) ||
-      !(scale.stressSpan > 0) || (semiLog && scale.stressStep <= 0)) {
+      !(scale.stressSpan > 0) || (semiLog && scale.stressStep <= 0) ||
+      !AxisLimitsDrawable(drawing, !semiLog)) {
     ui.ShowMessage(kMsgRunAnalysisFirst, MessageIcon::None, MessageButtons::Ok);
     return false;
   }
@@ -37,12 +38,13 @@ bool ExportMetafile(const std::string& path,
     ui.ShowMessage(e.what(), MessageIcon::None, MessageButtons::Ok);
     return false;
   }
-  std::string reason;
-  if (!out::ReplaceFileContents(path, surface.Finish(), reason)) {
-    ui.ShowMessage(kMsgMetafileNotCreated, MessageIcon::None, MessageButtons::Ok);
+  const std::string file = surface.Finish();
+  if (surface.Failed()) {
+    out::ReportWriteFailure(kMsgMetafileNotCreated, path, std::string(kMsgMetafileRecordFailed),
+                            ui);
     return false;
   }
-  return true;
+  return out::SaveFileContents(path, file, kMsgMetafileNotCreated, ui);
 }
 
 }  // namespace sn

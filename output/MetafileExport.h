@@ -19,6 +19,8 @@ namespace sn {
 // Refusal of the image saves before an analysis, and the metafile's failure message.
 inline constexpr std::string_view kMsgRunAnalysisFirst = "解析後に実行してください．";
 inline constexpr std::string_view kMsgMetafileNotCreated = "作成に失敗しました。";
+// The cause given when a record of the metafile could not be built.
+inline constexpr std::string_view kMsgMetafileRecordFailed = "図形の記録を作成できませんでした｡";
 
 // The horizontal stretch of the plot's x coordinates (not of y, nor of the run-out arrows).
 inline constexpr double kMetafileStretch = 1.0615;
@@ -94,8 +96,9 @@ std::optional<std::string> ProposedImageName(std::string_view fileTitle,
 // The metafile export after the save dialog: records the diagram (DrawMetafileDiagram) and
 // writes it to path exactly as given, replacing an existing file only once the new one is
 // complete. Refuses with kMsgRunAnalysisFirst when no fit or no completed screen drawing exists
-// (coefB = coefA = 0, or axis spans not positive); reports kMsgMetafileNotCreated when the file
-// cannot be created or written, leaving an existing file as it was. Returns true when written.
+// (coefB = coefA = 0, or axis spans not positive); reports kMsgMetafileNotCreated with the path
+// and the cause when a record cannot be built or the file cannot be created or written, leaving
+// no new file and an existing file as it was. Returns true when written.
 bool ExportMetafile(const std::string& path,
                     const TestDataSet& data,
                     const AnalysisSettings& settings,

@@ -1,5 +1,8 @@
 // The frame of the metafile diagram: plotting area, watermark, decade lines, labels, emblem box,
 // designation and the composed axis titles.
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "core/Arithmetic.h"
@@ -52,7 +55,7 @@ void BrokenVerticalLine(Frame& fr, double x) {
 }
 
 void DecadeLines(Frame& fr) {
-  const std::int32_t decades = out::Nearest(fr.in.scale.lifeSpan - 1);
+  const std::int32_t decades = Nearest(fr.in.scale.lifeSpan - 1);
   for (std::int32_t j = 1; j <= decades; ++j) {
     const double x = (j * fr.map.ux + 2000) * kMetafileStretch;
     if (!fr.grid) {
@@ -66,7 +69,7 @@ void DecadeLines(Frame& fr) {
     }
   }
   const double half = SafeLog10(0.5);
-  const std::int32_t halves = out::Nearest(fr.in.scale.lifeSpan);
+  const std::int32_t halves = Nearest(fr.in.scale.lifeSpan);
   for (std::int32_t j = 1; j <= halves; ++j) {
     const double x = ((j + half) * fr.map.ux + 2000) * kMetafileStretch;
     if (!fr.grid || x <= kEmblemLeft) {
@@ -80,7 +83,7 @@ void DecadeLines(Frame& fr) {
 
 void LifeLabels(Frame& fr, FontRecord& font) {
   const DrawingSettings& d = fr.in.drawing;
-  for (std::int32_t j = out::Nearest(d.lifeAxisLower); j <= out::Nearest(d.lifeAxisUpper); ++j) {
+  for (std::int32_t j = Nearest(d.lifeAxisLower); j <= Nearest(d.lifeAxisUpper); ++j) {
     const double x = ((j - d.lifeAxisLower) * fr.map.ux + 2200) * kMetafileStretch;
     fr.surface.TextOut(out::At(x, -8570), "10", TextAlign::Right);
     font->height = -350;
@@ -108,15 +111,23 @@ void HorizontalLine(Frame& fr, double y, bool extraValue = false) {
   }
 }
 
+// A whole number of MPa in decimal digits, a minus sign when negative ("-50", "0", "300").
+std::string FormatWhole(double value) {
+  std::array<char, 400> text{};
+  std::snprintf(text.data(), text.size(), "%.0f", value + 0.0);  // + 0.0 turns -0 into 0
+  return text.data();
+}
+
 void SemiLogStressLabels(Frame& fr) {
   const DrawingSettings& d = fr.in.drawing;
-  const std::int32_t step = fr.in.scale.stressStep;
-  if (step <= 0) return;  // no completed screen drawing: the export refuses before this
-  for (std::int32_t v = out::Nearest(d.stressAxisLower); v <= out::Nearest(d.stressAxisUpper);
-       v += step) {
+  const double step = fr.in.scale.stressStep;
+  const double first = std::nearbyint(d.stressAxisLower);
+  const double count = StressTickCount(first, std::nearbyint(d.stressAxisUpper), step);
+  for (double k = 0; k < count; ++k) {
+    const double v = first + k * step;
     const double y = fr.map.Y(v);
     if (d.stressAxisLower < v && v < d.stressAxisUpper) HorizontalLine(fr, y);
-    fr.surface.TextOut(out::At(kLabelX, y + 262.5), std::to_string(v), TextAlign::Right);
+    fr.surface.TextOut(out::At(kLabelX, y + 262.5), FormatWhole(v), TextAlign::Right);
   }
 }
 
@@ -143,8 +154,7 @@ void DoubleLogLabels(Frame& fr) {
 void EmblemBox(DrawingSurface& surface, Colour background) {
   surface.SelectPen(out::SolidPen(0, background));
   surface.SelectBrush(Brush{background, false});
-  surface.Rectangle(
-      {out::Nearest(kEmblemLeft), -630, out::Nearest(kEmblemRight), out::Nearest(kEmblemBottom)});
+  surface.Rectangle({Nearest(kEmblemLeft), -630, Nearest(kEmblemRight), Nearest(kEmblemBottom)});
   surface.SelectPen(out::SolidPen(0, kBlack));
   surface.SelectBrush(Brush{kBlack, false});
   surface.Ellipse({11500, -730, 12455, -1630});
@@ -182,8 +192,7 @@ void DrawMetafileFrame(DrawingSurface& surface, const MetafileInputs& in) {
   // 1. Plotting area.
   surface.SelectPen(frame);
   surface.SelectBrush(Brush{d.backgroundColour, false});
-  surface.Rectangle(
-      {out::Nearest(kLeft), out::Nearest(kTop), out::Nearest(kRight), out::Nearest(kBottom)});
+  surface.Rectangle({Nearest(kLeft), Nearest(kTop), Nearest(kRight), Nearest(kBottom)});
 
   // 2. Watermark under everything that follows.
   if (in.settings.ignoreStressRange || in.settings.ignoreDataCount) {

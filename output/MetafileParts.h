@@ -1,15 +1,12 @@
 // Small pieces shared by the metafile's frame and its points and curves.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
+#include "render/DeviceCoordinate.h"
 #include "render/DrawingSurface.h"
 
 namespace sn::out {
-
-// The nearest integer, halves to even, as every coordinate is taken when it is drawn.
-inline std::int32_t Nearest(double v) { return static_cast<std::int32_t>(std::nearbyint(v)); }
 
 inline Point At(double x, double y) { return {Nearest(x), Nearest(y)}; }
 

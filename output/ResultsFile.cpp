@@ -2,6 +2,7 @@
 #include "output/ResultsFile.h"
 
 #include <cmath>
+#include <functional>
 
 #include "output/CodePage932.h"
 #include "output/FileReplace.h"
@@ -55,51 +56,70 @@ std::string DataLine(std::int32_t row, double stress, double cycles, std::string
 
 }  // namespace
 
-std::string ResultsFileText(const TestDataSet& data,
-                            const AnalysisSettings& settings,
-                            const FitResult& result) {
+namespace {
+
+// The "0.0000E+0" form of a result, or nothing where the value is not finite: the result window
+// leaves such a field empty, and the file shows what the window shows.
+std::string ResultText(double value) {
+  return std::isfinite(value) ? out::FormatResult(value) : std::string();
+}
+
+// Hands the file's lines in UTF-8, each with its CR LF, one at a time to put.
+void ProduceResultsLines(const TestDataSet& data,
+                         const AnalysisSettings& settings,
+                         const FitResult& result,
+                         const std::function<void(const std::string&)>& put) {
   const bool fatigueLimitModel = settings.modelWord.find("hyperbola") != std::string::npos ||
                                  settings.modelWord.find("bilinear") != std::string::npos;
-  std::string text = PrintLine()
-                         .Put(" No.")
-                         .NextZone()
-                         .Put("S(Y)")
-                         .NextZone()
-                         .Put("     Nf(X)")
-                         .NextZone()
-                         .Put("            RunOut Used")
-                         .Text();
+  put(PrintLine()
+          .Put(" No.")
+          .NextZone()
+          .Put("S(Y)")
+          .NextZone()
+          .Put("     Nf(X)")
+          .NextZone()
+          .Put("            RunOut Used")
+          .Text());
   std::int32_t row = 0;
   for (std::int32_t i = 1; i <= data.brokenCount; ++i) {
-    text += DataLine(++row, data.brokenStress[i], data.brokenCycles[i], "       *");
+    put(DataLine(++row, data.brokenStress[i], data.brokenCycles[i], "       *"));
   }
   for (std::int32_t j = 1; j <= data.runOutCount; ++j) {
     const bool used = !fatigueLimitModel && data.runOutCycles[j] >= kLongRunOutCycles;
-    text += DataLine(++row, data.runOutStress[j], data.runOutCycles[j], used ? "R      *" : "R");
+    put(DataLine(++row, data.runOutStress[j], data.runOutCycles[j], used ? "R      *" : "R"));
   }
-  text += Line("");
-  text += Line(settings.modelName);
-  text += Line(result.equationText);
-  text += PrintLine()
-              .Put("RES = ")
-              .Put(out::FormatResult(result.res))
-              .NextZone()
-              .Put("RES/解析データ数 = ")
-              .Put(out::FormatResult(result.res / result.fitCount))
-              .Text();
+  put(Line(""));
+  put(Line(settings.modelName));
+  put(Line(result.equationText));
+  put(PrintLine()
+          .Put("RES = ")
+          .Put(ResultText(result.res))
+          .NextZone()
+          .Put("RES/解析データ数 = ")
+          .Put(ResultText(result.res / result.fitCount))
+          .Text());
   if (fatigueLimitModel) {
-    text += PrintLine()
-                .Put("疲労限度 = ")
-                .Put(out::PrintedNumber(settings.fatigueLimit))
-                .Put(" (MPa)")
-                .Text();
-    text += PrintLine()
-                .Put("限界繰返し数 = ")
-                .Put(out::FormatResult(std::pow(10.0, result.shownKneeLogCycles)))
-                .Text();
+    put(PrintLine()
+            .Put("疲労限度 = ")
+            .Put(out::PrintedNumber(settings.fatigueLimit))
+            .Put(" (MPa)")
+            .Text());
+    put(PrintLine()
+            .Put("限界繰返し数 = ")
+            .Put(ResultText(std::pow(10.0, result.shownKneeLogCycles)))
+            .Text());
   }
-  text += Line("");
-  text += PrintLine().Put("標準偏差 = ").Put(out::FormatResult(result.standardDeviation)).Text();
+  put(Line(""));
+  put(PrintLine().Put("標準偏差 = ").Put(ResultText(result.standardDeviation)).Text());
+}
+
+}  // namespace
+
+std::string ResultsFileText(const TestDataSet& data,
+                            const AnalysisSettings& settings,
+                            const FitResult& result) {
+  std::string text;
+  ProduceResultsLines(data, settings, result, [&text](const std::string& line) { text += line; });
   return text;
 }
 
@@ -116,12 +136,14 @@ bool SaveResultsFile(const std::string& path,
     ui.ShowMessage(kMsgNoRegressionCurve, MessageIcon::None, MessageButtons::Ok);
     return false;
   }
+  // Converted and written line by line: a file of a million specimens never lies in memory whole.
   std::string reason;
-  if (!out::ReplaceFileContents(path, out::ToCodePage932(ResultsFileText(data, settings, result)),
-                                reason)) {
-    const std::string message = std::string(kMsgResultsNotWritten) + std::string(kLineBreak) +
-                                path + std::string(kLineBreak) + reason;
-    ui.ShowMessage(message, MessageIcon::None, MessageButtons::Ok);
+  const auto produce = [&](const out::ByteSink& sink) {
+    ProduceResultsLines(data, settings, result,
+                        [&sink](const std::string& line) { sink(out::ToCodePage932(line)); });
+  };
+  if (!out::ReplaceFileWith(path, produce, reason)) {
+    out::ReportWriteFailure(kMsgResultsNotWritten, path, reason, ui);
     return false;
   }
   return true;

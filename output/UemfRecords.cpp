@@ -112,7 +112,8 @@ std::string ExtTextOutA(Point reference,
   std::vector<char> text(bytes.begin(), bytes.end());
   text.push_back('\0');
   std::vector<std::uint32_t> dx(advances.begin(), advances.end());
-  dx.resize(bytes.size(), 0);
+  // libUEMF refuses a missing advance array, which an empty text would otherwise give.
+  dx.resize(std::max<std::size_t>(bytes.size(), 1), 0);
   const U_RECTL noRect{0, 0, -1, -1};
   char* body = emrtext_set(PointL(reference), static_cast<U_NUM_STR>(bytes.size()), 1, text.data(),
                            U_ETO_NONE, noRect, dx.data());

@@ -309,6 +309,10 @@ std::vector<CurveSegment> SampleHyperbolaPsnCurve(const CurveInputs& in,
   return SamplePsnTrace(CurveFamily::Hyperbola, in, delta, trace);
 }
 
+double ModelCurveStress(CurveFamily family, const CurveInputs& in, double life) {
+  return ModelCurve(family, in).F(life);
+}
+
 std::vector<CurveSegment> SampleRegressionCurve(const TestDataSet& data,
                                                 const AnalysisSettings& settings,
                                                 const DrawingSettings& drawing,

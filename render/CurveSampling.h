@@ -101,6 +101,11 @@ std::vector<CurveSegment> SampleHyperbolaPsnCurve(const CurveInputs& in,
                                                   double delta,
                                                   CurveTrace& trace);
 
+// The model function f of family at life x (log10 cycles), in the stress coordinate of the axes:
+// what the drawers sample, without their clipping. Throws ArithmeticFault or LogDomainError
+// where the function cannot be evaluated.
+double ModelCurveStress(CurveFamily family, const CurveInputs& in, double life);
+
 // The fitted curve of settings.modelName's family; empty for an unknown model name.
 std::vector<CurveSegment> SampleRegressionCurve(const TestDataSet& data,
                                                 const AnalysisSettings& settings,

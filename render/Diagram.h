@@ -52,8 +52,8 @@ struct Diagram {
 // Clears the canvas, chooses the axis limits (automatic, or the manual texts), writes
 // drawing.lifeAxis* and stressAxis*, fixes the scale and draws the plotting area, emblem, ticks,
 // labels, designation, watermark and axis titles. A manual limit of 0 or less on a logarithmic
-// axis, or a life or stress span of 0 or less, sets drawing.scaleState to "bad" and leaves the
-// canvas cleared and nothing more.
+// axis, a life or stress span of 0 or less, or limits that AxisLimitsDrawable refuses set
+// drawing.scaleState to "bad" and leave the canvas cleared and nothing more.
 void DrawFrame(Diagram& d);
 
 // One marker per broken specimen and an arrow with a marker per run-out, at the present limits.
@@ -83,6 +83,19 @@ std::optional<double> ParseLifeLimitText(std::string_view text);
 // A manual stress limit as typed: an ordinary decimal number with optional sign, fraction and
 // exponent, blanks around it allowed; nullopt otherwise.
 std::optional<double> ParseStressLimitText(std::string_view text);
+
+// The most ticks or labels one axis may carry; limits that would need more are a bad scale.
+inline constexpr double kMaxAxisTicks = 1000;
+
+// The ticks of a linear stress axis from first every step MPa while at most last:
+// floor((last - first) / step) + 1, or 0 when last is below first or step is not positive.
+double StressTickCount(double first, double last, double step);
+
+// True when the axis limits in drawing can be drawn: all four finite, at most kMaxAxisTicks
+// decades on the life axis, and on the stress axis a tick step that fits a 32-bit stressStep with
+// at most kMaxAxisTicks ticks (semi-logarithmic) or labels within the whole numbers of 64 bits
+// (double-logarithmic).
+bool AxisLimitsDrawable(const DrawingSettings& drawing, bool doubleLog);
 
 // The labelled values of a double-logarithmic stress axis, in drawing order.
 enum class StressLabelKind {

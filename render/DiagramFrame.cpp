@@ -24,12 +24,19 @@ std::array<double, 11> DecadePlaces() {
   return t;
 }
 
+// Whole numbers of MPa are held as 64-bit integers up to this value.
+constexpr double kWholeValueLimit = 9.0e18;
+
 // A whole number of MPa held as a 64-bit integer; beyond its range the value saturates.
 std::int64_t WholeValue(double value) {
-  constexpr double kLimit = 9.0e18;
   if (std::isnan(value)) return 0;
-  return static_cast<std::int64_t>(std::clamp(std::nearbyint(value), -kLimit, kLimit));
+  return static_cast<std::int64_t>(
+      std::clamp(std::nearbyint(value), -kWholeValueLimit, kWholeValueLimit));
 }
+
+// The tick step of a linear stress axis spanning n whole MPa: the smallest multiple of 50 MPa
+// that gives at most five whole steps, i.e. 50 x (n div 300 + 1).
+double SemiLogStressStep(double n) { return n < 0 ? 50 : 50 * (std::trunc(n / 300) + 1); }
 
 // The first j with floor(t) + T(j) > t.
 int FirstPlaceAbove(const std::array<double, 11>& places, double t) {
@@ -112,10 +119,8 @@ void SemiLogStressLimits(const TestDataSet& data,
       limits.stressUpper = *value;
     }
   }
-  // The tick step: the smallest multiple of 50 MPa that gives at most five whole steps, i.e.
-  // 50 x (n div 300 + 1) for a span of n MPa.
   const double n = std::nearbyint(limits.stressUpper - limits.stressLower);
-  const double step = n < 0 ? 50 : 50 * (std::trunc(n / 300) + 1);
+  const double step = SemiLogStressStep(n);
   constexpr double kMax = std::numeric_limits<std::int32_t>::max();
   scale.stressStep = static_cast<std::int32_t>(std::min(step, kMax));
   scale.stressIntervals = static_cast<std::int32_t>(std::clamp(std::trunc(n / step), -kMax, kMax));
@@ -216,8 +221,12 @@ void DrawSemiLogStressTicks(Diagram& d, double f, double labelX) {
     canvas.PrintNumber(labelX, lower + 0.025 * span, lower);
     first = 50 * (std::floor(lower / 50) + 1);
   }
-  const double top = std::nearbyint(upper);
-  for (double v = std::nearbyint(first); v <= top; v += d.scale.stressStep) {
+  // Counted, not stepped until the top: a step below the spacing of doubles at huge stresses
+  // would not advance.
+  const double step = d.scale.stressStep;
+  const double count = StressTickCount(std::nearbyint(first), std::nearbyint(upper), step);
+  for (double k = 0; k < count; ++k) {
+    const double v = std::nearbyint(first) + k * step;
     StressTick(d, f, v);
     canvas.PrintNumber(labelX, v + 0.025 * (upper - first), v);
     last = v;
@@ -310,6 +319,28 @@ std::optional<double> ParseLifeLimitText(std::string_view text) {
 
 std::optional<double> ParseStressLimitText(std::string_view text) { return ReadDecimal(text); }
 
+double StressTickCount(double first, double last, double step) {
+  if (!(step > 0) || !(last >= first)) return 0;
+  return std::floor((last - first) / step) + 1;
+}
+
+bool AxisLimitsDrawable(const DrawingSettings& drawing, bool doubleLog) {
+  const double lifeLower = drawing.lifeAxisLower;
+  const double lifeUpper = drawing.lifeAxisUpper;
+  const double stressLower = drawing.stressAxisLower;
+  const double stressUpper = drawing.stressAxisUpper;
+  for (const double limit : {lifeLower, lifeUpper, stressLower, stressUpper}) {
+    if (!std::isfinite(limit)) return false;
+  }
+  if (std::nearbyint(lifeUpper) - std::nearbyint(lifeLower) + 1 > kMaxAxisTicks) return false;
+  // The labels of a logarithmic stress axis are whole MPa held in 64 bits.
+  if (doubleLog) return stressUpper <= std::log10(kWholeValueLimit);
+  const double step = SemiLogStressStep(std::nearbyint(stressUpper - stressLower));
+  return step <= std::numeric_limits<std::int32_t>::max() &&
+         StressTickCount(std::nearbyint(stressLower), std::nearbyint(stressUpper), step) <=
+             kMaxAxisTicks;
+}
+
 std::vector<StressLabel> DoubleLogStressLabels(const DrawingSettings& drawing,
                                                const DiagramScale& scale) {
   std::vector<StressLabel> labels;
@@ -322,7 +353,7 @@ std::vector<StressLabel> DoubleLogStressLabels(const DrawingSettings& drawing,
   while (!(std::floor(lowerValue + 0.1) >= static_cast<double>(v))) {
     ++count;
     std::int64_t g = 1;
-    while (g * 10 < v) g *= 10;
+    while (g <= (v - 1) / 10) g *= 10;  // the largest 10^k below v, without overflowing g
     v = v % g == 0 ? v - g : v / g * g;
     if (drawing.manualScale && static_cast<double>(v) < scale.stressLimitValues.lower) {
       labels.push_back(
@@ -375,9 +406,11 @@ void DrawFrame(Diagram& d) {
   g.stressAxisLower = limits.stressLower;
   g.stressAxisUpper = limits.stressUpper;
 
-  // 6. Check: a reversed or empty axis, or a logarithm of nothing, draws no diagram.
+  // 6. Check: a reversed or empty axis, a logarithm of nothing, a limit beyond the doubles or an
+  // axis with more ticks than can be drawn (absurd data or manual limits) draws no diagram.
   scale.stressSpan = limits.stressUpper - limits.stressLower;
-  if (limits.rejected || !(scale.stressSpan > 0) || !(scale.lifeSpan > 0)) {
+  if (limits.rejected || !(scale.stressSpan > 0) || !(scale.lifeSpan > 0) ||
+      !AxisLimitsDrawable(g, doubleLog)) {
     g.scaleState = "bad";
     return;
   }

@@ -2,17 +2,17 @@
 #include "render/QImageSurface_qt.h"
 
 #include <QColor>
-#include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPen>
 #include <QPoint>
 #include <QPolygon>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
-#include <vector>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 
 namespace sn {
 
@@ -64,27 +64,56 @@ void Prepare(QPainter& painter) {
   painter.setRenderHint(QPainter::TextAntialiasing, false);
 }
 
-// A painter for a closed figure: the pen draws its outline and the brush fills it.
-void PrepareFigure(QPainter& painter, const Pen& pen, const Brush& brush) {
-  Prepare(painter);
-  painter.setPen(ToQPen(pen));
-  painter.setBrush(ToQBrush(brush));
-}
-
 // The box of a figure whose right and bottom edges are excluded: a one-pixel outline covers
 // left..right-1, and without outline the fill covers left..right-2.
-QRect FigureRect(const Box& box) {
-  return QRect(box.left, box.top, box.right - box.left - 1, box.bottom - box.top - 1);
+QRect FigureRect(Point topLeft, Point bottomRight) {
+  return QRect(topLeft.x, topLeft.y, bottomRight.x - topLeft.x - 1, bottomRight.y - topLeft.y - 1);
 }
+
+bool Thin(const Pen& pen) { return pen.width <= 1; }
+
+// Figures up to this size in pixels are stamped; the stamps kept are limited in number.
+constexpr std::int32_t kStampExtent = 64;
+constexpr std::size_t kMaxStamps = 4096;
+
+// The scratch image's margin around a figure's corners: room for a wide pen's round ends.
+std::int32_t MarginFor(const Pen& pen) { return std::max(pen.width, 1) + 2; }
 
 }  // namespace
 
-QImageSurface::QImageSurface(int width, int height) : image_(width, height, QImage::Format_RGB32) {
+std::size_t QImageSurface::FigureKeyHash::operator()(const FigureKey& key) const {
+  std::size_t h = static_cast<std::size_t>(key.figure) * 31u + key.count;
+  const auto mix = [&h](std::int64_t v) {
+    h ^= std::hash<std::int64_t>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  };
+  mix(static_cast<std::int64_t>(key.pen.style));
+  mix(key.pen.width);
+  mix(key.pen.colour);
+  mix(key.brush.colour);
+  mix(key.brush.hollow ? 1 : 0);
+  for (std::size_t i = 0; i < key.count; ++i) {
+    mix((static_cast<std::int64_t>(key.points[i].x) << 32) ^
+        static_cast<std::uint32_t>(key.points[i].y));
+  }
+  return h;
+}
+
+QImageSurface::QImageSurface(int width, int height, FigurePainting painting)
+    : image_(width, height, QImage::Format_RGB32),
+      painting_(painting),
+      qpen_(ToQPen(pen_)),
+      qbrush_(ToQBrush(brush_)) {
   image_.fill(Qt::white);
+}
+
+QImage& QImageSurface::Image() {
+  Forget();  // the caller may change the picture
+  return image_;
 }
 
 void QImageSurface::Resize(int width, int height) {
   if (width == image_.width() && height == image_.height()) return;
+  Forget();
   QImage resized(width, height, QImage::Format_RGB32);
   resized.fill(Qt::white);
   QPainter painter(&resized);
@@ -93,13 +122,28 @@ void QImageSurface::Resize(int width, int height) {
   image_ = resized;
 }
 
-void QImageSurface::Clear(Colour background) { image_.fill(ToQColor(background)); }
+void QImageSurface::Clear(Colour background) {
+  Forget();
+  image_.fill(ToQColor(background));
+}
 
-void QImageSurface::SelectPen(const Pen& pen) { pen_ = pen; }
+void QImageSurface::SelectPen(const Pen& pen) {
+  if (pen == pen_) return;
+  pen_ = pen;
+  qpen_ = ToQPen(pen);
+}
 
-void QImageSurface::SelectBrush(const Brush& brush) { brush_ = brush; }
+void QImageSurface::SelectBrush(const Brush& brush) {
+  if (brush == brush_) return;
+  brush_ = brush;
+  qbrush_ = ToQBrush(brush);
+}
 
-void QImageSurface::SelectFont(const LogicalFont& font) { font_ = font; }
+void QImageSurface::SelectFont(const LogicalFont& font) {
+  if (font == font_ && qfontReady_) return;
+  font_ = font;
+  qfontReady_ = false;  // made when text is drawn: a font needs the GUI application
+}
 
 void QImageSurface::SetTextColor(Colour colour) { textColour_ = colour; }
 
@@ -107,53 +151,192 @@ void QImageSurface::MoveTo(Point p) { position_ = p; }
 
 void QImageSurface::LineTo(Point p) {
   if (pen_.style != PenStyle::Null && !(p == position_)) {
-    // A one-pixel line starts on its first point and stops short of its last one whichever way
-    // it runs; the painter's own choice of which end to leave out depends on the direction, so
-    // both end pixels are set here.
-    const bool thin = pen_.width <= 1;
-    const bool lastInside = image_.valid(p.x, p.y);
-    const QRgb lastBefore = lastInside ? image_.pixel(p.x, p.y) : 0;
-    QPainter painter(&image_);
-    Prepare(painter);
-    painter.setPen(ToQPen(pen_));
-    painter.drawLine(QPoint(position_.x, position_.y), QPoint(p.x, p.y));
-    painter.end();
-    if (thin) {
-      if (image_.valid(position_.x, position_.y)) {
-        image_.setPixel(position_.x, position_.y, ToQColor(pen_.colour).rgb());
-      }
-      if (lastInside) image_.setPixel(p.x, p.y, lastBefore);
-    }
+    const std::array<Point, 2> line{position_, p};
+    DrawFigure(Figure::Line, line);
   }
   position_ = p;
 }
 
-void QImageSurface::Polygon(std::span<const Point> points) {
-  QPolygon polygon;
-  for (const Point& p : points) polygon << QPoint(p.x, p.y);
-  QPainter painter(&image_);
-  PrepareFigure(painter, pen_, brush_);
-  painter.drawPolygon(polygon);
-}
+void QImageSurface::Polygon(std::span<const Point> points) { DrawFigure(Figure::Polygon, points); }
 
 void QImageSurface::Rectangle(const Box& box) {
-  QPainter painter(&image_);
-  PrepareFigure(painter, pen_, brush_);
-  painter.drawRect(FigureRect(box));
+  const std::array<Point, 2> corners{Point{box.left, box.top}, Point{box.right, box.bottom}};
+  DrawFigure(Figure::Rectangle, corners);
 }
 
 void QImageSurface::Ellipse(const Box& box) {
-  QPainter painter(&image_);
-  PrepareFigure(painter, pen_, brush_);
-  painter.drawEllipse(FigureRect(box));
+  const std::array<Point, 2> corners{Point{box.left, box.top}, Point{box.right, box.bottom}};
+  DrawFigure(Figure::Ellipse, corners);
+}
+
+void QImageSurface::DrawFigure(Figure figure, std::span<const Point> points) {
+  if (painting_ == FigurePainting::Stamped && PaintStamped(figure, points)) return;
+  Forget();
+  PaintDirect(image_, figure, points, pen_, qpen_, qbrush_);
+}
+
+void QImageSurface::PaintDirect(QImage& image,
+                                Figure figure,
+                                std::span<const Point> points,
+                                const Pen& pen,
+                                const QPen& qpen,
+                                const QBrush& qbrush) {
+  QPainter painter(&image);
+  Prepare(painter);
+  painter.setPen(qpen);
+  switch (figure) {
+    case Figure::Line: {
+      // A one-pixel line starts on its first point and stops short of its last one whichever way
+      // it runs; the painter's own choice of which end to leave out depends on the direction, so
+      // both end pixels are set here.
+      const Point from = points[0];
+      const Point to = points[1];
+      const bool lastInside = image.valid(to.x, to.y);
+      const QRgb lastBefore = lastInside ? image.pixel(to.x, to.y) : 0;
+      painter.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+      painter.end();
+      if (Thin(pen)) {
+        if (image.valid(from.x, from.y)) image.setPixel(from.x, from.y, ToQColor(pen.colour).rgb());
+        if (lastInside) image.setPixel(to.x, to.y, lastBefore);
+      }
+      return;
+    }
+    case Figure::Polygon: {
+      QPolygon polygon;
+      polygon.reserve(static_cast<qsizetype>(points.size()));
+      for (const Point& p : points) polygon << QPoint(p.x, p.y);
+      painter.setBrush(qbrush);
+      painter.drawPolygon(polygon);
+      return;
+    }
+    case Figure::Rectangle:
+      painter.setBrush(qbrush);
+      painter.drawRect(FigureRect(points[0], points[1]));
+      return;
+    case Figure::Ellipse:
+      painter.setBrush(qbrush);
+      painter.drawEllipse(FigureRect(points[0], points[1]));
+      return;
+  }
+}
+
+bool QImageSurface::PaintStamped(Figure figure, std::span<const Point> points) {
+  if (points.empty() || points.size() > FigureKey::kMaxPoints) return false;
+  FigureKey key;
+  key.figure = figure;
+  key.count = static_cast<std::uint8_t>(points.size());
+  key.pen = pen_;
+  key.brush = figure == Figure::Line ? Brush{} : brush_;
+  const Point anchor = points[0];
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    // Corners far apart, or far off the image, are left to the painter.
+    const std::int64_t dx = static_cast<std::int64_t>(points[i].x) - anchor.x;
+    const std::int64_t dy = static_cast<std::int64_t>(points[i].y) - anchor.y;
+    if (std::abs(dx) > kStampExtent || std::abs(dy) > kStampExtent) return false;
+    key.points[i] = Point{static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy)};
+  }
+  const Stamp* stamp = lastKeyStamp_;
+  if (stamp == nullptr || !(key == lastKey_)) {
+    stamp = &StampFor(key);
+    lastKey_ = key;
+    lastKeyStamp_ = stamp;
+  }
+  if (!stamp->usable) return false;
+  // Only a stamp that lies wholly inside the image, margin included, is copied: at the edge the
+  // painter clips, and its clipped figure is its own.
+  if (static_cast<std::int64_t>(anchor.x) + stamp->left < 0 ||
+      static_cast<std::int64_t>(anchor.y) + stamp->top < 0 ||
+      static_cast<std::int64_t>(anchor.x) + stamp->right > image_.width() ||
+      static_cast<std::int64_t>(anchor.y) + stamp->bottom > image_.height()) {
+    return false;
+  }
+  if (stamp == lastStamp_ && anchor == lastAnchor_) return true;
+  Blit(*stamp, anchor);
+  lastStamp_ = stamp;
+  lastAnchor_ = anchor;
+  return true;
+}
+
+const QImageSurface::Stamp& QImageSurface::StampFor(const FigureKey& key) {
+  auto found = stamps_.find(key);
+  if (found != stamps_.end()) return found->second;
+  if (stamps_.size() >= kMaxStamps) {
+    stamps_.clear();
+    lastStamp_ = nullptr;
+    lastKeyStamp_ = nullptr;
+  }
+  Stamp& stamp = stamps_[key];
+
+  // The figure is painted on a transparent scratch image by the same code as on the canvas,
+  // its anchor at (margin - left, margin - top); every opaque pixel is one the figure sets.
+  std::int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+  for (std::size_t i = 0; i < key.count; ++i) {
+    minX = std::min(minX, key.points[i].x);
+    minY = std::min(minY, key.points[i].y);
+    maxX = std::max(maxX, key.points[i].x);
+    maxY = std::max(maxY, key.points[i].y);
+  }
+  const std::int32_t margin = MarginFor(key.pen);
+  stamp.left = minX - margin;
+  stamp.top = minY - margin;
+  stamp.right = maxX + margin + 1;
+  stamp.bottom = maxY + margin + 1;
+  const int width = stamp.right - stamp.left;
+  const int height = stamp.bottom - stamp.top;
+
+  QImage pixels(width, height, QImage::Format_ARGB32_Premultiplied);
+  pixels.fill(Qt::transparent);
+  std::array<Point, FigureKey::kMaxPoints> at{};
+  for (std::size_t i = 0; i < key.count; ++i) {
+    at[i] = Point{key.points[i].x - stamp.left, key.points[i].y - stamp.top};
+  }
+  PaintDirect(pixels, key.figure, std::span<const Point>(at.data(), key.count), key.pen,
+              ToQPen(key.pen), ToQBrush(key.brush));
+
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+    for (int x = 0; x < width; ++x) {
+      if (qAlpha(row[x]) == 0) continue;
+      // A pixel that is not wholly set, or one on the scratch image's edge, would not copy true.
+      if (qAlpha(row[x]) != 255 || x == 0 || y == 0 || x == width - 1 || y == height - 1) {
+        stamp.runs.clear();
+        stamp.colours.clear();
+        stamp.usable = false;
+        return stamp;
+      }
+      if (stamp.runs.empty() || stamp.runs.back().dy != y + stamp.top ||
+          stamp.runs.back().dx + stamp.runs.back().length != x + stamp.left) {
+        stamp.runs.push_back(Stamp::Run{x + stamp.left, y + stamp.top, 0,
+                                        static_cast<std::int32_t>(stamp.colours.size())});
+      }
+      stamp.runs.back().length += 1;
+      stamp.colours.push_back(row[x] | 0xFF000000u);
+    }
+  }
+  stamp.usable = true;
+  return stamp;
+}
+
+void QImageSurface::Blit(const Stamp& stamp, Point anchor) {
+  uchar* bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  for (const Stamp::Run& run : stamp.runs) {
+    auto* row = reinterpret_cast<QRgb*>(bits + stride * (anchor.y + run.dy));
+    std::memcpy(row + anchor.x + run.dx, stamp.colours.data() + run.first,
+                static_cast<std::size_t>(run.length) * sizeof(QRgb));
+  }
 }
 
 void QImageSurface::TextOut(Point p, std::string_view text, TextAlign align) {
+  Forget();
   const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  const QFont font = ToQFont(font_);
   QPainter painter(&image_);
   Prepare(painter);
-  painter.setFont(font);
+  if (!qfontReady_) {
+    qfont_ = ToQFont(font_);
+    qfontReady_ = true;
+  }
+  painter.setFont(qfont_);
   painter.setPen(ToQColor(textColour_));
   painter.setBackgroundMode(Qt::TransparentMode);
   const QFontMetrics metrics = painter.fontMetrics();

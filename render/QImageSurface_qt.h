@@ -2,24 +2,47 @@
 // (no anti-aliasing) with QPainter. Qt 6 Gui.
 #pragma once
 
+#include <QBrush>
+#include <QFont>
 #include <QImage>
+#include <QPen>
+#include <QRgb>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "render/DrawingSurface.h"
 
 namespace sn {
 
+// How the surface puts small figures and short lines on the image.
+enum class FigurePainting {
+  Stamped,  // painted once per shape, pen and brush into a stamp, then copied pixel for pixel
+  Direct    // painted by QPainter every time: the plain reference drawing
+};
+
 // The device operations on an RGB32 image that the surface owns. The picture persists between
 // drawings until Clear; Resize keeps it and fills the new area white. Text is UTF-8; the faces
 // "Times New Roman" and "Arial" are drawn with their metric twins Liberation Serif and Liberation
 // Sans, Japanese characters with IPA Gothic.
+//
+// A diagram of many specimens draws the same few markers and arrow strokes thousands of times.
+// Without anti-aliasing QPainter sets whole pixels, and a figure with integer corners moved by
+// whole pixels sets the same pixels moved by as much, so each small figure is painted once into
+// a stamp and then copied; figures near the image's edge, where clipping comes in, and large
+// ones are painted directly. Copying the same stamp to the same place twice in a row changes
+// nothing, so the second copy is left out.
 class QImageSurface : public DrawingSurface {
  public:
-  explicit QImageSurface(int width = 389, int height = 317);
+  explicit QImageSurface(int width = 389,
+                         int height = 317,
+                         FigurePainting painting = FigurePainting::Stamped);
 
-  QImage& Image() { return image_; }
+  QImage& Image();
   const QImage& Image() const { return image_; }
   void Resize(int width, int height);
 
@@ -36,12 +59,68 @@ class QImageSurface : public DrawingSurface {
   void TextOut(Point p, std::string_view text, TextAlign align) override;
 
  private:
+  enum class Figure : std::uint8_t { Line, Polygon, Rectangle, Ellipse };
+
+  // A small figure with its corners relative to its anchor (a line's start, a polygon's first
+  // corner, a box's top-left corner), and the pen and brush it is drawn with.
+  struct FigureKey {
+    static constexpr std::size_t kMaxPoints = 4;
+    Figure figure{Figure::Line};
+    std::uint8_t count{0};
+    Pen pen;
+    Brush brush;
+    std::array<Point, kMaxPoints> points{};
+    friend bool operator==(const FigureKey&, const FigureKey&) = default;
+  };
+  struct FigureKeyHash {
+    std::size_t operator()(const FigureKey& key) const;
+  };
+
+  // The pixels a figure sets, as horizontal runs relative to the anchor; empty when the figure
+  // cannot be stamped (its pixels reach the edge of the scratch image).
+  struct Stamp {
+    struct Run {
+      std::int32_t dx;      // first pixel of the run, right of the anchor
+      std::int32_t dy;      // row, below the anchor
+      std::int32_t length;  // pixels
+      std::int32_t first;   // index of its first colour in colours
+    };
+    bool usable{false};
+    std::int32_t left{0}, top{0}, right{0}, bottom{0};  // the scratch box, anchor-relative
+    std::vector<Run> runs;
+    std::vector<QRgb> colours;
+  };
+
+  // Draws a figure with points in image coordinates on image, directly with a painter.
+  static void PaintDirect(QImage& image,
+                          Figure figure,
+                          std::span<const Point> points,
+                          const Pen& pen,
+                          const QPen& qpen,
+                          const QBrush& qbrush);
+  // Draws a figure through its stamp where it can; false when it must be painted directly.
+  bool PaintStamped(Figure figure, std::span<const Point> points);
+  const Stamp& StampFor(const FigureKey& key);
+  void Blit(const Stamp& stamp, Point anchor);
+  void DrawFigure(Figure figure, std::span<const Point> points);
+  void Forget() { lastStamp_ = nullptr; }  // the image changed in another way
+
   QImage image_;
+  FigurePainting painting_;
   Pen pen_;
   Brush brush_;
+  QPen qpen_;
+  QBrush qbrush_;
   LogicalFont font_;
+  QFont qfont_;
+  bool qfontReady_{false};
   Colour textColour_{kBlack};
   Point position_;
+  std::unordered_map<FigureKey, Stamp, FigureKeyHash> stamps_;
+  FigureKey lastKey_;
+  const Stamp* lastKeyStamp_{nullptr};  // stamp of lastKey_, to skip the lookup of a repeat
+  const Stamp* lastStamp_{nullptr};     // the stamp copied last, if nothing was drawn since
+  Point lastAnchor_;
 };
 
 }  // namespace sn

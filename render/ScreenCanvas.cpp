@@ -11,20 +11,10 @@ namespace sn {
 
 namespace {
 
-// Device coordinates are held within this range; far-off points (a specimen far outside a manual
-// scale) still land off the canvas, where the surface clips them.
-constexpr double kCoordinateLimit = 1 << 30;
-
 // 96 pixels per inch, 72 points per inch: the screen at 15 twips per pixel.
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
 
 }  // namespace
-
-std::int32_t Nearest(double value) {
-  if (std::isnan(value)) return 0;
-  const double r = std::nearbyint(value);
-  return static_cast<std::int32_t>(std::clamp(r, -kCoordinateLimit, kCoordinateLimit));
-}
 
 ScreenCanvas::ScreenCanvas(DrawingSurface& device, std::int32_t width, std::int32_t height)
     : device_(device),

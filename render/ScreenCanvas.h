@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/Records.h"
+#include "render/DeviceCoordinate.h"
 #include "render/DrawingSurface.h"
 
 namespace sn {
@@ -101,9 +102,5 @@ class ScreenCanvas {
   Colour backColour_{kWhite};
   double fontSize_{10.0};
 };
-
-// The nearest integer, halves to even, as every pixel coordinate, tick and line width is taken.
-// Values beyond the range of a device coordinate are held at its ends.
-std::int32_t Nearest(double value);
 
 }  // namespace sn

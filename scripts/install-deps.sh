@@ -14,6 +14,12 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho  # Japanese text, half-width katakana included
   libuemf-dev                      # enhanced-metafile records
   libfontconfig-dev libfreetype-dev  # glyph widths for the metafile's text records
+  libzip-dev                       # unpacking Excel workbooks for the import
+  libxlsxwriter-dev pkg-config     # workbook fixtures written by the import tests
+  libboost-math-dev                # statistics: normal, Student t and non-central t quantiles
+  libeigen3-dev                    # statistics: the small matrices of the censored ML fit
+  qt6-svg-dev                      # the diagram as SVG (QSvgGenerator)
+  poppler-utils librsvg2-bin       # tests: render and read the PDF and SVG exports
 )
 if [ "${WITH_FUZZER:-0}" = 1 ]; then
   packages+=(clang-14 libclang-rt-14-dev)  # libFuzzer for the reader's fuzz target

@@ -1,7 +1,10 @@
 // End-to-end tests of the windows: open a test-result file through the dialog, choose a model,
 // draw, read the result fields and save the three files; and the window changes the analysis
 // run asks for on its stops.
+#include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,6 +123,77 @@ class AnalysisFlowTest : public QObject {
     w.optBiLinear_Main->click();
     w.cmdDraw_Main->click();
     QVERIFY(QRegularExpression(QStringLiteral("^\\d+$")).match(h.draw().Text7->text()).hasMatch());
+  }
+
+  void BadScalesReturnToTheDisplayTab_data() {
+    QTest::addColumn<QString>("lifeLower");
+    QTest::addColumn<QString>("lifeUpper");
+    QTest::addColumn<QString>("stressLower");
+    QTest::addColumn<QString>("stressUpper");
+    QTest::addColumn<bool>("hugeSpecimen");
+    QTest::newRow("specimen at 1e16 MPa") << ""
+                                          << ""
+                                          << ""
+                                          << "" << true;
+    QTest::newRow("upper life 1e400") << "1e4"
+                                      << "1e400"
+                                      << "100"
+                                      << "500" << false;
+    QTest::newRow("stress 0 to 1e20") << "1e4"
+                                      << "1e8"
+                                      << "0"
+                                      << "1e20" << false;
+    QTest::newRow("stress -1e20 to 500") << "1e4"
+                                         << "1e8"
+                                         << "-1e20"
+                                         << "500" << false;
+    QTest::newRow("stress 100 to 1e308") << "1e4"
+                                         << "1e8"
+                                         << "100"
+                                         << "1e308" << false;
+    QTest::newRow("upper stress 1e30") << "1e4"
+                                       << "1e8"
+                                       << "100"
+                                       << "1e30" << false;
+  }
+
+  // Axis limits that cannot be drawn (absurd data, limits beyond the doubles or too far apart)
+  // end the run at once with the bad-scale message and turn the settings window to the display
+  // tab; the program goes on.
+  void BadScalesReturnToTheDisplayTab() {
+    QFETCH(QString, lifeLower);
+    QFETCH(QString, lifeUpper);
+    QFETCH(QString, stressLower);
+    QFETCH(QString, stressUpper);
+    QFETCH(bool, hugeSpecimen);
+    QTemporaryDir dir;
+    Harness h;
+    SettingsWindow& w = h.main();
+    if (hugeSpecimen) {
+      const QString path = dir.filePath(QStringLiteral("huge.txt"));
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("400,10000\n300,100000\n10000000000000000,1000000\n");
+      file.close();
+      h.Open(path);
+    } else {
+      h.Open(DataFile("specimens.txt"));
+      w.findChild<QAbstractButton*>(QStringLiteral("Option4"))->click();
+      w.findChild<QLineEdit*>(QStringLiteral("X_Low"))->setText(lifeLower);
+      w.findChild<QLineEdit*>(QStringLiteral("X_Up"))->setText(lifeUpper);
+      w.findChild<QLineEdit*>(QStringLiteral("Y_Low"))->setText(stressLower);
+      w.findChild<QLineEdit*>(QStringLiteral("Y_Up"))->setText(stressUpper);
+    }
+    w.optSemiLog_Main->click();
+    w.optLinear_Main->click();
+    QElapsedTimer timer;
+    timer.start();
+    w.cmdDraw_Main->click();
+    QVERIFY(timer.elapsed() < 20000);
+    QVERIFY(
+        h.messages.Texts().contains(QStringLiteral("X,Y軸の描画スケール設定に誤りがあります．")));
+    QVERIFY(!h.app->AnalysisCompleted());
+    QCOMPARE(w.SSTab1->currentIndex(), 5);
   }
 
   // No model chosen: the run turns the settings window to the model tab.

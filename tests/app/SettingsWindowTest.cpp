@@ -189,8 +189,8 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(h.session().data.fileTitle, std::string("specimens.txt"));
   }
 
-  // The Open button's dialog: the filter of data files first, empty initial name, the file must
-  // exist; a cancel changes nothing.
+  // The Open button's dialog: the filter of data files first, then CSV/TSV, workbooks and all
+  // files; empty initial name, the file must exist; a cancel changes nothing.
   void OpenDialogAndCancel() {
     Harness h;
     h.main().cmdOpen_Main->click();
@@ -198,8 +198,8 @@ class SettingsWindowTest : public QObject {
     const FileRequest& request = h.dialogs.asked[0].request;
     QVERIFY(h.dialogs.asked[0].kind == ScriptedDialogs::Kind::Open);
     QCOMPARE(request.filter,
-             QStringLiteral(
-                 "疲労試験結果データファイル(*.txt, *.dat)|*.txt;*.dat|すべてのファイル(*.*)|*.*"));
+             QStringLiteral("試験結果ファイル (*.txt *.dat)|*.txt;*.dat|CSV/TSV (*.csv *.tsv *.txt)|"
+                            "*.csv;*.tsv;*.txt|Excel (*.xlsx)|*.xlsx|すべてのファイル (*.*)|*.*"));
     QCOMPARE(request.filterIndex, 1);
     QVERIFY(request.initialName.isEmpty());
     QVERIFY(request.mustExist);

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,11 +54,14 @@ class Snfit : public ::testing::Test {
 
   fs::path Out(const std::string& name) const { return dir / name; }
 
-  // Runs snfit with these arguments (each single-quoted) and reads what it wrote.
-  Outcome Run(const std::vector<std::string>& args) const {
-    std::string command = "'" + std::string(SNFIT_PATH) + "'";
+  // Runs snfit with these arguments (each single-quoted) and reads what it wrote; shellBefore
+  // and shellAfter are shell text put before and after the command (limits, redirections).
+  Outcome Run(const std::vector<std::string>& args,
+              const std::string& shellBefore = "",
+              const std::string& shellAfter = "") const {
+    std::string command = shellBefore + "'" + std::string(SNFIT_PATH) + "'";
     for (const auto& a : args) command += " '" + a + "'";
-    command += " 2>'" + Out("stderr.txt").string() + "'";
+    command += " 2>'" + Out("stderr.txt").string() + "'" + shellAfter;
     Outcome outcome;
     const int raw = std::system(command.c_str());
     outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -224,6 +228,215 @@ TEST_F(Snfit, UsageErrorsAndFailedLoadsWriteNothing) {
     EXPECT_FALSE(fs::exists(Out("summary.json")));
     EXPECT_FALSE(fs::exists(Out("d.png")));
     EXPECT_FALSE(fs::exists(Out("d.dat")));
+  }
+}
+
+// The statistics options add every member they name to the summary, after a completed run.
+TEST_F(Snfit, StatisticsAddTheirMembers) {
+  const auto o = Run({"--axis", "semi", "--model", "linear", "--compare", "--ml", "--bounds",
+                      "tolerance", "--at-life", "1e6", "--json", Out("summary.json").string(),
+                      kData + "steel.dat"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const QJsonArray rows = o.summary["comparison"].toArray();
+  ASSERT_EQ(rows.size(), 8);
+  for (const char* key : {"modelName", "rangeOk", "countOk", "message", "coefB", "coefA", "levelE",
+                          "offsetD", "shapeC", "res", "fitCount", "standardDeviation",
+                          "kneeLife", "nb", "sse", "rmse", "p", "aic", "aicc", "deltaAicc",
+                          "weight", "rank"}) {
+    EXPECT_TRUE(rows[0].toObject().contains(key)) << key;
+  }
+  EXPECT_EQ(rows[0].toObject()["rank"].toInt(), 1);
+  const QJsonObject ml = o.summary["ml"].toObject();
+  for (const char* key : {"a", "b", "sigma", "seA", "seB", "seSigma", "logLikelihood",
+                          "iterations", "broken", "runOuts"}) {
+    EXPECT_TRUE(ml[key].isDouble()) << key;
+  }
+  EXPECT_EQ(ml["runOuts"].toInt(), 2);
+  const QJsonArray curves = ml["curves"].toArray();
+  ASSERT_EQ(curves.size(), 3);  // 50, then 10 and 90 with P-S-N off
+  EXPECT_EQ(curves[0].toObject()["probability"].toDouble(), 50);
+  const QJsonArray at = curves[0].toObject()["strengthAtLives"].toArray();
+  ASSERT_EQ(at.size(), 1);
+  EXPECT_EQ(at[0].toObject()["life"].toDouble(), 1e6);
+  const QJsonObject tolerance = o.summary["bounds"].toObject()["tolerance"].toObject();
+  EXPECT_EQ(tolerance["level"].toDouble(), 95);
+  EXPECT_EQ(tolerance["reliability"].toDouble(), 90);
+  const QJsonObject value = tolerance["valuesAtLives"].toArray()[0].toObject();
+  EXPECT_LT(value["lower"].toDouble(), value["upper"].toDouble());
+  EXPECT_TRUE(o.summary["statisticsMessages"].toArray().isEmpty());
+}
+
+// Without --overlay the statistics change no standard output; with it only the PNG and bitmap
+// change, while the metafile and the results file stay the standard's.
+TEST_F(Snfit, StatisticsLeaveTheStandardOutputsAlone) {
+  const auto outputs = [&](const std::string& tag) {
+    return std::vector<std::string>{"--png", Out(tag + ".png").string(), "--bmp",
+                                    Out(tag + ".bmp").string(), "--emf",
+                                    Out(tag + ".emf").string(), "--results",
+                                    Out(tag + ".dat").string()};
+  };
+  std::vector<std::string> base{"--axis", "double", "--model", "linear", "--psn", "1",
+                                kData + "steel.dat"};
+  auto plain = base, quiet = base, drawn = base;
+  const auto plainOut = outputs("plain"), quietOut = outputs("quiet"), drawnOut = outputs("drawn");
+  plain.insert(plain.end(), plainOut.begin(), plainOut.end());
+  quiet.insert(quiet.end(), quietOut.begin(), quietOut.end());
+  quiet.insert(quiet.end(), {"--compare", "--ml", "--bounds", "prediction"});
+  drawn.insert(drawn.end(), drawnOut.begin(), drawnOut.end());
+  drawn.insert(drawn.end(), {"--ml", "--bounds", "prediction", "--overlay"});
+  for (const auto& args : {plain, quiet, drawn}) ASSERT_EQ(Run(args).status, 0);
+  for (const char* ext : {".png", ".bmp", ".emf", ".dat"}) {
+    EXPECT_EQ(ReadFile(Out(std::string("quiet") + ext)), ReadFile(Out(std::string("plain") + ext)))
+        << ext;
+  }
+  EXPECT_NE(ReadFile(Out("drawn.png")), ReadFile(Out("plain.png")));
+  EXPECT_NE(ReadFile(Out("drawn.bmp")), ReadFile(Out("plain.bmp")));
+  EXPECT_EQ(ReadFile(Out("drawn.emf")), ReadFile(Out("plain.emf")));
+  EXPECT_EQ(ReadFile(Out("drawn.dat")), ReadFile(Out("plain.dat")));
+}
+
+// A statistics failure is reported in the summary and on standard error and exits with 1, also
+// when the standard's run completed; a malformed statistics value is a usage error.
+TEST_F(Snfit, StatisticsFailuresExitWithOne) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;  // a piece of the expected statistics message
+  };
+  const std::vector<Case> cases = {
+      {{"--model", "curve", "--bounds", "confidence"}, "直線モデル"},
+      {{"--model", "linear", "--bounds", "tolerance", "--reliability", "100"}, "信頼度"},
+      {{"--model", "linear", "--bounds", "confidence", "--confidence", "50"}, "信頼水準"},
+      {{"--model", "linear", "--ml", "--psn", "4", "--psn-prob", "100"}, "破壊確率"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--axis", "semi", "--json", Out("summary.json").string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back(kData + "steel.dat");
+    const auto o = Run(args);
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(o.summary["completed"].toBool());
+    const QJsonArray messages = o.summary["statisticsMessages"].toArray();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_NE(Text(messages[0]).find(c.message), std::string::npos) << Text(messages[0]);
+    EXPECT_NE(o.err.find(c.message), std::string::npos);
+  }
+  const auto o = Run({"--bounds", "widest", kData + "steel.dat"});
+  EXPECT_EQ(o.status, 2);
+}
+
+// Scales that cannot be drawn end the run at once with the bad-scale message and exit 1: a
+// specimen at 1e16 MPa, a life limit beyond the doubles, stress limits far apart.
+TEST_F(Snfit, BadScalesEndTheRunAtOnce) {
+  std::ofstream(Out("huge.dat")) << "400,10000\n300,100000\n10000000000000000,1000000\n";
+  const std::vector<std::vector<std::string>> cases = {
+      {Out("huge.dat").string()},
+      {"--scale", "1e4,1e400,100,500", kData + "linear.dat"},
+      {"--scale", "1e4,1e8,0,1e20", kData + "linear.dat"},
+      {"--scale", "1e4,1e8,-1e20,500", kData + "linear.dat"},
+      {"--scale", "1e4,1e8,100,1e308", kData + "linear.dat"},
+      {"--scale", "1e4,1e8,100,1e30", kData + "linear.dat"},
+  };
+  for (auto args : cases) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    args.insert(args.begin(), {"--axis", "semi", "--model", "linear", "--ignore-range",
+                               "--ignore-count", "--json", Out("summary.json").string(), "--png",
+                               Out("d.png").string(), "--emf", Out("d.emf").string()});
+    const auto start = std::chrono::steady_clock::now();
+    const auto o = Run(args);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("X,Y軸の描画スケール設定に誤りがあります．"), std::string::npos) << o.err;
+    EXPECT_FALSE(o.summary["completed"].toBool());
+  }
+}
+
+// The PNG and the JSON summary are written like the other outputs: a write that fails (a full
+// device, a disk that fills up, standard output on a full device) is reported with the path
+// and the cause and exits with 1; an earlier file stays whole and no partial file is left.
+TEST_F(Snfit, FailedWritesAreReportedAndKeepEarlierFiles) {
+  const std::vector<std::string> run = {"--axis", "semi", "--model", "linear",
+                                        kData + "linear.dat"};
+  const auto with = [&run](std::vector<std::string> more) {
+    more.insert(more.end(), run.begin(), run.end());
+    return more;
+  };
+  for (const char* option : {"--png", "--json"}) {
+    SCOPED_TRACE(option);
+    const auto o = Run(with({option, "/dev/full"}));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("作成に失敗しました。 / /dev/full / ディスクの空き容量が不足しています｡"),
+              std::string::npos)
+        << o.err;
+  }
+  {
+    const auto o = Run(with({"--json", "-"}), "", " >/dev/full");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("作成に失敗しました。 / 標準出力 / ディスクの空き容量が不足しています｡"),
+              std::string::npos)
+        << o.err;
+  }
+
+  const auto files = with({"--png", Out("d.png").string(), "--json", Out("d.json").string()});
+  ASSERT_EQ(Run(files).status, 0);
+  const std::string png = ReadFile(Out("d.png"));
+  const std::string json = ReadFile(Out("d.json"));
+  ASSERT_GT(png.size(), 1024u);
+  ASSERT_GT(json.size(), 1024u);
+  // A file-size limit of 1 KiB stands for a disk that fills up during the writes.
+  const auto o = Run(files, "trap '' XFSZ; ulimit -f 1; ");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find(Out("d.png").string() + " / ディスクの空き容量が不足しています｡"),
+            std::string::npos)
+      << o.err;
+  EXPECT_NE(o.err.find(Out("d.json").string() + " / ディスクの空き容量が不足しています｡"),
+            std::string::npos)
+      << o.err;
+  EXPECT_EQ(ReadFile(Out("d.png")), png);
+  EXPECT_EQ(ReadFile(Out("d.json")), json);
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A run without an image output paints nothing, yet its summary is byte for byte that of a run
+// that paints: on every fixture, model and axis, each marker shape and both frames.
+TEST_F(Snfit, SummaryIsTheSameWithoutAnImage) {
+  const char* const files[] = {"linear.dat",    "curve.dat",  "bilinear.dat",
+                               "hyperbola.dat", "narrow.dat", "steel.dat"};
+  const char* const models[] = {"linear", "curve", "bilinear", "hyperbola"};
+  int i = 0;
+  for (const char* file : files) {
+    for (const char* axis : {"semi", "double"}) {
+      for (const char* model : models) {
+        ++i;
+        const std::string psn = std::to_string(1 + i % 5);
+        const std::string marker = std::to_string(i % 5);
+        const std::string frame = i % 2 == 0 ? "FT1" : "FT2";
+        // clang-format off
+        const std::vector<std::string> args = {"--axis", axis, "--model", model, "--psn", psn,
+            "--marker", marker, "--frame", frame, "--ignore-count", "--fatigue-limit", "260",
+            kData + file};
+        // clang-format on
+        SCOPED_TRACE(std::string(file) + " " + axis + " " + model);
+        std::vector<std::string> painted = args;
+        painted.insert(painted.end(),
+                       {"--json", Out("painted.json").string(), "--png", Out("d.png").string()});
+        std::vector<std::string> blank = args;
+        blank.insert(blank.end(), {"--json", Out("blank.json").string()});
+        const auto withImage = Run(painted);
+        const auto without = Run(blank);
+        EXPECT_EQ(without.status, withImage.status);
+        EXPECT_EQ(without.err, withImage.err);
+        const std::string summary = ReadFile(Out("painted.json"));
+        EXPECT_NE(summary.find("\"stressLabels\""), std::string::npos);
+        EXPECT_EQ(ReadFile(Out("blank.json")), summary);
+      }
+    }
   }
 }
 

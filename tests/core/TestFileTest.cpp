@@ -422,6 +422,39 @@ TEST_F(Reader, UnreadableFile) {
   ExpectSameRecords(data, before);
 }
 
+// Specimens added from memory take the same path as a file's records: after a first file, the
+// same second file and the same specimens in the same order give identical records, and a bad
+// specimen leaves the records as they were.
+TEST_F(Reader, AddedSpecimensMatchFileRecords) {
+  const std::string first = Write("400 1e5\r\n300 2e5\r\n250 2e6 R\r\n", "first.txt");
+  const std::string second = "350 1.5e5\r\n350 1.2e5\r\n240 1e7 R\r\n240 9e5 R\r\n260 3e6\r\n";
+  const std::vector<Specimen> specimens{{350, 1.5e5, false},
+                                        {350, 1.2e5, false},
+                                        {240, 1e7, true},
+                                        {240, 9e5, true},
+                                        {260, 3e6, false}};
+  TestDataSet fromFile;
+  AnalysisSettings fileSettings;
+  ASSERT_TRUE(LoadTestFile(fromFile, fileSettings, first, "", ui));
+  TestDataSet added = fromFile;
+  AnalysisSettings addedSettings;
+  ASSERT_TRUE(LoadTestFile(fromFile, fileSettings, Write(second, "second.txt"), "", ui));
+  ASSERT_TRUE(AddSpecimens(added, addedSettings, "second.csv", specimens, "", ui));
+  ExpectSameRecords(added, fromFile);
+  EXPECT_EQ(added.fileTitle, "second.csv");
+  EXPECT_EQ(addedSettings.fatigueLimit, fileSettings.fatigueLimit);
+
+  const TestDataSet before = added;
+  const std::vector<Specimen> bad{{300, 1e5, false}, {0, 1e5, false}};
+  EXPECT_FALSE(AddSpecimens(added, addedSettings, "bad.csv", bad, "", ui));
+  ExpectSameRecords(added, before);
+  const std::vector<Specimen> runOutsOnly{{300, 1e7, true}};
+  TestDataSet empty;
+  EXPECT_FALSE(AddSpecimens(empty, addedSettings, "r.csv", runOutsOnly, "", ui));
+  EXPECT_EQ(empty.brokenCount, 0);
+  EXPECT_EQ(empty.runOutCount, 0);
+  EXPECT_EQ(ui.messages.size(), 2u);
+}
 struct TextCase {
   std::string_view text;
   double value;

@@ -73,7 +73,8 @@ TEST(BitmapFile, WritesPathAsTypedAndReportsFailure) {
 
   EXPECT_FALSE(WriteBitmapFile((folder / "missing" / "d.bmp").string(), {1, 1, 1, pixels}, ui));
   ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0], "作成に失敗しました。\n\r保存先のフォルダが見つかりません｡");
+  EXPECT_EQ(ui.messages[0], "作成に失敗しました。\n\r" + (folder / "missing" / "d.bmp").string() +
+                                "\n\r保存先のフォルダが見つかりません｡");
 }
 
 }  // namespace

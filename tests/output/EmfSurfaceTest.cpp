@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include "EmfReading.h"
@@ -152,6 +153,39 @@ TEST(EmfSurface, LargePolygonUses32BitPoints) {
   const auto records = ReadEmf(surface.Finish());
   ASSERT_EQ(records[1].type, Type::Polygon);
   EXPECT_EQ(records[1].points, (std::vector<Point>(std::begin(far), std::end(far))));
+}
+
+// The header's bounds, in device pixels of 0.25 mm with y downwards, take in the lowest and the
+// highest 32-bit coordinates: the lowest turns into the highest pixel row, not a negative one.
+TEST(EmfSurface, BoundsOfExtremeCoordinates) {
+  EmfSurface surface;
+  surface.SetMapMode(out::emr::kMapModeHiMetric);
+  constexpr auto kLowest = std::numeric_limits<std::int32_t>::min();
+  constexpr auto kHighest = std::numeric_limits<std::int32_t>::max();
+  const Point far[] = {{0, kLowest}, {kHighest, 0}, {kLowest, kHighest}};
+  surface.Polygon(far);
+  const auto records = ReadEmf(surface.Finish());
+  const std::string_view header = records[0].raw;
+  EXPECT_EQ(test::I32(header, 8), -85899346);   // left: floor(-2^31 / 25)
+  EXPECT_EQ(test::I32(header, 12), -85899346);  // top: floor(-(2^31 - 1) / 25)
+  EXPECT_EQ(test::I32(header, 16), 85899345);   // right: floor((2^31 - 1) / 25)
+  EXPECT_EQ(test::I32(header, 20), 85899345);   // bottom: floor(2^31 / 25)
+}
+
+// An empty text is recorded as a sound text record with no characters, like any other text;
+// the recording does not fail and the header counts every record.
+TEST(EmfSurface, EmptyTextIsASoundRecord) {
+  EmfSurface surface;
+  surface.SelectFont(Times(-550));
+  surface.TextOut({100, -100}, "", TextAlign::Left);
+  const std::string file = surface.Finish();
+  EXPECT_FALSE(surface.Failed());
+  const auto records = ReadEmf(file);
+  ASSERT_EQ(std::count_if(records.begin(), records.end(),
+                          [](const EmfRecord& r) { return r.type == Type::ExtTextOutA; }),
+            1);
+  for (const auto& r : records) EXPECT_TRUE(out::emr::RecordIsSound(r.raw));
+  EXPECT_EQ(test::U32(records[0].raw, 52), records.size());
 }
 
 // Text advances come from the glyphs of the face that shows the text: Times New Roman digits are

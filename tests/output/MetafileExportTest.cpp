@@ -612,7 +612,8 @@ TEST_F(MetafileExportTest, NoPsnWithoutDegreesOfFreedomNoCurveForUnknownModel) {
 }
 
 // The export is refused before any analysis, and a file that cannot be made is reported with
-// "作成に失敗しました。" while an existing file of that name stays as it was.
+// "作成に失敗しました。", the path and the cause, while an existing file of that name stays as it
+// was.
 TEST_F(MetafileExportTest, RefusalAndFailedWrite) {
   Scene none = SemiLogScene();
   none.result.coefA = 0;
@@ -625,9 +626,12 @@ TEST_F(MetafileExportTest, RefusalAndFailedWrite) {
   EXPECT_FALSE(ExportMetafile((folder_ / "missing" / "a.emf").string(), s.data, s.settings,
                               s.drawing, s.result, s.scale, ui_));
   EXPECT_FALSE(ExportMetafile("/dev/full", s.data, s.settings, s.drawing, s.result, s.scale, ui_));
+  const std::string missing = (folder_ / "missing" / "a.emf").string();
   EXPECT_EQ(ui_.messages,
-            (std::vector<std::string>{"解析後に実行してください．", "作成に失敗しました。",
-                                      "作成に失敗しました。"}));
+            (std::vector<std::string>{
+                "解析後に実行してください．",
+                "作成に失敗しました。\n\r" + missing + "\n\r保存先のフォルダが見つかりません｡",
+                "作成に失敗しました。\n\r/dev/full\n\rディスクの空き容量が不足しています｡"}));
 }
 
 // The same picture drawn on the recording surface and recorded in the metafile: every line,

@@ -130,6 +130,20 @@ TEST_F(ResultsFileTest, HyperbolaUsesNoRunOut) {
   EXPECT_NE(text.find("疲労限度 =  250  (MPa)\r\n限界繰返し数 = 1.0000E+6\r\n"), std::string::npos);
 }
 
+// A result that is not finite is written as the result window shows it, as an empty field: a
+// knee life of 10^400 cycles (a hyperbola fit on broken specimens at nearly one stress), and RES
+// per datum of a fit without data; no "INF" or "NAN" appears in the file.
+TEST_F(ResultsFileTest, NonFiniteResultsLeaveTheFieldEmpty) {
+  const auto data = MakeData({{400, 1e4}, {399.9999, 1e5}}, {});
+  const auto text = ResultsFileText(data, Model("Semi-logarithmic", "hyperbola model", 250),
+                                    Fit("", 1, 0, 0, 400));
+  EXPECT_NE(text.find("\r\n限界繰返し数 = \r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("RES = 1.0000E+0             RES/解析データ数 = \r\n"), std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("INF"), std::string::npos);
+  EXPECT_EQ(text.find("NAN"), std::string::npos);
+}
+
 // Nothing loaded or no fit: the save is refused with its message and no file appears.
 TEST_F(ResultsFileTest, RefusesWithoutDataOrFit) {
   const fs::path path = folder_ / "r.dat";

@@ -419,6 +419,12 @@ TEST(DiagramFrame, RejectedScales) {
       {"stress span 0", "Semi-logarithmic", "", "", "300", "300"},
       {"life span 0", "Semi-logarithmic", "1e5", "1e5", "", ""},
       {"life reversed", "Double logarithmic", "1e7", "1e4", "", ""},
+      {"upper life overflows", "Semi-logarithmic", "1e4", "1e400", "100", "500"},
+      {"stress 0 to 1e20", "Semi-logarithmic", "", "", "0", "1e20"},
+      {"stress -1e20 to 500", "Semi-logarithmic", "", "", "-1e20", "500"},
+      {"stress 100 to 1e308", "Semi-logarithmic", "", "", "100", "1e308"},
+      {"upper stress 1e30", "Semi-logarithmic", "", "", "", "1e30"},
+      {"double-log upper stress 1e30", "Double logarithmic", "", "", "", "1e30"},
   };
   for (const BadScaleCase& c : cases) {
     DiagramFixture f;
@@ -432,6 +438,67 @@ TEST(DiagramFrame, RejectedScales) {
     ASSERT_NO_THROW(DrawFrame(f.diagram)) << c.name;
     EXPECT_EQ(f.drawing.scaleState, "bad") << c.name;
     EXPECT_TRUE(f.OnlyCleared()) << c.name << "\n" << f.surface.Dump();
+  }
+}
+
+// Absurd data give automatic limits that cannot be drawn: a bad scale, at once, whatever the
+// overrides.
+TEST(DiagramFrame, AbsurdDataRejectTheScale) {
+  const struct {
+    const char* axis;
+    double maxStress;
+  } cases[] = {{"Semi-logarithmic", 1e14},
+               {"Semi-logarithmic", 1e16},
+               {"Semi-logarithmic", 1e300},
+               {"Double logarithmic", 1e19},
+               {"Double logarithmic", 1e300}};
+  for (const auto& c : cases) {
+    for (const bool overridden : {false, true}) {
+      DiagramFixture f;
+      f.Extremes(12000, 3e6, 150, c.maxStress);
+      f.Axis(c.axis);
+      f.settings.ignoreStressRange = overridden;
+      f.settings.ignoreDataCount = overridden;
+      DrawFrame(f.diagram);
+      EXPECT_EQ(f.drawing.scaleState, "bad") << c.axis << " " << c.maxStress;
+      EXPECT_TRUE(f.OnlyCleared()) << c.axis << " " << c.maxStress;
+    }
+  }
+}
+
+// Extreme limits that can still be drawn: a specimen at 1e17 MPa on double-logarithmic axes is
+// labelled down from 4e18 by leading digits (no step wraps past the 64-bit range); a 32768 MPa
+// span at 1e20 MPa, where a step is below the spacing of the doubles, ends after its six ticks.
+TEST(DiagramFrame, ExtremeButDrawableLimits) {
+  {
+    DiagramFixture f;
+    f.Extremes(12000, 3e6, 150, 1e17);
+    f.Axis("Double logarithmic");
+    DrawFrame(f.diagram);
+    ASSERT_NE(f.drawing.scaleState, "bad");
+    const auto labels = DoubleLogStressLabels(f.drawing, f.scale);
+    ASSERT_GE(labels.size(), 6u);
+    // The top is 10^upper as computed (4e18 give or take the doubles' spacing), then 4e18 on.
+    EXPECT_NEAR(static_cast<double>(labels[0].value), 4e18, 4e3);
+    EXPECT_EQ(labels[1].value, 4000000000000000000);
+    EXPECT_EQ(labels[2].value, 3000000000000000000);
+    EXPECT_EQ(labels[4].value, 1000000000000000000);
+    EXPECT_EQ(labels[5].value, 900000000000000000);
+    for (std::size_t k = 1; k < labels.size(); ++k) {
+      EXPECT_GT(labels[k].value, 0);
+      EXPECT_LT(labels[k].value, labels[k - 1].value);
+    }
+  }
+  {
+    DiagramFixture f;
+    f.StandardSemiLog();
+    f.drawing.manualScale = true;
+    f.drawing.stressLowerText = "1e20";
+    f.drawing.stressUpperText = "100000000000000032768";
+    DrawFrame(f.diagram);
+    ASSERT_NE(f.drawing.scaleState, "bad");
+    EXPECT_EQ(f.scale.stressStep, 5500);
+    EXPECT_EQ(LeftStressTickRows(f).size(), 6u);
   }
 }
 

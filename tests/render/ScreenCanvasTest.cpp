@@ -17,8 +17,8 @@ TEST(ScreenCanvas, NearestHalvesToEven) {
   EXPECT_EQ(Nearest(3.5), 4);
   EXPECT_EQ(Nearest(-2.5), -2);
   EXPECT_EQ(Nearest(2.4999), 2);
-  EXPECT_EQ(Nearest(1e300), 1 << 30);
-  EXPECT_EQ(Nearest(-std::numeric_limits<double>::infinity()), -(1 << 30));
+  EXPECT_EQ(Nearest(1e300), 1 << 28);
+  EXPECT_EQ(Nearest(-std::numeric_limits<double>::infinity()), -(1 << 28));
   EXPECT_EQ(Nearest(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 

@@ -1,0 +1,55 @@
+// The statistics beyond the standard for the loaded data and the current settings: what the
+// statistics window and snfit ask for, computed together, and the overlay curves they draw.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/Session.h"
+#include "render/StatisticsOverlay.h"
+#include "statistics/Bounds.h"
+#include "statistics/CensoredFit.h"
+#include "statistics/ModelComparison.h"
+
+namespace sn {
+
+struct StatisticsRequest {
+  bool compare{false};                   // the all-model comparison
+  bool ml{false};                        // the censored ML fit and its curves
+  std::vector<stats::BoundKind> bounds;  // bound kinds asked for, in the order asked
+  stats::BoundLevels levels;             // C and R in percent
+  std::vector<double> lives;             // cycles at which curves and bounds are reported; empty:
+                                         // 2e6 and 1e7
+  bool Any() const { return compare || ml || !bounds.empty(); }
+};
+
+// An ML curve of equal failure probability and its stresses at the lives.
+struct MlCurveValues {
+  stats::ProbabilityCurve curve;
+  std::vector<double> stress;  // MPa at each of StatisticsReport::lives
+};
+
+struct StatisticsReport {
+  std::vector<double> lives;                     // the lives used, cycles
+  std::vector<stats::ComparisonRow> comparison;  // when asked for
+  bool mlAsked{false};
+  stats::CensoredFit ml;                  // ml.ok false: see messages
+  std::vector<MlCurveValues> mlCurves;    // median first
+  stats::LinearBasis basis;               // the standard's linear fit behind the bounds
+  std::vector<stats::BoundTable> bounds;  // one per kind asked for
+  std::vector<std::string> messages;      // every statistics failure, Japanese
+};
+
+// Computes what request asks for from session.data and session.settings (axis type, model,
+// fatigue limit, P-S-N option). Runs whether or not the standard's run completed.
+StatisticsReport RunStatistics(const Session& session, const StatisticsRequest& request);
+
+// The overlay curves of the report on the present axis limits: the ML median and P curves and
+// every bound table that succeeded, each sampled across the life axis.
+std::vector<OverlayCurve> StatisticsOverlayCurves(const Session& session,
+                                                  const StatisticsRequest& request,
+                                                  const StatisticsReport& report,
+                                                  bool mlCurves,
+                                                  bool boundCurves);
+
+}  // namespace sn

@@ -1,0 +1,61 @@
+// snfit's diagram exports, curve points and report.
+#include "app/SnfitExports.h"
+
+#include "output/CurvePoints.h"
+#include "output/DiagramExport_qt.h"
+#include "output/MetafileExport.h"
+
+namespace sn {
+namespace {
+
+// The curve points need a fit: before one, as in the windows, the export is refused.
+bool HasFit(const FitResult& result) { return !(result.coefA == 0 && result.coefB == 0); }
+
+}  // namespace
+
+bool SnfitNeedsPicture(const SnfitOptions& options) {
+  return !options.svgPath.empty() || !options.pdfPath.empty() || !options.reportPath.empty() ||
+         (!options.pngPath.empty() && options.dpi > 0);
+}
+
+bool WriteSnfitPng(const SnfitOptions& options,
+                   const QImage& canvas,
+                   const CanvasPicture& picture,
+                   UserInterface& ui) {
+  const QImage image = options.dpi > 0 ? out::DiagramImage(picture, options.dpi) : canvas;
+  return out::WriteExportFile(options.pngPath, out::PngBytes(image), ui);
+}
+
+bool WriteSnfitExports(const SnfitOptions& options,
+                       const Session& session,
+                       const CanvasPicture& picture,
+                       const RunRecord& run,
+                       const std::vector<out::InputFileRecord>& inputs,
+                       UserInterface& ui) {
+  bool ok = true;
+  if (!options.svgPath.empty()) {
+    ok = out::WriteExportFile(options.svgPath, out::DiagramSvg(picture), ui) && ok;
+  }
+  if (!options.pdfPath.empty()) {
+    ok = out::WriteExportFile(options.pdfPath, out::DiagramPdf(picture), ui) && ok;
+  }
+  if (!options.curvesCsvPath.empty()) {
+    if (HasFit(session.result)) {
+      const std::string csv = CurvePointsCsv(session.data, session.settings, session.drawing,
+                                             session.result, run.psnCurves);
+      ok = out::WriteExportFile(options.curvesCsvPath,
+                                QByteArray(csv.data(), static_cast<qsizetype>(csv.size())), ui) &&
+           ok;
+    } else {
+      ui.ShowMessage(kMsgRunAnalysisFirst, MessageIcon::None, MessageButtons::Ok);
+      ok = false;
+    }
+  }
+  if (!options.reportPath.empty()) {
+    const out::ReportContent content = ReportContentOf(session, "snfit", inputs, run, picture);
+    ok = out::WriteExportFile(options.reportPath, out::ReportPdf(content), ui) && ok;
+  }
+  return ok;
+}
+
+}  // namespace sn

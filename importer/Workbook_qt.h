@@ -1,0 +1,48 @@
+// The workbook reader of the importer (.xlsx: a zip archive of XML parts), and the one entry
+// that reads any importable file. Uses QtCore and libzip.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "importer/ImportSettings.h"
+#include "importer/ImportTable.h"
+
+namespace sn {
+
+// A workbook whose parts unpack to more than this many bytes, or whose sheet has more rows, is
+// refused: a small archive can unpack to gigabytes, and no fatigue test series is that long.
+inline constexpr std::uint64_t kMaxWorkbookBytes = std::uint64_t{200} << 20;
+inline constexpr std::int64_t kMaxWorkbookRows = 1'000'000;
+
+struct WorkbookLimits {
+  std::uint64_t bytes{kMaxWorkbookBytes};  // unpacked size of all parts read
+  std::int64_t rows{kMaxWorkbookRows};     // rows of the sheet
+};
+
+// Reads the sheet settings.sheet (the first when empty) of the workbook at path into table:
+// numbers as written, shared and inline strings, the cached values of formulas. With detect,
+// then detects the table's settings. sheetNames, when given, receives the names of all sheets.
+// False with error (Japanese, naming the file) for a damaged archive, a missing sheet or a
+// workbook over the limits.
+bool ReadWorkbook(const std::string& path,
+                  ImportSettings& settings,
+                  bool detect,
+                  ImportTable& table,
+                  std::string& error,
+                  std::vector<std::string>* sheetNames = nullptr,
+                  const WorkbookLimits& limits = {});
+
+// Whether path names a workbook (by its extension .xlsx, any case).
+bool IsWorkbookPath(const std::string& path);
+
+// Reads a workbook or a delimited text file, by the extension of path.
+bool ReadImportFile(const std::string& path,
+                    ImportSettings& settings,
+                    bool detect,
+                    ImportTable& table,
+                    std::string& error,
+                    std::vector<std::string>* sheetNames = nullptr);
+
+}  // namespace sn

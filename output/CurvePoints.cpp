@@ -1,0 +1,129 @@
+// The fitted S-N curve and its P-S-N curves as a comma-separated table.
+#include "output/CurvePoints.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/Arithmetic.h"
+#include "render/CurveSampling.h"
+
+namespace sn {
+namespace {
+
+constexpr double kLifeStep = 0.05;  // decades of life between two rows
+
+bool Contains(const std::string& text, const char* part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::string Number(double value) {
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.17g", value);
+  return buffer;
+}
+
+std::string Csv(const std::string& cell) {
+  if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
+  std::string quoted = "\"";
+  for (const char c : cell) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+// MPa of a stress coordinate; nullopt where it is no stress (not finite, or not above 0 MPa).
+std::optional<double> Megapascal(double coordinate, bool doubleLog) {
+  const double mpa = doubleLog ? std::pow(10.0, coordinate) : coordinate;
+  if (!std::isfinite(mpa) || mpa <= 0) return std::nullopt;
+  return mpa;
+}
+
+}  // namespace
+
+std::string PsnColumnName(double coefficient, const AnalysisSettings& settings) {
+  if (settings.psnSet == 4) return "S" + FormatShortest(settings.psnProbability);
+  const double percent = 50.0 * std::erfc(-coefficient / std::sqrt(2.0));
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "S%.4g", percent);
+  return buffer;
+}
+
+std::vector<double> CurvePointLives(const AnalysisSettings& settings,
+                                    const DrawingSettings& drawing,
+                                    const FitResult& result) {
+  std::vector<double> lives;
+  const double lower = drawing.lifeAxisLower;
+  const double upper = drawing.lifeAxisUpper;
+  if (!(std::isfinite(lower) && std::isfinite(upper)) || upper < lower) return lives;
+  // Each life from the lower limit directly, so that no sum of steps drifts; a last step that
+  // misses the upper limit by rounding only still counts.
+  const auto steps = static_cast<long>(std::floor((upper - lower) / kLifeStep + 1e-9));
+  for (long i = 0; i <= steps; ++i) lives.push_back(lower + static_cast<double>(i) * kLifeStep);
+  if (Contains(settings.modelName, "bilinear") || Contains(settings.modelName, "hyperbola")) {
+    const double knee = (result.coefA - result.levelE) / result.coefB;
+    if (std::isfinite(knee) && knee > lower && knee < upper &&
+        std::find(lives.begin(), lives.end(), knee) == lives.end()) {
+      lives.insert(std::upper_bound(lives.begin(), lives.end(), knee), knee);
+    }
+  }
+  return lives;
+}
+
+std::optional<double> FittedStressAt(const TestDataSet& data,
+                                     const AnalysisSettings& settings,
+                                     const DrawingSettings& drawing,
+                                     const FitResult& result,
+                                     double life) {
+  const CurveFamily family = CurveFamilyOf(settings.modelName);
+  if (family == CurveFamily::None) return std::nullopt;
+  const CurveInputs in = CurveInputsOf(data, settings, drawing, result);
+  try {
+    double y = ModelCurveStress(family, in, life);
+    if (Contains(settings.modelName, "bilinear")) y = std::max(y, in.E);
+    const double ceiling = in.doubleLog ? SafeLog10(1.05 * in.maxStress) : 1.05 * in.maxStress;
+    if (!std::isfinite(y) || y > ceiling) return std::nullopt;
+    if (!Megapascal(y, in.doubleLog)) return std::nullopt;
+    return y;
+  } catch (const ArithmeticFault&) {
+    return std::nullopt;
+  } catch (const LogDomainError&) {
+    return std::nullopt;
+  }
+}
+
+std::string CurvePointsCsv(const TestDataSet& data,
+                           const AnalysisSettings& settings,
+                           const DrawingSettings& drawing,
+                           const FitResult& result,
+                           std::span<const PsnCurveColumn> psnCurves,
+                           std::span<const ExtraCurveColumn> extraCurves) {
+  const bool doubleLog = IsDoubleLog(settings.axisName);
+  std::string text = "log10N,N,S50";
+  for (const PsnCurveColumn& column : psnCurves) text += "," + Csv(column.name);
+  for (const ExtraCurveColumn& column : extraCurves) text += "," + Csv(column.name);
+  text += "\r\n";
+  const auto cell = [&text](const std::optional<double>& mpa) {
+    text += ',';
+    if (mpa) text += Number(*mpa);
+  };
+  for (const double life : CurvePointLives(settings, drawing, result)) {
+    text += Number(life) + "," + Number(std::pow(10.0, life));
+    const std::optional<double> fitted = FittedStressAt(data, settings, drawing, result, life);
+    cell(fitted ? Megapascal(*fitted, doubleLog) : std::nullopt);
+    for (const PsnCurveColumn& column : psnCurves) {
+      const double shift = column.coefficient * result.standardDeviation;
+      cell(fitted ? Megapascal(*fitted + shift, doubleLog) : std::nullopt);
+    }
+    for (const ExtraCurveColumn& column : extraCurves) {
+      std::optional<double> mpa = column.stressAt ? column.stressAt(life) : std::nullopt;
+      if (mpa && !std::isfinite(*mpa)) mpa.reset();
+      cell(mpa);
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+}  // namespace sn

@@ -1,0 +1,334 @@
+// The analysis report as an A4 PDF.
+#include "output/ReportPdf_qt.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QString>
+#include <QStringList>
+#include <cmath>
+
+#include "output/DiagramExport_qt.h"
+#include "render/CurveSampling.h"
+#include "render/PainterSurface_qt.h"
+
+#ifndef SN_PROGRAM_VERSION
+#define SN_PROGRAM_VERSION ""
+#endif
+
+namespace sn::out {
+namespace {
+
+constexpr int kResolution = 1200;  // device units per inch
+constexpr double kMarginMm = 18.0;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QString Number(double value) { return Q(FormatShortest(value)); }
+
+QString YesNo(bool value) { return value ? QStringLiteral("する") : QStringLiteral("しない"); }
+
+QFont TextFont(double points, bool bold = false) {
+  QFont font;
+  font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  return font;
+}
+
+// The fixed-width face, for hashes and number columns.
+QFont FixedFont(double points) {
+  QFont font;
+  font.setFamilies({QStringLiteral("IPAGothic")});
+  font.setPointSizeF(points);
+  return font;
+}
+
+// Lays out the report top to bottom, beginning a new page where the next block does not fit.
+class ReportLayout {
+ public:
+  ReportLayout(QPdfWriter& writer, QPainter& painter)
+      : writer_(writer),
+        painter_(painter),
+        unitsPerMm_(kResolution / 25.4),
+        left_(Mm(kMarginMm)),
+        top_(Mm(kMarginMm)),
+        width_(writer.width() - 2 * Mm(kMarginMm)),
+        bottom_(writer.height() - Mm(kMarginMm)),
+        y_(top_) {}
+
+  double Mm(double mm) const { return mm * unitsPerMm_; }
+
+  void Title(const QString& text) {
+    Block(text, TextFont(16, true), 0, width_, Qt::TextWordWrap);
+    y_ += Mm(2);
+  }
+
+  // A heading stays on one page with the first keepMm of what follows it.
+  void Heading(const QString& text, double keepMm = 12) {
+    y_ += Mm(4);
+    const QFont font = TextFont(11.5, true);
+    const double height = Height(text, font, width_, Qt::TextWordWrap);
+    FitOrBreak(height + Mm(keepMm));
+    Block(text, font, 0, width_, Qt::TextWordWrap);
+    painter_.setPen(QPen(Qt::black, Mm(0.2)));
+    painter_.drawLine(QPointF(left_, y_), QPointF(left_ + width_, y_));
+    y_ += Mm(1.5);
+  }
+
+  void Paragraph(const QString& text, const QFont& font = TextFont(9)) {
+    FitOrBreak(Height(text, font, width_, Qt::TextWordWrap));
+    Block(text, font, 0, width_, Qt::TextWordWrap);
+  }
+
+  // A caption and its value beside it, the value wrapping in its column.
+  void Pair(const QString& caption, const QString& value, const QFont& valueFont = TextFont(9)) {
+    const QFont captionFont = TextFont(9);
+    const double captionWidth = Mm(58);
+    const double valueWidth = width_ - captionWidth;
+    const int flags = Qt::TextWrapAnywhere;
+    const double height = std::max(Height(caption, captionFont, captionWidth - Mm(2), flags),
+                                   Height(value, valueFont, valueWidth, flags));
+    FitOrBreak(height);
+    Draw(caption, captionFont, 0, y_, captionWidth - Mm(2), flags);
+    Draw(value, valueFont, captionWidth, y_, valueWidth, flags);
+    y_ += height + Mm(0.6);
+  }
+
+  // A table with a header row; widths in millimetres, right-aligned columns marked.
+  void Table(const QStringList& header,
+             const std::vector<QStringList>& rows,
+             const std::vector<double>& widthsMm,
+             const std::vector<bool>& right) {
+    const QFont headFont = TextFont(8.5, true);
+    const QFont bodyFont = FixedFont(8.5);
+    const double rowHeight = QFontMetricsF(bodyFont, &writer_).height() + Mm(0.8);
+    const auto row = [&](const QStringList& cells, const QFont& font) {
+      double x = 0;
+      for (qsizetype i = 0; i < cells.size() && i < static_cast<qsizetype>(widthsMm.size()); ++i) {
+        const double w = Mm(widthsMm[static_cast<std::size_t>(i)]);
+        const int align = right[static_cast<std::size_t>(i)] ? Qt::AlignRight : Qt::AlignLeft;
+        painter_.setFont(font);
+        painter_.drawText(QRectF(left_ + x, y_, w - Mm(2), rowHeight), align | Qt::AlignVCenter,
+                          cells[i]);
+        x += w;
+      }
+      y_ += rowHeight;
+    };
+    FitOrBreak(3 * rowHeight);
+    row(header, headFont);
+    for (const QStringList& cells : rows) {
+      if (y_ + rowHeight > bottom_) {
+        NewPage();
+        row(header, headFont);
+      }
+      row(cells, bodyFont);
+    }
+  }
+
+  // The diagram at its physical size, centred.
+  void Picture(const CanvasPicture& picture) {
+    const double w = Mm(kDiagramWidthMm);
+    const double h = Mm(kDiagramHeightMm);
+    FitOrBreak(h + Mm(2));
+    DrawCanvasPicture(painter_, QRectF(left_ + (width_ - w) / 2, y_, w, h), picture);
+    painter_.setPen(QPen(Qt::gray, Mm(0.1)));
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawRect(QRectF(left_ + (width_ - w) / 2, y_, w, h));
+    y_ += h + Mm(2);
+  }
+
+ private:
+  double Height(const QString& text, const QFont& font, double width, int flags) const {
+    painter_.setFont(font);
+    return painter_.boundingRect(QRectF(0, 0, width, 1e9), flags, text).height();
+  }
+
+  void Draw(const QString& text, const QFont& font, double x, double y, double width, int flags) {
+    painter_.setFont(font);
+    painter_.setPen(Qt::black);
+    painter_.drawText(QRectF(left_ + x, y, width, 1e9), flags, text);
+  }
+
+  void Block(const QString& text, const QFont& font, double x, double width, int flags) {
+    const double height = Height(text, font, width, flags);
+    Draw(text, font, x, y_, width, flags);
+    y_ += height + Mm(0.8);
+  }
+
+  void FitOrBreak(double height) {
+    if (y_ + height > bottom_ && y_ > top_) NewPage();
+  }
+
+  void NewPage() {
+    writer_.newPage();
+    y_ = top_;
+  }
+
+  QPdfWriter& writer_;
+  QPainter& painter_;
+  double unitsPerMm_;
+  double left_;
+  double top_;
+  double width_;
+  double bottom_;
+  double y_;
+};
+
+QString PsnOptionText(const AnalysisSettings& settings) {
+  if (!settings.psnEnabled) return QStringLiteral("描かない");
+  switch (settings.psnSet) {
+    case 2:
+      return QStringLiteral("0.1, 1, 10, 90, 99, 99.9 %");
+    case 3:
+      return QStringLiteral("0.01, 0.1, 1, 10, 90, 99, 99.9, 99.99 %");
+    case 4:
+      return QStringLiteral("破損確率を指定: ") + Number(settings.psnProbability) +
+             QStringLiteral(" %");
+    case 5:
+      return QStringLiteral("標準偏差の倍数を指定: ±") + Number(std::fabs(settings.psnCoefficient));
+    default:
+      return QStringLiteral("1, 10, 90, 99 %");
+  }
+}
+
+}  // namespace
+
+bool DescribeInputFile(const std::string& path, std::int32_t specimens, InputFileRecord& record) {
+  QFile file(Q(path));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (!hash.addData(&file)) return false;
+  record.path = QFileInfo(Q(path)).absoluteFilePath().toStdString();
+  record.name = QFileInfo(Q(path)).fileName().toStdString();
+  record.size = static_cast<std::uint64_t>(file.size());
+  record.sha256 = hash.result().toHex().toStdString();
+  record.specimens = specimens;
+  return true;
+}
+
+QByteArray ReportPdf(const ReportContent& c) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setPageLayout(
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+  writer.setResolution(kResolution);
+  writer.setTitle(QStringLiteral("S-N曲線解析レポート"));
+  writer.setCreator(Q(c.program));
+  QPainter painter(&writer);
+  ReportLayout report(writer, painter);
+
+  const QString version = QStringLiteral(SN_PROGRAM_VERSION);
+  report.Title(QStringLiteral("S-N曲線解析レポート"));
+  report.Pair(QStringLiteral("作成日時"),
+              c.created.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss t")));
+  report.Pair(QStringLiteral("プログラム"),
+              Q(c.program) + QStringLiteral(" (sncurve ") + version + QStringLiteral(")"));
+
+  report.Heading(QStringLiteral("入力ファイル"));
+  if (c.inputs.empty()) report.Paragraph(QStringLiteral("記録なし"));
+  for (std::size_t i = 0; i < c.inputs.size(); ++i) {
+    const InputFileRecord& input = c.inputs[i];
+    report.Pair(QStringLiteral("ファイル %1").arg(i + 1), Q(input.name));
+    report.Pair(QStringLiteral("　パス"), Q(input.path));
+    report.Pair(QStringLiteral("　大きさ"), QStringLiteral("%1 バイト").arg(input.size));
+    report.Pair(QStringLiteral("　SHA-256"), Q(input.sha256), FixedFont(9));
+    report.Pair(QStringLiteral("　読み込んだ試験片数"), QString::number(input.specimens));
+  }
+
+  const TestDataSet& d = c.data;
+  report.Heading(QStringLiteral("データの概要"));
+  report.Pair(QStringLiteral("破断データ数"), QString::number(d.brokenCount));
+  report.Pair(QStringLiteral("未破断データ数"), QString::number(d.runOutCount));
+  report.Pair(QStringLiteral("応力振幅の範囲 (MPa)"),
+              Number(d.minStress) + QStringLiteral(" ～ ") + Number(d.maxStress));
+  report.Pair(QStringLiteral("繰返し数の範囲 (cycles)"),
+              Number(d.minCycles) + QStringLiteral(" ～ ") + Number(d.maxCycles));
+
+  const AnalysisSettings& s = c.settings;
+  const DrawingSettings& g = c.drawing;
+  report.Heading(QStringLiteral("解析の設定"));
+  report.Pair(QStringLiteral("軸の種類"), Q(s.axisName));
+  report.Pair(QStringLiteral("回帰モデル"), Q(s.modelName));
+  report.Pair(QStringLiteral("疲労限度の決め方"), s.fatigueLimitKnown
+                                                      ? QStringLiteral("既知の値を入力")
+                                                      : QStringLiteral("未破断データから推定"));
+  report.Pair(QStringLiteral("疲労限度 (MPa)"), Number(s.fatigueLimit));
+  report.Pair(QStringLiteral("応力範囲の条件を無視"), YesNo(s.ignoreStressRange));
+  report.Pair(QStringLiteral("データ数の条件を無視"), YesNo(s.ignoreDataCount));
+  if (s.ignoreStressRange || s.ignoreDataCount) {
+    report.Paragraph(
+        QStringLiteral("※ 規格の前提条件を無視して解析したため、この結果は規格に適合しません。"),
+        TextFont(9, true));
+  }
+  report.Pair(QStringLiteral("P-S-N曲線"), PsnOptionText(s));
+  if (!c.psnCurves.empty()) {
+    QStringList curves;
+    for (const PsnCurveColumn& curve : c.psnCurves) {
+      curves << Q(curve.name) + QStringLiteral(" (z = ") + Number(curve.coefficient) +
+                    QStringLiteral(")");
+    }
+    report.Pair(QStringLiteral("描いたP-S-N曲線"), curves.join(QStringLiteral(", ")));
+  }
+  report.Pair(QStringLiteral("目盛"),
+              g.manualScale ? QStringLiteral("手動") : QStringLiteral("自動"));
+  if (g.manualScale) {
+    report.Pair(QStringLiteral("　繰返し数の下限・上限 (入力)"),
+                Q(g.lifeLowerText) + QStringLiteral(" / ") + Q(g.lifeUpperText));
+    report.Pair(QStringLiteral("　応力の下限・上限 (入力)"),
+                Q(g.stressLowerText) + QStringLiteral(" / ") + Q(g.stressUpperText));
+  }
+  report.Pair(QStringLiteral("繰返し数軸 (log10)"),
+              Number(g.lifeAxisLower) + QStringLiteral(" ～ ") + Number(g.lifeAxisUpper));
+  report.Pair(IsDoubleLog(s.axisName) ? QStringLiteral("応力軸 (log10 MPa)")
+                                      : QStringLiteral("応力軸 (MPa)"),
+              Number(g.stressAxisLower) + QStringLiteral(" ～ ") + Number(g.stressAxisUpper));
+
+  report.Heading(QStringLiteral("解析結果"));
+  for (const auto& [caption, text] : c.fields) report.Pair(Q(caption), Q(text));
+
+  report.Heading(QStringLiteral("解析中のメッセージ"));
+  if (c.messages.empty()) report.Paragraph(QStringLiteral("なし"));
+  for (const std::string& message : c.messages) {
+    QString text = Q(message);
+    text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    report.Paragraph(QStringLiteral("・") + text);
+  }
+
+  report.Heading(QStringLiteral("S-N線図"), kDiagramHeightMm + 4);
+  report.Picture(c.picture);
+
+  report.Heading(QStringLiteral("データ"));
+  std::vector<QStringList> rows;
+  for (std::int32_t i = 1;
+       i <= d.brokenCount && i < static_cast<std::int32_t>(d.brokenStress.size()); ++i) {
+    rows.push_back({QString::number(rows.size() + 1), Number(d.brokenStress[i]),
+                    Number(d.brokenCycles[i]), QStringLiteral("破断")});
+  }
+  for (std::int32_t j = 1;
+       j <= d.runOutCount && j < static_cast<std::int32_t>(d.runOutStress.size()); ++j) {
+    rows.push_back({QString::number(rows.size() + 1), Number(d.runOutStress[j]),
+                    Number(d.runOutCycles[j]), QStringLiteral("未破断")});
+  }
+  report.Table({QStringLiteral("No."), QStringLiteral("応力振幅 (MPa)"),
+                QStringLiteral("繰返し数 (cycles)"), QStringLiteral("状態")},
+               rows, {15, 40, 45, 30}, {true, true, true, false});
+
+  if (!c.statistics.empty()) {
+    report.Heading(QStringLiteral("統計"));
+    for (const std::string& line : c.statistics) report.Paragraph(Q(line), FixedFont(8.5));
+  }
+  painter.end();
+  return bytes;
+}
+
+}  // namespace sn::out

@@ -1,0 +1,161 @@
+// The screen canvas's device operations on a QPainter, scaled as a whole.
+#include "render/PainterSurface_qt.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygonF>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <cstdlib>
+
+namespace sn {
+namespace {
+
+// Centre of the canvas pixel at p.
+QPointF Centre(Point p) { return QPointF(p.x + 0.5, p.y + 0.5); }
+
+// Pens of widths 0 and 1 are one canvas pixel wide with square ends, so that the separate short
+// lines of a sampled curve join without gaps; wider pens are round-ended as on screen.
+QPen ToQtPen(const Pen& pen) {
+  if (pen.style == PenStyle::Null) return QPen(Qt::NoPen);
+  if (pen.width <= 1) {
+    return QPen(ToQtColour(pen.colour), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+  }
+  return QPen(ToQtColour(pen.colour), pen.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+QBrush ToQtBrush(const Brush& brush) {
+  if (brush.hollow) return QBrush(Qt::NoBrush);
+  return QBrush(ToQtColour(brush.colour));
+}
+
+QString FamilyOf(const std::string& face) {
+  if (face == "Times New Roman") return QStringLiteral("Liberation Serif");
+  if (face == "Arial") return QStringLiteral("Liberation Sans");
+  return QString::fromStdString(face);
+}
+
+// The figure of a box whose right and bottom edges are excluded: an outline through the centres
+// of the pixels left..right-1 and top..bottom-1.
+QRectF FigureRect(const Box& box) {
+  return QRectF(QPointF(box.left + 0.5, box.top + 0.5), QPointF(box.right - 0.5, box.bottom - 0.5));
+}
+
+}  // namespace
+
+QColor ToQtColour(Colour colour) {
+  return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                static_cast<int>((colour >> 16) & 0xFF));
+}
+
+QFont ToQtFont(const LogicalFont& font) {
+  QFont qfont;
+  qfont.setFamilies(QStringList{FamilyOf(font.faceName), QStringLiteral("IPAGothic")});
+  // A negative height is the character (em) height; a positive one the cell height, taken here
+  // as the em height too, as on screen.
+  const int units = font.height == 0 ? 16 : std::abs(font.height);
+  qfont.setPixelSize(std::max(units, 1));
+  qfont.setWeight(
+      static_cast<QFont::Weight>(std::clamp(font.weight == 0 ? 400 : font.weight, 1, 1000)));
+  qfont.setItalic(font.italic);
+  qfont.setUnderline(font.underline);
+  // Outlines without hinting: the glyphs keep their shapes and widths at every scale.
+  qfont.setHintingPreference(QFont::PreferNoHinting);
+  qfont.setStyleStrategy(QFont::ForceOutline);
+  return qfont;
+}
+
+void PainterSurface::Clear(Colour background) { painter_.fillRect(area_, ToQtColour(background)); }
+
+void PainterSurface::SelectPen(const Pen& pen) { pen_ = pen; }
+
+void PainterSurface::SelectBrush(const Brush& brush) { brush_ = brush; }
+
+void PainterSurface::SelectFont(const LogicalFont& font) { font_ = font; }
+
+void PainterSurface::SetTextColor(Colour colour) { textColour_ = colour; }
+
+void PainterSurface::MoveTo(Point p) { position_ = p; }
+
+void PainterSurface::LineTo(Point p) {
+  if (pen_.style != PenStyle::Null && !(p == position_)) {
+    painter_.setPen(ToQtPen(pen_));
+    painter_.drawLine(Centre(position_), Centre(p));
+  }
+  position_ = p;
+}
+
+void PainterSurface::Polygon(std::span<const Point> points) {
+  QPolygonF polygon;
+  for (const Point& p : points) polygon << Centre(p);
+  painter_.setPen(ToQtPen(pen_));
+  painter_.setBrush(ToQtBrush(brush_));
+  painter_.drawPolygon(polygon);
+}
+
+void PainterSurface::Rectangle(const Box& box) {
+  painter_.setPen(ToQtPen(pen_));
+  painter_.setBrush(ToQtBrush(brush_));
+  painter_.drawRect(FigureRect(box));
+}
+
+void PainterSurface::Ellipse(const Box& box) {
+  painter_.setPen(ToQtPen(pen_));
+  painter_.setBrush(ToQtBrush(brush_));
+  painter_.drawEllipse(FigureRect(box));
+}
+
+void PainterSurface::TextOut(Point p, std::string_view text, TextAlign align) {
+  const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const QFont font = ToQtFont(font_);
+  const QFontMetricsF metrics(font);
+  const double width = metrics.horizontalAdvance(qtext);
+  double dx = 0;
+  if (align == TextAlign::Right) dx = -width;
+  if (align == TextAlign::Centre) dx = -width / 2;
+  painter_.save();
+  painter_.setFont(font);
+  painter_.setPen(ToQtColour(textColour_));
+  painter_.setBackgroundMode(Qt::TransparentMode);
+  // The reference point is the top of the character cell; the escapement turns the text about
+  // it, anticlockwise as seen.
+  painter_.translate(p.x, p.y);
+  painter_.rotate(-font_.escapement / 10.0);
+  painter_.drawText(QPointF(dx, metrics.ascent()), qtext);
+  painter_.restore();
+}
+
+double CanvasScale(const QRectF& target, double width, double height) {
+  if (width <= 0 || height <= 0) return 1.0;
+  return std::min(target.width() / width, target.height() / height);
+}
+
+void DrawCanvasPicture(QPainter& painter, const QRectF& target, const CanvasPicture& picture) {
+  DrawCanvasPicture(painter, target, picture.calls, picture.width, picture.height);
+}
+
+void DrawCanvasPicture(QPainter& painter,
+                       const QRectF& target,
+                       std::span<const SurfaceCall> calls,
+                       std::int32_t width,
+                       std::int32_t height) {
+  painter.save();
+  painter.fillRect(target, Qt::white);
+  const double scale = CanvasScale(target, width, height);
+  painter.translate(target.center().x() - scale * width / 2,
+                    target.center().y() - scale * height / 2);
+  painter.scale(scale, scale);
+  const QRectF canvas(0, 0, width, height);
+  painter.setClipRect(canvas, Qt::IntersectClip);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  PainterSurface surface(painter);
+  surface.SetCanvasArea(canvas);
+  Replay(calls, surface);
+  painter.restore();
+}
+
+}  // namespace sn

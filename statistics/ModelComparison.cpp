@@ -1,0 +1,181 @@
+// The all-model comparison: each of the eight fits as the analysis run makes it, then common
+// least-squares figures in MPa over the broken specimens.
+#include "statistics/ModelComparison.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "regression/Engine.h"
+#include "statistics/SilentInterface.h"
+
+namespace sn::stats {
+namespace {
+
+enum class Family { Linear, Bilinear, Curve, Hyperbola };
+
+struct ModelEntry {
+  std::string_view name;
+  Family family;
+  bool doubleLog;
+  std::int32_t p;  // coefficients the engine fits, plus one for the scatter
+};
+
+// The standard's order of the eight models.
+constexpr std::array<ModelEntry, 8> kModels{{
+    {"Semi-logarithmic linear model", Family::Linear, false, 3},
+    {"Double logarithmic linear model", Family::Linear, true, 3},
+    {"Semi-logarithmic bilinear model", Family::Bilinear, false, 3},
+    {"Double logarithmic bilinear model", Family::Bilinear, true, 3},
+    {"Semi-logarithmic curve model", Family::Curve, false, 4},
+    {"Double logarithmic curve model", Family::Curve, true, 4},
+    {"Semi-logarithmic hyperbola model", Family::Hyperbola, false, 4},
+    {"Double logarithmic hyperbola model", Family::Hyperbola, true, 4},
+}};
+
+// The model's curve in its stress coordinate at x = log10 N, as the curve drawers trace it; the
+// bilinear curve is the larger of the level E and the inclined line.
+double CurveValue(const ModelEntry& m, const FitResult& r, double x) {
+  const double A = r.coefA, B = r.coefB, E = r.levelE;
+  switch (m.family) {
+    case Family::Linear:
+      return A - B * x;
+    case Family::Bilinear:
+      return std::max(E, A - B * x);
+    case Family::Curve: {
+      const double stress = std::pow(10.0, A) * std::pow(10.0, -B * x) + r.offsetD;
+      return m.doubleLog ? std::log10(stress) : stress;
+    }
+    case Family::Hyperbola: {
+      const double u = B * x - A + E;
+      return (std::sqrt(u * u + 4 * r.shapeC) - (B * x - A - E)) / 2;
+    }
+  }
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+// Fits one model as the analysis run would, with both overrides on. Returns the message the
+// standard shows for a stop, or an empty text when the fit stands.
+std::string FitLikeTheRun(const ModelEntry& m,
+                          const TestDataSet& data,
+                          const AnalysisSettings& settings,
+                          FitResult& result) {
+  if ((m.family == Family::Bilinear || m.family == Family::Hyperbola) &&
+      settings.fatigueLimit == 0) {
+    return std::string(kMsgComparisonNoFatigueLimit);
+  }
+  AnalysisSettings own = settings;
+  own.modelName = std::string(m.name);
+  SilentInterface ui;
+  Engine engine(ui, result.remark);
+  FitStatus status = FitStatus::ArithmeticFault;
+  try {
+    status = FitModel(engine, data, own, result);
+  } catch (const ArithmeticFault&) {
+    status = FitStatus::ArithmeticFault;
+  } catch (const LogDomainError&) {
+    return kLogDomainMessage;
+  }
+  if (status == FitStatus::Fitted) return {};
+  if (status == FitStatus::ArithmeticFault) {
+    // Judged as the run judges what an interrupted fit left.
+    const bool failed =
+        (result.coefB == 0 && result.coefA == 0) ||
+        (m.family == Family::Hyperbola && m.doubleLog && !engine.CalcMessage.empty());
+    if (!failed) {
+      if (m.family == Family::Hyperbola) {
+        const double knee = (result.coefA - result.levelE) / result.coefB;
+        if (std::isfinite(knee)) result.kneeLogCycles = knee;
+      }
+      return {};
+    }
+  }
+  // The run shows CalcMessage; where an arithmetic fault left it empty, say what happened.
+  return engine.CalcMessage.empty() ? std::string(kMsgComparisonArithmetic) : engine.CalcMessage;
+}
+
+void FillStandardFigures(const ModelEntry& m, const FitResult& r, ComparisonRow& row) {
+  row.coefB = r.coefB;
+  row.coefA = r.coefA;
+  if (m.family == Family::Bilinear || m.family == Family::Hyperbola) row.levelE = r.levelE;
+  if (m.family == Family::Curve) row.offsetD = r.offsetD;
+  if (m.family == Family::Hyperbola) row.shapeC = r.shapeC;
+  row.res = r.res;
+  row.fitCount = r.fitCount;
+  double deviation = 0;
+  StandardDeviation(r.res, r.fitCount, ParameterCount(m.name), deviation);
+  row.standardDeviation = deviation;
+  if ((m.family == Family::Bilinear || m.family == Family::Hyperbola) && r.kneeLogCycles != 0) {
+    const double knee = std::pow(10.0, r.kneeLogCycles);
+    if (std::isfinite(knee)) row.kneeLife = knee;
+  }
+}
+
+void FillCommonFigures(const ModelEntry& m,
+                       const FitResult& r,
+                       const TestDataSet& data,
+                       ComparisonRow& row) {
+  double sse = 0;
+  for (std::int32_t i = 1; i <= data.brokenCount; ++i) {
+    const double y = CurveValue(m, r, data.brokenCyclesLog[i]);
+    const double predicted = m.doubleLog ? std::pow(10.0, y) : y;
+    const double e = data.brokenStress[i] - predicted;
+    sse += e * e;
+  }
+  if (!std::isfinite(sse) || sse <= 0) return;
+  const double nb = data.brokenCount;
+  row.sse = sse;
+  row.rmse = std::sqrt(sse / nb);
+  row.aic = nb * std::log(sse / nb) + 2.0 * row.p;
+  if (nb - row.p - 1 > 0) row.aicc = *row.aic + 2.0 * row.p * (row.p + 1) / (nb - row.p - 1);
+}
+
+}  // namespace
+
+std::vector<ComparisonRow> CompareModels(const TestDataSet& data,
+                                         const AnalysisSettings& settings) {
+  std::vector<ComparisonRow> rows;
+  if (data.brokenCount <= 0) return rows;
+  for (const ModelEntry& m : kModels) {
+    ComparisonRow row;
+    row.modelName = std::string(m.name);
+    row.rangeOk = 1.2 * data.minBrokenStress <= data.maxStress;
+    row.countOk = data.brokenCount >= RequiredBrokenCount(m.name);
+    row.nb = data.brokenCount;
+    row.p = m.p;
+    FitResult result;
+    row.message = FitLikeTheRun(m, data, settings, result);
+    if (row.message.empty()) {
+      FillStandardFigures(m, result, row);
+      FillCommonFigures(m, result, data, row);
+    }
+    rows.push_back(std::move(row));
+  }
+
+  double smallest = std::numeric_limits<double>::infinity();
+  for (const ComparisonRow& row : rows) {
+    if (row.aicc) smallest = std::min(smallest, *row.aicc);
+  }
+  double total = 0;
+  for (ComparisonRow& row : rows) {
+    if (!row.aicc) continue;
+    row.deltaAicc = *row.aicc - smallest;
+    total += std::exp(-*row.deltaAicc / 2);
+  }
+  for (ComparisonRow& row : rows) {
+    if (row.deltaAicc) row.weight = std::exp(-*row.deltaAicc / 2) / total;
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const ComparisonRow& l, const ComparisonRow& r) {
+    if (l.aicc && r.aicc) return *l.aicc < *r.aicc;
+    return l.aicc.has_value() && !r.aicc.has_value();
+  });
+  std::int32_t rank = 0;
+  for (ComparisonRow& row : rows) {
+    if (row.aicc) row.rank = ++rank;
+  }
+  if (!rows.empty() && rows.front().rank == 1) rows.front().best = true;
+  return rows;
+}
+
+}  // namespace sn::stats
