@@ -5,21 +5,18 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "analysis/Formats.h"
 #include "analysis/RunMessages.h"
-#include "analysis/TypedValues.h"
 #include "core/Arithmetic.h"
+#include "core/ModelName.h"
+#include "core/NumberText.h"
 #include "regression/Engine.h"
 #include "render/Diagram.h"
 #include "render/ScreenCanvas.h"
 
 namespace sn {
 namespace {
-
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
 
 // Runs one step of the run. An arithmetic fault (overflow, division by zero, invalid operation)
 // ends that step only: its target keeps what it had, and the run goes on with its next step.
@@ -129,14 +126,15 @@ bool Run::Fit() {
     return false;
   }
   // The fit ended early on an arithmetic fault: judge what it left as a finished fit would be.
-  const bool failed =
-      (result.coefB == 0.0 && result.coefA == 0.0) ||
-      (modelName == "Double logarithmic hyperbola model" && !engine.CalcMessage.empty());
+  const bool failed = (result.coefB == 0.0 && result.coefA == 0.0) ||
+                      (ParseModelName(modelName) ==
+                           ModelIdentity{AxisType::DoubleLogarithmic, ModelKind::Hyperbola} &&
+                       !engine.CalcMessage.empty());
   if (failed) {
     ReportFitFailure(engine.CalcMessage);
     return false;
   }
-  if (Contains(modelName, "hyperbola")) {
+  if (MatchModelName(modelName).hyperbola) {
     Step([&] { result.kneeLogCycles = Checked((result.coefA - result.levelE) / result.coefB); });
   }
   return true;
@@ -150,24 +148,22 @@ void Run::DrawOnePsnCurve() {
   });
 }
 
-// The P-S-N curves of the chosen option; none chosen draws the curves of option 1.
+// The P-S-N curves of the chosen option; none chosen draws the curves of option 1. Options 4
+// and 5 leave psnCoefficient as the boxes set it; options 1 to 3 leave the magnitude of the last
+// coefficient drawn. An arithmetic fault in the quantile of option 4 draws the one curve with
+// psnCoefficient as it stands.
 void Run::DrawPsnCurves() {
   auto& settings = s_.settings;
-  if (settings.psnSet == 4) {
-    const double remembered = settings.psnCoefficient;
-    Step([&] { settings.psnCoefficient = NormalQuantile(settings.psnProbability); });
+  const double remembered = settings.psnCoefficient;
+  std::vector<double> coefficients{remembered};
+  Step([&] { coefficients = PsnCoefficients(settings); });
+  for (const double z : coefficients) {
+    settings.psnCoefficient = z;
     DrawOnePsnCurve();
+  }
+  if (settings.psnSet == 4 || settings.psnSet == 5) {
     settings.psnCoefficient = remembered;
-  } else if (settings.psnSet == 5) {
-    DrawOnePsnCurve();
-    settings.psnCoefficient = -settings.psnCoefficient;
-    DrawOnePsnCurve();
-    settings.psnCoefficient = -settings.psnCoefficient;
   } else {
-    for (const double z : PsnCoefficientSet(settings.psnSet)) {
-      settings.psnCoefficient = z;
-      DrawOnePsnCurve();
-    }
     settings.psnCoefficient = std::fabs(settings.psnCoefficient);
   }
 }
@@ -179,8 +175,9 @@ void Run::FillResultFields() {
   fields.Text1 = settings.modelName;
   fields.Text2 = result.equationText;
   fields.TreatFile = s_.data.fileTitle;
-  fields.Text3 =
-      IsFatigueLimitModel(settings.modelName) ? FormatGeneral(settings.fatigueLimit) : "";
+  fields.Text3 = MatchModelName(settings.modelName).fatigueLimitModel
+                     ? FormatGeneral(settings.fatigueLimit)
+                     : "";
   Step([&] { fields.Text4 = FormatScientific4(Checked(result.res)); });
   Step([&] { fields.Text5 = FormatScientific4(Checked(result.res / result.fitCount)); });
   Step([&] { fields.Text6 = FormatScientific4(Checked(result.standardDeviation)); });
@@ -248,7 +245,7 @@ bool Run::Execute() {
   }
 
   // 9. The fatigue-limit models need a fatigue limit.
-  if (IsFatigueLimitModel(settings.modelName) && settings.fatigueLimit == 0.0) {
+  if (MatchModelName(settings.modelName).fatigueLimitModel && settings.fatigueLimit == 0.0) {
     Message(kMsgNoFatigueLimit);
     ui_.SelectSettingsTab(SettingsTab::FatigueLimit);
     ui_.ChooseFatigueLimitKnown();
@@ -267,8 +264,8 @@ bool Run::Execute() {
   bool drawPsn = false;
   Step([&] {
     double deviation = 0.0;
-    if (StandardDeviation(result.res, result.fitCount, ParameterCount(settings.modelName),
-                          deviation)) {
+    if (StandardDeviation(result.res, result.fitCount,
+                          MatchModelName(settings.modelName).parameterCount, deviation)) {
       result.standardDeviation = deviation;
       drawPsn = settings.psnEnabled;
     } else {

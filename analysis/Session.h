@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/Records.h"
-#include "regression/Engine.h"
 #include "render/Diagram.h"
 
 namespace sn {

@@ -1,6 +1,9 @@
 // Checks of the typed fatigue limit and P-S-N values before an analysis run.
 #include "analysis/TypedValues.h"
 
+#include <string_view>
+
+#include "core/ModelName.h"
 #include "core/TestFile.h"
 
 namespace sn {
@@ -34,14 +37,10 @@ std::string Refusal(std::string_view what,
 
 }  // namespace
 
-bool IsFatigueLimitModel(std::string_view modelName) {
-  return modelName.find("bilinear") != std::string_view::npos ||
-         modelName.find("hyperbola") != std::string_view::npos;
-}
-
 std::optional<TypedValueRefusal> CheckTypedValues(const TypedValues& values) {
   const std::string& limit = values.fatigueLimitText;
-  if (values.fatigueLimitKnown && IsFatigueLimitModel(values.modelName) && !limit.empty()) {
+  if (values.fatigueLimitKnown && MatchModelName(values.modelName).fatigueLimitModel &&
+      !limit.empty()) {
     if (!IsNumericText(limit)) {
       return TypedValueRefusal{
           TypedBox::FatigueLimit, SettingsTab::FatigueLimit,

@@ -4,14 +4,10 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "core/UserInterface.h"
 
 namespace sn {
-
-// The bilinear and hyperbola models need a fatigue limit; they also show it in Text3.
-bool IsFatigueLimitModel(std::string_view modelName);
 
 // The boxes as the run would read them.
 struct TypedValues {

@@ -163,7 +163,7 @@ void Application::RunAnalysisCommand() {
   LoadSettingsWindow().StoreControlSettings();
   exports_.RunStarts();
   const bool completed = RunAnalysis(session_, canvas_, ui_, &exports_);
-  standardImage_ = surface_.Image().copy();  // what the statistics overlays are drawn upon
+  KeepStandardDrawing();
   exports_.RunEnds(completed);
   if (frmMain_ != nullptr) frmMain_->RecallRunChanges();
   if (completed) analysisCompleted_ = true;

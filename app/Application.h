@@ -158,7 +158,10 @@ class Application final : public SettingsCommands, public ResultCommands, public
   bool analysisCompleted_{false};
   bool ending_{false};
   StatisticsWindow* frmStatistics_{nullptr};
-  QImage standardImage_;  // the canvas as the standard's drawing left it, under the overlays
+  // The canvas and its recorded calls as the standard's drawing left them, under the overlays.
+  QImage standardImage_;
+  CanvasPicture standardPicture_;
+  void KeepStandardDrawing();
 };
 
 }  // namespace sn::app

@@ -1,7 +1,10 @@
 // The program's side of the statistics window: opening it, choosing a model from its comparison,
 // and drawing its overlays on the canvas after the standard's drawing.
+#include <optional>
+
 #include "app/Application.h"
 #include "app/ProgramIcon.h"
+#include "core/ModelName.h"
 #include "render/StatisticsOverlay.h"
 
 namespace sn::app {
@@ -19,23 +22,37 @@ void Application::ShowStatistics() {
 
 void Application::ChooseModel(const std::string& modelName) {
   SettingsWindow& settings = LoadSettingsWindow();
-  const bool doubleLog = modelName.starts_with("Double");
-  (doubleLog ? settings.optDoubleLog_Main : settings.optSemiLog_Main)->click();
-  if (modelName.find("bilinear") != std::string::npos) {
-    settings.optBiLinear_Main->click();
-  } else if (modelName.find("linear") != std::string::npos) {
-    settings.optLinear_Main->click();
-  } else if (modelName.find("curve") != std::string::npos) {
-    settings.optCurve_Main->click();
-  } else {
-    settings.optHyperbola_Main->click();
+  const std::optional<ModelIdentity> model = ParseModelName(modelName);
+  if (!model) return;
+  (model->DoubleLog() ? settings.optDoubleLog_Main : settings.optSemiLog_Main)->click();
+  switch (model->kind) {
+    case ModelKind::Linear:
+      settings.optLinear_Main->click();
+      break;
+    case ModelKind::Bilinear:
+      settings.optBiLinear_Main->click();
+      break;
+    case ModelKind::Curve:
+      settings.optCurve_Main->click();
+      break;
+    case ModelKind::Hyperbola:
+      settings.optHyperbola_Main->click();
+      break;
   }
   RunAnalysisCommand();
 }
 
-// The standard's drawing is put back first, so switching the overlays off leaves exactly it.
+void Application::KeepStandardDrawing() {
+  standardImage_ = surface_.Image().copy();
+  standardPicture_ = recorder_.Picture(canvas_.Width(), canvas_.Height());
+}
+
+// The standard's drawing is put back first, in the image and in the recorded calls the exports
+// and the large window draw from, so switching the overlays off leaves exactly it.
 void Application::OverlaysChanged() {
   if (frmStatistics_ == nullptr || standardImage_.size() != surface_.Image().size()) return;
+  recorder_.Clear(kWhite);
+  Replay(standardPicture_.calls, recorder_);
   surface_.Image() = standardImage_.copy();
   DrawStatisticsOverlay(canvas_, session_.drawing, frmStatistics_->OverlayCurves());
   RefreshResultWindow();

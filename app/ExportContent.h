@@ -19,6 +19,7 @@ namespace sn {
 struct RunRecord {
   std::vector<std::string> messages;      // message boxes of the last run, in order
   std::vector<PsnCurveColumn> psnCurves;  // P-S-N curves the last run drew
+  std::vector<std::string> statistics;    // the statistics computed with it, as text lines
 };
 
 // The result fields in the result window's order, under its captions.
@@ -51,6 +52,7 @@ inline out::ReportContent ReportContentOf(const Session& session,
   content.messages = run.messages;
   content.psnCurves = run.psnCurves;
   content.picture = std::move(picture);
+  content.statistics = run.statistics;
   return content;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/NumberText.h"
+
 namespace sn::app {
 namespace {
 
@@ -17,17 +19,8 @@ constexpr int kRunOutColumn = 3;
 
 }  // namespace
 
-std::string GridExponentText(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.2E", value);
-  // printf writes at least two exponent digits; the grid writes the exponent without leading
-  // zeros ("3.20E+04" becomes "3.20E+4").
-  std::string text(buffer);
-  const std::size_t e = text.find('E');
-  if (e == std::string::npos || e + 2 > text.size()) return text;
-  const int exponent = std::atoi(text.c_str() + e + 1);
-  return text.substr(0, e + 2) + std::to_string(std::abs(exponent));
-}
+// "0.00E+0": the exponent without leading zeros ("3.20E+04" as printf writes it is "3.20E+4").
+std::string GridExponentText(double value) { return FormatExponent(value, 2, 1); }
 
 std::string GridGeneralText(double value) {
   char buffer[64];

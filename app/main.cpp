@@ -1,6 +1,7 @@
 // Program start of the S-N curve analysis: the settings window opens first; a data file named on
 // the command line is opened as its Open button opens one.
 #include <QApplication>
+#include <QFileInfo>
 #include <QStringList>
 #include <optional>
 #include <string>
@@ -10,6 +11,21 @@
 #include "app/ProgramIcon.h"
 #include "app/ToolkitTranslations.h"
 #include "app/WindowFont.h"
+
+namespace {
+
+// The manual the Help menu opens: the installed copy beside the program when there is one, else
+// the file fixed at build time (the source tree's manual for a program run from its build folder).
+QString HelpFile() {
+#ifdef SN_INSTALLED_HELP_FILE
+  const QFileInfo installed(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                            QStringLiteral(SN_INSTALLED_HELP_FILE));
+  if (installed.isFile()) return installed.canonicalFilePath();
+#endif
+  return QStringLiteral(SN_HELP_FILE);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   sn::app::GuardedApplication program(argc, argv);
@@ -28,7 +44,7 @@ int main(int argc, char* argv[]) {
   sn::app::QtDialogPort dialogs;
   sn::app::HostSystemServices system;
   sn::app::Application app(
-      {messages, dialogs, system, QStringLiteral(SN_HELP_FILE), [] { QCoreApplication::exit(0); }});
+      {messages, dialogs, system, HelpFile(), [] { QCoreApplication::exit(0); }});
 
   const QStringList arguments = QApplication::arguments();
   std::optional<std::string> dataFile;

@@ -11,8 +11,7 @@
 #include "render/ScreenCanvas.h"
 
 #ifdef SN_WITH_QT
-#include <QGuiApplication>
-
+#include "bench/GuiApplication.h"
 #include "render/QImageSurface_qt.h"
 #endif
 
@@ -24,18 +23,8 @@ namespace {
 // The seed of the run benchmarks' data sets.
 constexpr std::uint64_t kSeed = 19930401u;
 
-// The QImage canvas needs the fonts of a GUI application, on the offscreen platform.
-void EnsureGuiApplication() {
-  if (QGuiApplication::instance() != nullptr) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "sn_bench";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication application(argc, argv);
-}
-
 void BM_RunAnalysis(benchmark::State& state, const char* modelName) {
-  EnsureGuiApplication();
+  bench::EnsureGuiApplication();
   Session session;
   session.data = bench::CachedSyntheticDataSet(state.range(0), kSeed);
   session.data.fileTitle = "bench.dat";
@@ -59,6 +48,7 @@ void BM_RunAnalysis(benchmark::State& state, const char* modelName) {
   BENCHMARK_CAPTURE(BM_RunAnalysis, label, name) \
       ->Arg(1000)                                \
       ->Arg(100000)                              \
+      ->Arg(1000000)                             \
       ->Unit(benchmark::kMillisecond)
 
 SN_RUN_BENCHMARK(SemiLogLinear, "Semi-logarithmic linear model");

@@ -7,12 +7,8 @@ function(sn_test name source)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# sn_folder_tests(FOLDER LIBS...): every tests/FOLDER/*Test.cpp becomes its own test, named
-# FOLDER_<Unit>Test, linked with LIBS.
+# Test sources are listed one by one in each tests/<folder>/CMakeLists.txt (no globbing, so
+# that a new file shows up in review and a stray file does not become a test).
 function(sn_folder_tests folder)
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp")
-  foreach(source IN LISTS sources)
-    get_filename_component(unit ${source} NAME_WE)
-    sn_test(${folder}_${unit} ${source} ${ARGN})
-  endforeach()
+  message(FATAL_ERROR "tests/${folder}: list each test as sn_test(${folder}_<Unit>Test <Unit>Test.cpp LIBS...)")
 endfunction()

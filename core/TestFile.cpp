@@ -3,7 +3,6 @@
 #include "core/TestFile.h"
 
 #include <cassert>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "core/Arithmetic.h"
+#include "core/NumberText.h"
 
 namespace sn {
 namespace {
@@ -48,69 +48,6 @@ bool IsShiftJisLead(unsigned char c) {
 }
 bool IsShiftJisTrail(unsigned char c) {
   return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
-}
-
-enum class NumberStatus { Ok, NotANumber, TooLarge, TooSmall };
-
-struct ParsedNumber {
-  NumberStatus status{NumberStatus::NotANumber};
-  double value{0};
-};
-
-// Decimal exponent of the leading non-zero digit of a decimal text already known to be a
-// number out of the double range: positive for an overflow, negative for an underflow.
-std::int64_t DecimalMagnitude(std::string_view body) {
-  std::size_t i = 0;
-  std::int64_t integerDigits = 0;
-  std::int64_t magnitude = 0;
-  bool found = false;
-  for (; i < body.size() && IsDigit(body[i]); ++i, ++integerDigits) {
-    if (!found && body[i] != '0') {
-      found = true;
-      magnitude = -integerDigits;  // completed by the number of integer digits below
-    }
-  }
-  if (found) magnitude += integerDigits - 1;
-  if (i < body.size() && body[i] == '.') {
-    ++i;
-    for (std::int64_t place = -1; i < body.size() && IsDigit(body[i]); ++i, --place) {
-      if (!found && body[i] != '0') {
-        found = true;
-        magnitude = place;
-      }
-    }
-  }
-  std::int64_t exponent = 0;
-  if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
-    ++i;
-    bool negative = false;
-    if (i < body.size() && (body[i] == '+' || body[i] == '-')) negative = body[i++] == '-';
-    for (; i < body.size() && IsDigit(body[i]); ++i) {
-      if (exponent < 1'000'000'000) exponent = exponent * 10 + (body[i] - '0');
-    }
-    if (negative) exponent = -exponent;
-  }
-  return magnitude + exponent;
-}
-
-// A decimal number with an optional sign, fraction and exponent, and nothing else: no blanks,
-// no infinity or not-a-number words, no hexadecimal. Independent of the locale.
-ParsedNumber ParseDecimal(std::string_view text) {
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty() || !(IsDigit(text.front()) || text.front() == '.')) return {};
-  double value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
-  if (ec == std::errc::invalid_argument || ptr != end) return {};
-  if (ec == std::errc::result_out_of_range) {
-    const bool large = DecimalMagnitude(text) > 0;
-    return {large ? NumberStatus::TooLarge : NumberStatus::TooSmall, 0};
-  }
-  return {NumberStatus::Ok, negative ? -value : value};
 }
 
 // A typed text by the numeric-text rule: only a text whose last character is a digit or a point

@@ -21,6 +21,7 @@
 #include "analysis/Session.h"
 #include "core/Arithmetic.h"
 #include "core/TestFile.h"
+#include "fuzz/RecordChecks.h"
 #include "output/BitmapFile.h"
 #include "output/MetafileExport.h"
 #include "output/ResultsFile.h"
@@ -29,14 +30,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-#define SN_FUZZ_CHECK(condition)                                                     \
-  do {                                                                               \
-    if (!(condition)) {                                                              \
-      std::fprintf(stderr, "%s:%d: violated: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                  \
-    }                                                                                \
-  } while (false)
 
 // Answers every question with the answer it is given; checks that every message says something.
 class ScriptedUi : public sn::UserInterface {
@@ -71,8 +64,8 @@ class NullSurface : public sn::DrawingSurface {
 
 // Option texts the input picks from: ordinary values, the edges and absurd ones.
 constexpr std::array<const char*, 16> kTexts = {
-    "",    "abc",  "0",    "-1e20", "1e20", "1e400", "1e-300", "1e6",
-    "100", "500",  "1e4",  "1e8",   "50",   "1e30",  "-5",     "1000000.1"};
+    "",    "abc", "0",   "-1e20", "1e20", "1e400", "1e-300", "1e6",
+    "100", "500", "1e4", "1e8",   "50",   "1e30",  "-5",     "1000000.1"};
 
 const char* Text(std::uint8_t byte) { return kTexts[byte % kTexts.size()]; }
 
@@ -117,7 +110,7 @@ struct Options {
 
 void Apply(const Options& o, sn::Session& s) {
   static constexpr std::array<const char*, 4> kModels = {"linear model", "curve model",
-                                                          "bilinear model", "hyperbola model"};
+                                                         "bilinear model", "hyperbola model"};
   auto& settings = s.settings;
   settings.axisName = o.doubleLog ? "Double logarithmic" : "Semi-logarithmic";
   settings.modelWord = kModels[static_cast<std::size_t>(o.model)];
@@ -162,8 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   ScriptedUi ui(options.answerOk ? sn::MessageAnswer::Ok : sn::MessageAnswer::Cancel);
   bool loaded = false;
   try {
-    loaded = sn::LoadTestFile(session.data, session.settings, input.string(),
-                              options.fatigueLimit, ui);
+    loaded =
+        sn::LoadTestFile(session.data, session.settings, input.string(), options.fatigueLimit, ui);
   } catch (const sn::LogDomainError&) {
     // The guarded logarithm's stop: the command ends with its message.
   }

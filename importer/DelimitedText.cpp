@@ -4,8 +4,10 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,6 +31,14 @@ constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 bool IsValidUtf8(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
+    // Runs of ASCII, eight bytes at a time.
+    while (i + 8 <= s.size()) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, s.data() + i, 8);
+      if ((word & 0x8080808080808080u) != 0) break;
+      i += 8;
+    }
+    if (i >= s.size()) break;
     const auto c = static_cast<unsigned char>(s[i]);
     std::size_t extra = 0;
     std::uint32_t code = 0;
@@ -239,13 +249,22 @@ ImportTable SplitDelimited(std::string_view text, Delimiter delimiter) {
     row.push_back(std::move(cell));
     cell.clear();
   };
+  std::size_t width = 0;  // cells of the last row: room for the next
   auto endRow = [&] {
     if (delimiter != Delimiter::Blanks || inCell) endCell();
+    width = row.size();
     table.rows.push_back(std::move(row));
     table.rowNumbers.push_back(rowStart);
-    row.clear();
+    row = std::vector<std::string>();
+    row.reserve(width);
     rowHasCell = inCell = false;
   };
+  // The characters that end a run of plain ones.
+  std::array<bool, 256> stops{};
+  for (int c = 0; c < 256; ++c) {
+    stops[static_cast<std::size_t>(c)] =
+        c == '\r' || c == '\n' || c == '"' || IsSeparator(static_cast<char>(c), delimiter);
+  }
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n) {
@@ -285,9 +304,12 @@ ImportTable SplitDelimited(std::string_view text, Delimiter delimiter) {
       ++i;
       continue;
     }
+    // The plain characters up to the next separator, quote or line end, at once.
     inCell = rowHasCell = true;
-    cell += c;
-    ++i;
+    std::size_t end = i + 1;
+    while (end < n && !stops[static_cast<unsigned char>(text[end])]) ++end;
+    cell.append(text.data() + i, end - i);
+    i = end;
   }
   if (!row.empty() || !cell.empty() || inCell) endRow();
   return table;
@@ -317,7 +339,10 @@ bool ReadDelimitedFile(const std::string& path,
   }
   if (detect) settings.encoding = DetectEncoding(bytes);
   std::string text;
-  if (!DecodeText(bytes, settings.encoding, text, error)) {
+  if (detect && settings.encoding == TextEncoding::Utf8 && !StartsWith(bytes, kUtf8Bom)) {
+    // Detection has found the bytes valid UTF-8: they are the text.
+    text = std::move(bytes);
+  } else if (!DecodeText(bytes, settings.encoding, text, error)) {
     error += "\n\r" + path;
     return false;
   }

@@ -107,9 +107,24 @@ std::string ColumnName(const std::vector<std::string>& header, int column) {
   return std::to_string(column + 1) + "列目";
 }
 
-bool InList(const std::string& lower, const std::vector<std::string>& words) {
-  return std::any_of(words.begin(), words.end(),
-                     [&lower](const std::string& w) { return Lower(TrimBlanks(w)) == lower; });
+// Whether two texts are equal when ASCII letters are compared without regard to case.
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// Whether the mark (without surrounding blanks) is one of the words.
+bool InList(std::string_view mark, const std::vector<std::string>& words) {
+  return std::any_of(words.begin(), words.end(), [mark](const std::string& w) {
+    return EqualIgnoringCase(TrimBlanks(w), mark);
+  });
 }
 
 std::string_view Cell(const std::vector<std::string>& row, int column) {
@@ -141,7 +156,7 @@ bool HoldsMarkWords(const ImportTable& table,
                     const ImportSettings& s) {
   bool word = false;
   for (std::size_t i = dataBegin; i < table.rows.size() && i < dataBegin + kDetectRows; ++i) {
-    const std::string mark = Lower(TrimBlanks(Cell(table.rows[i], column)));
+    const std::string_view mark = TrimBlanks(Cell(table.rows[i], column));
     if (mark.empty() || mark == "0" || mark == "1") continue;
     if (!InList(mark, s.runOutWords) && !InList(mark, s.brokenWords)) return false;
     word = true;
@@ -259,7 +274,7 @@ ImportResult MapRows(const ImportTable& table, const ImportSettings& s) {
         break;
       case RunOutRule::Column: {
         const std::string_view markCell = Cell(row, s.runOutColumn);
-        const std::string mark = Lower(TrimBlanks(markCell));
+        const std::string_view mark = TrimBlanks(markCell);
         if (mark.empty() || InList(mark, s.brokenWords)) {
           specimen.runOut = false;
         } else if (InList(mark, s.runOutWords) || (zeroOne && mark == "1")) {

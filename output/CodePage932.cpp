@@ -102,16 +102,10 @@ std::vector<EncodedCharacter> EncodeCodePage932(std::string_view utf8) {
   return characters;
 }
 
-namespace {
-
-// ASCII is the same in code page 932: such texts (the data lines of the results file) need no
-// conversion.
 bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
-
-}  // namespace
 
 std::string ToCodePage932(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);

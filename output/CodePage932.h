@@ -19,6 +19,10 @@ struct EncodedCharacter {
 // one character U+FFFD, written "?".
 std::vector<EncodedCharacter> EncodeCodePage932(std::string_view utf8);
 
+// True when every byte is ASCII: such a text is the same in code page 932 and needs no
+// conversion.
+bool IsAscii(std::string_view text);
+
 // The whole text in code page 932.
 std::string ToCodePage932(std::string_view utf8);
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/Arithmetic.h"
+#include "core/NumberText.h"
 #include "render/CurveSampling.h"
 
 namespace sn {
@@ -40,7 +41,45 @@ std::optional<double> Megapascal(double coordinate, bool doubleLog) {
   return mpa;
 }
 
+// The overlay's stress coordinate at a life, linear between its samples.
+std::optional<double> OverlayStressAt(const OverlayCurve& curve, double life) {
+  const std::size_t n = std::min(curve.life.size(), curve.stress.size());
+  if (n == 0 || life < curve.life.front() || life > curve.life[n - 1]) return std::nullopt;
+  const auto upper = std::lower_bound(curve.life.begin(), curve.life.begin() + n, life);
+  const std::size_t i = static_cast<std::size_t>(upper - curve.life.begin());
+  if (curve.life[i] == life || i == 0) return curve.stress[i];
+  const double t = (life - curve.life[i - 1]) / (curve.life[i] - curve.life[i - 1]);
+  return curve.stress[i - 1] + t * (curve.stress[i] - curve.stress[i - 1]);
+}
+
+// The mean stress coordinate of a curve's samples, to tell a band's sides apart.
+double MeanStress(const OverlayCurve& curve) {
+  double sum = 0;
+  for (const double y : curve.stress) sum += y;
+  return curve.stress.empty() ? 0 : sum / static_cast<double>(curve.stress.size());
+}
+
 }  // namespace
+
+std::vector<ExtraCurveColumn> OverlayCurveColumns(const std::vector<OverlayCurve>& curves,
+                                                  bool doubleLog) {
+  std::vector<ExtraCurveColumn> columns;
+  for (std::size_t k = 0; k < curves.size(); ++k) {
+    std::string name = curves[k].label;
+    for (std::size_t j = 0; j < curves.size(); ++j) {
+      if (j != k && curves[j].label == curves[k].label) {
+        name += MeanStress(curves[k]) <= MeanStress(curves[j]) ? " lower" : " upper";
+        break;
+      }
+    }
+    const OverlayCurve curve = curves[k];
+    columns.push_back({name, [curve, doubleLog](double life) -> std::optional<double> {
+                         const std::optional<double> y = OverlayStressAt(curve, life);
+                         return y ? Megapascal(*y, doubleLog) : std::nullopt;
+                       }});
+  }
+  return columns;
+}
 
 std::string PsnColumnName(double coefficient, const AnalysisSettings& settings) {
   if (settings.psnSet == 4) return "S" + FormatShortest(settings.psnProbability);

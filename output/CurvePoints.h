@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Records.h"
+#include "render/StatisticsOverlay.h"
 
 namespace sn {
 
@@ -25,6 +26,12 @@ struct ExtraCurveColumn {
   // MPa at a life (log10 cycles); nullopt where the curve is not defined.
   std::function<std::optional<double>(double life)> stressAt;
 };
+
+// The overlay curves drawn over the diagram as further columns, in MPa, linear between their
+// samples in the stress coordinate and empty outside their sampled lives. The two sides of a
+// band share their label; they become "<label> lower" and "<label> upper".
+std::vector<ExtraCurveColumn> OverlayCurveColumns(const std::vector<OverlayCurve>& curves,
+                                                  bool doubleLog);
 
 // The column name of the P-S-N curve for coefficient z at the moment the run draws it: with
 // the single-probability option the probability as typed, otherwise the probability

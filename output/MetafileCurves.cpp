@@ -1,6 +1,7 @@
 // The data points, the fitted curve and the P-S-N curves of the metafile diagram.
 #include <algorithm>
 
+#include "core/ModelName.h"
 #include "output/MetafileExport.h"
 #include "output/MetafileParts.h"
 #include "regression/Engine.h"
@@ -49,10 +50,6 @@ void Marker(DrawingSurface& surface, std::int32_t shape, double xm, double ym) {
   }
 }
 
-bool DoubleLog(const AnalysisSettings& settings) {
-  return settings.axisName == "Double logarithmic";
-}
-
 // Draws the segments of a curve. Level pieces end at the right limit; stretches have their end
 // (and with limitStart also their start) limited to it.
 void DrawSegments(DrawingSurface& surface,
@@ -81,7 +78,7 @@ void DrawSegments(DrawingSurface& surface,
 
 void DrawMetafileDataPoints(DrawingSurface& surface, const MetafileInputs& in) {
   const MetafileMapping map = MetafileMapping::Of(in.drawing, in.scale);
-  const bool doubleLog = DoubleLog(in.settings);
+  const bool doubleLog = IsDoubleLog(in.settings.axisName);
   const TestDataSet& d = in.data;
   const std::int32_t shape = in.drawing.markerShape;
   surface.SelectBrush(Brush{in.drawing.markerFillColour, false});
@@ -139,12 +136,6 @@ void DrawMetafilePsnCurve(DrawingSurface& surface,
   surface.SelectPen(out::SolidPen(20, kBlack));
 }
 
-std::vector<double> MetafilePsnCoefficients(const AnalysisSettings& settings) {
-  if (settings.psnSet == 4) return {NormalQuantile(settings.psnProbability)};
-  if (settings.psnSet == 5) return {settings.psnCoefficient, -settings.psnCoefficient};
-  return PsnCoefficientSet(settings.psnSet);
-}
-
 void DrawMetafileDiagram(DrawingSurface& surface,
                          const TestDataSet& data,
                          const AnalysisSettings& settings,
@@ -157,11 +148,11 @@ void DrawMetafileDiagram(DrawingSurface& surface,
     CurveTrace trace;
     DrawMetafileRegressionCurve(surface, in, trace);
     double deviation = 0;
-    if (StandardDeviation(result.res, result.fitCount, ParameterCount(settings.modelName),
-                          deviation)) {
+    if (StandardDeviation(result.res, result.fitCount,
+                          MatchModelName(settings.modelName).parameterCount, deviation)) {
       result.standardDeviation = deviation;
       if (settings.psnEnabled) {
-        for (const double z : MetafilePsnCoefficients(settings)) {
+        for (const double z : PsnCoefficients(settings)) {
           DrawMetafilePsnCurve(surface, in, z, trace);
         }
       }

@@ -2,18 +2,12 @@
 #include "output/MetafileExport.h"
 
 #include "core/Arithmetic.h"
+#include "core/ModelName.h"
 #include "output/EmfSurface.h"
 #include "output/FileReplace.h"
 #include "output/UemfRecords.h"
 
 namespace sn {
-
-std::optional<std::string> ProposedImageName(std::string_view fileTitle,
-                                             std::string_view extension) {
-  const auto dot = fileTitle.find('.');
-  if (dot == std::string_view::npos) return std::nullopt;
-  return std::string(fileTitle.substr(0, dot)) + std::string(extension);
-}
 
 bool ExportMetafile(const std::string& path,
                     const TestDataSet& data,
@@ -22,7 +16,7 @@ bool ExportMetafile(const std::string& path,
                     FitResult& result,
                     const DiagramScale& scale,
                     UserInterface& ui) {
-  const bool semiLog = settings.axisName != "Double logarithmic";
+  const bool semiLog = !IsDoubleLog(settings.axisName);
   if ((result.coefB == 0 && result.coefA == 0) || !(scale.lifeSpan > 0) ||
       !(scale.stressSpan > 0) || (semiLog && scale.stressStep <= 0) ||
       !AxisLimitsDrawable(drawing, !semiLog)) {

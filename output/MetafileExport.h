@@ -3,7 +3,6 @@
 // axis limits of the last screen drawing, and its export to a file.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,11 +70,6 @@ void DrawMetafilePsnCurve(DrawingSurface& surface,
                           double coefficient,
                           const CurveTrace& fitted);
 
-// The P-S-N coefficients of the current choices, in drawing order: the quantile of
-// psnProbability for Option_PSN_4, +k and -k for Option_PSN_5 (k = psnCoefficient), else the
-// pairs of Option_PSN_1 to 3.
-std::vector<double> MetafilePsnCoefficients(const AnalysisSettings& settings);
-
 // The whole picture in the export's order: frame, fitted curve, P-S-N curves, data points. The
 // standard deviation is computed anew as the analysis run does and stored in result; P-S-N curves
 // are drawn when psnEnabled and the standard deviation could be computed. An unknown modelName
@@ -86,12 +80,6 @@ void DrawMetafileDiagram(DrawingSurface& surface,
                          const DrawingSettings& drawing,
                          FitResult& result,
                          const DiagramScale& scale);
-
-// The proposed name of an image save: fileTitle up to its first "." followed by extension
-// (".emf", ".bmp"); nullopt when the title has no "." (the save is then refused with
-// kMsgRunAnalysisFirst).
-std::optional<std::string> ProposedImageName(std::string_view fileTitle,
-                                             std::string_view extension);
 
 // The metafile export after the save dialog: records the diagram (DrawMetafileDiagram) and
 // writes it to path exactly as given, replacing an existing file only once the new one is

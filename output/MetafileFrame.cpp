@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Arithmetic.h"
+#include "core/ModelName.h"
 #include "output/MetafileExport.h"
 #include "output/MetafileParts.h"
 
@@ -218,7 +219,7 @@ void DrawMetafileFrame(DrawingSurface& surface, const MetafileInputs& in) {
   LifeLabels(fr, font);
 
   // 7. Stress labels and their lines.
-  if (in.settings.axisName == "Double logarithmic") {
+  if (IsDoubleLog(in.settings.axisName)) {
     DoubleLogLabels(fr);
   } else {
     SemiLogStressLabels(fr);

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "core/NumberText.h"
 #include "output/DiagramExport_qt.h"
 #include "render/CurveSampling.h"
 #include "render/PainterSurface_qt.h"

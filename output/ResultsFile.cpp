@@ -4,9 +4,10 @@
 #include <cmath>
 #include <functional>
 
+#include "core/ModelName.h"
+#include "core/NumberText.h"
 #include "output/CodePage932.h"
 #include "output/FileReplace.h"
-#include "output/NumberText.h"
 
 namespace sn {
 namespace {
@@ -19,6 +20,7 @@ constexpr const char* kLineEnd = "\r\n";
 // NextZone moves on to the start of the next 14-column zone. Columns count code-page bytes.
 class PrintLine {
  public:
+  PrintLine() { text_.reserve(80); }
   PrintLine& Put(std::string_view item) {
     text_ += item;
     columns_ += out::PrintColumns(item);
@@ -30,7 +32,11 @@ class PrintLine {
     columns_ = next;
     return *this;
   }
-  std::string Text() const { return text_ + kLineEnd; }
+  // The line with its CR LF; the line is used up.
+  std::string Text() {
+    text_ += kLineEnd;
+    return std::move(text_);
+  }
 
  private:
   std::string text_;
@@ -40,11 +46,11 @@ class PrintLine {
 std::string Line(std::string_view text) { return PrintLine().Put(text).Text(); }
 
 // The full-precision form of the stress and cycles columns.
-std::string FileNumber(double value) { return out::FormatExponent(value, 10, 2); }
+std::string FileNumber(double value) { return FormatExponent(value, 10, 2); }
 
 std::string DataLine(std::int32_t row, double stress, double cycles, std::string_view marker) {
   return PrintLine()
-      .Put(out::PrintedNumber(row))
+      .Put(PrintedNumber(row))
       .NextZone()
       .Put(FileNumber(stress))
       .Put("   ")
@@ -61,7 +67,7 @@ namespace {
 // The "0.0000E+0" form of a result, or nothing where the value is not finite: the result window
 // leaves such a field empty, and the file shows what the window shows.
 std::string ResultText(double value) {
-  return std::isfinite(value) ? out::FormatResult(value) : std::string();
+  return std::isfinite(value) ? FormatResult(value) : std::string();
 }
 
 // Hands the file's lines in UTF-8, each with its CR LF, one at a time to put.
@@ -69,8 +75,7 @@ void ProduceResultsLines(const TestDataSet& data,
                          const AnalysisSettings& settings,
                          const FitResult& result,
                          const std::function<void(const std::string&)>& put) {
-  const bool fatigueLimitModel = settings.modelWord.find("hyperbola") != std::string::npos ||
-                                 settings.modelWord.find("bilinear") != std::string::npos;
+  const bool fatigueLimitModel = MatchModelName(settings.modelWord).fatigueLimitModel;
   put(PrintLine()
           .Put(" No.")
           .NextZone()
@@ -101,7 +106,7 @@ void ProduceResultsLines(const TestDataSet& data,
   if (fatigueLimitModel) {
     put(PrintLine()
             .Put("疲労限度 = ")
-            .Put(out::PrintedNumber(settings.fatigueLimit))
+            .Put(PrintedNumber(settings.fatigueLimit))
             .Put(" (MPa)")
             .Text());
     put(PrintLine()
@@ -139,8 +144,14 @@ bool SaveResultsFile(const std::string& path,
   // Converted and written line by line: a file of a million specimens never lies in memory whole.
   std::string reason;
   const auto produce = [&](const out::ByteSink& sink) {
-    ProduceResultsLines(data, settings, result,
-                        [&sink](const std::string& line) { sink(out::ToCodePage932(line)); });
+    ProduceResultsLines(data, settings, result, [&sink](const std::string& line) {
+      // ASCII lines (every data line) are the same in code page 932.
+      if (out::IsAscii(line)) {
+        sink(line);
+      } else {
+        sink(out::ToCodePage932(line));
+      }
+    });
   };
   if (!out::ReplaceFileWith(path, produce, reason)) {
     out::ReportWriteFailure(kMsgResultsNotWritten, path, reason, ui);

@@ -181,22 +181,18 @@ double NormalCdf(double x);
 // Standard normal quantile for a probability in percent, by a bracketed march of 1000 steps.
 double NormalQuantile(double percent);
 
-// Parameter count k of a model: 2 for "linear" (bilinear too), 4 for "hyperbola", else 3.
-std::int32_t ParameterCount(std::string_view modelName);
-
 // Broken specimens the data-count precondition requires: k + 2 for the eight models, else 0.
 std::int32_t RequiredBrokenCount(std::string_view modelName);
 
 // sqrt(res / (n - k - 1)) when the divisor is positive; returns false (and 0) otherwise.
 bool StandardDeviation(double res, std::int32_t n, std::int32_t k, double& deviation);
 
-// The coefficients z of the P-S-N curves of options 1 to 3 (0 = none chosen: as option 1),
-// in drawing order: +1.28.., -1.28.., +2.32.., -2.32.., ...
-std::vector<double> PsnCoefficientSet(std::int32_t psnSet);
-
-// The eight model names.
-inline constexpr std::string_view kSemiLog = "Semi-logarithmic";
-inline constexpr std::string_view kDoubleLog = "Double logarithmic";
+// The coefficients z of the P-S-N curves of the chosen option, in drawing order: options 1 to 3
+// (0 = none chosen: as option 1) give the pairs +1.28.., -1.28.., +2.32.., -2.32.., ...; option 4
+// the standard-normal quantile of psnProbability; option 5 +psnCoefficient, -psnCoefficient.
+// The analysis run and the metafile draw exactly these. ArithmeticFault from the quantile
+// propagates.
+std::vector<double> PsnCoefficients(const AnalysisSettings& settings);
 
 // How FitModel ended.
 enum class FitStatus {

@@ -1,40 +1,22 @@
 // One analysis's fit: the starting values of the chosen S-N model, the engine call, the failure
 // test and the hyperbola's knee.
-#include <string_view>
+#include <optional>
 
+#include "core/ModelName.h"
 #include "regression/Engine.h"
 
 namespace sn {
 
 namespace {
 
-enum class ModelKind { Linear, Bilinear, Curve, Hyperbola };
-
-struct ModelChoice {
-  std::string_view name;
-  ModelKind kind;
-  bool doubleLog;
-};
-
-constexpr ModelChoice kModels[] = {
-    {"Semi-logarithmic linear model", ModelKind::Linear, false},
-    {"Double logarithmic linear model", ModelKind::Linear, true},
-    {"Semi-logarithmic bilinear model", ModelKind::Bilinear, false},
-    {"Double logarithmic bilinear model", ModelKind::Bilinear, true},
-    {"Semi-logarithmic curve model", ModelKind::Curve, false},
-    {"Double logarithmic curve model", ModelKind::Curve, true},
-    {"Semi-logarithmic hyperbola model", ModelKind::Hyperbola, false},
-    {"Double logarithmic hyperbola model", ModelKind::Hyperbola, true},
-};
-
 // Fits the model; returns false when the double-logarithmic curve model cannot start because
 // all broken specimens of the lowest level and the shortest life coincide.
 bool CallEngine(Engine& eng,
-                const ModelChoice& model,
+                const ModelIdentity& model,
                 const TestDataSet& data,
                 const AnalysisSettings& settings,
                 FitResult& result) {
-  const Seq& stress = model.doubleLog ? data.brokenStressLog : data.brokenStress;
+  const Seq& stress = model.DoubleLog() ? data.brokenStressLog : data.brokenStress;
   switch (model.kind) {
     case ModelKind::Linear:
       result.levelE = 0;
@@ -45,7 +27,7 @@ bool CallEngine(Engine& eng,
       return true;
 
     case ModelKind::Bilinear:
-      result.levelE = model.doubleLog ? SafeLog10(settings.fatigueLimit) : settings.fatigueLimit;
+      result.levelE = model.DoubleLog() ? SafeLog10(settings.fatigueLimit) : settings.fatigueLimit;
       // The knee search starts midway (in cycles) between the shortest life and the longest
       // life at the lowest broken stress.
       result.kneeLogCycles =
@@ -57,7 +39,7 @@ bool CallEngine(Engine& eng,
       return true;
 
     case ModelKind::Curve:
-      if (!model.doubleLog) {
+      if (!model.DoubleLog()) {
         result.fitCount = data.analysisCount;
         result.res = 0;
         CurveRegressionSemiLog(eng, data.brokenCycles, data.brokenStress, data.brokenCyclesLog,
@@ -94,7 +76,7 @@ bool CallEngine(Engine& eng,
       // The start asymptote runs from (log minCycles, maxStress) to the lowest broken stress at
       // the longest life there; C starts small so that the start curve hugs the bilinear shape.
       const double logSpan = SafeLog10(data.lowestLevelCycles) - SafeLog10(data.minCycles);
-      if (model.doubleLog) {
+      if (model.DoubleLog()) {
         result.levelE = SafeLog10(settings.fatigueLimit);
         result.coefB =
             Checked((SafeLog10(data.maxStress) - SafeLog10(data.minBrokenStress)) / logSpan,
@@ -130,11 +112,8 @@ FitStatus FitModel(Engine& eng,
                    const TestDataSet& data,
                    const AnalysisSettings& settings,
                    FitResult& result) {
-  const ModelChoice* model = nullptr;
-  for (const ModelChoice& candidate : kModels) {
-    if (settings.modelName == candidate.name) model = &candidate;
-  }
-  if (model == nullptr) return FitStatus::UnknownModel;
+  const std::optional<ModelIdentity> model = ParseModelName(settings.modelName);
+  if (!model) return FitStatus::UnknownModel;
 
   try {
     if (!CallEngine(eng, *model, data, settings, result)) return FitStatus::Failed;
@@ -143,7 +122,7 @@ FitStatus FitModel(Engine& eng,
   }
 
   if (result.coefB == 0 && result.coefA == 0) return FitStatus::Failed;
-  if (model->kind == ModelKind::Hyperbola && model->doubleLog && !eng.CalcMessage.empty()) {
+  if (model->kind == ModelKind::Hyperbola && model->DoubleLog() && !eng.CalcMessage.empty()) {
     return FitStatus::Failed;
   }
 

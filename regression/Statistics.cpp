@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ModelName.h"
 #include "regression/Engine.h"
 
 namespace sn {
@@ -16,14 +17,6 @@ constexpr double kZ99 = 2.32634192798286;
 constexpr double kZ999 = 3.090232306;
 constexpr double kZ9999 = 3.719016485;
 constexpr double kZEnd = 4.72;
-
-// The eight model names, in the form the settings window joins them.
-constexpr std::string_view kModelNames[] = {
-    "Semi-logarithmic linear model",    "Double logarithmic linear model",
-    "Semi-logarithmic bilinear model",  "Double logarithmic bilinear model",
-    "Semi-logarithmic curve model",     "Double logarithmic curve model",
-    "Semi-logarithmic hyperbola model", "Double logarithmic hyperbola model",
-};
 
 }  // namespace
 
@@ -86,18 +79,10 @@ double NormalQuantile(double percent) {
   return z;
 }
 
-// Chosen by pattern, as the standard counts them: "bilinear" contains "linear" and so counts 2.
-std::int32_t ParameterCount(std::string_view modelName) {
-  if (modelName.find("linear") != std::string_view::npos) return 2;
-  if (modelName.find("hyperbola") != std::string_view::npos) return 4;
-  return 3;
-}
-
+// k + 2 for the eight names, k counted by the name's pattern; no requirement for other names.
 std::int32_t RequiredBrokenCount(std::string_view modelName) {
-  for (const std::string_view name : kModelNames) {
-    if (modelName == name) return ParameterCount(modelName) + 2;
-  }
-  return 0;
+  if (!ParseModelName(modelName)) return 0;
+  return MatchModelName(modelName).parameterCount + 2;
 }
 
 // The unbiased scatter of the residuals about the fitted curve, in the fit's y unit; the divisor
@@ -115,7 +100,10 @@ bool StandardDeviation(double res, std::int32_t n, std::int32_t k, double& devia
 // The options name failure probabilities of 90/10 and 99/1 % (option 1), then also 99.9/0.1 %
 // (option 2) and 99.99/0.01 % (option 3). Any other value draws the set of option 1, as the run
 // does when no option is chosen.
-std::vector<double> PsnCoefficientSet(std::int32_t psnSet) {
+std::vector<double> PsnCoefficients(const AnalysisSettings& settings) {
+  const std::int32_t psnSet = settings.psnSet;
+  if (psnSet == 4) return {NormalQuantile(settings.psnProbability)};
+  if (psnSet == 5) return {settings.psnCoefficient, -settings.psnCoefficient};
   std::vector<double> z = {kZ90, -kZ90, kZ99, -kZ99};
   if (psnSet == 2 || psnSet == 3) {
     z.push_back(kZ999);

@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "core/Arithmetic.h"
+#include "core/ModelName.h"
+#include "core/NumberText.h"
 
 namespace sn {
 
@@ -160,26 +162,22 @@ std::vector<CurveSegment> SamplePsnTrace(CurveFamily family,
   return segments;
 }
 
-std::string Number(double value) { return FormatExponentForm(value); }
+std::string Number(double value) { return FormatScientific4(value); }
 
 }  // namespace
 
-bool IsDoubleLog(std::string_view axisName) { return axisName == "Double logarithmic"; }
-
 CurveFamily CurveFamilyOf(std::string_view modelName) {
-  static constexpr std::string_view kSemi = "Semi-logarithmic ";
-  static constexpr std::string_view kDouble = "Double logarithmic ";
-  std::string_view word;
-  if (modelName.starts_with(kSemi)) {
-    word = modelName.substr(kSemi.size());
-  } else if (modelName.starts_with(kDouble)) {
-    word = modelName.substr(kDouble.size());
-  } else {
-    return CurveFamily::None;
+  const std::optional<ModelIdentity> model = ParseModelName(modelName);
+  if (!model) return CurveFamily::None;
+  switch (model->kind) {
+    case ModelKind::Linear:
+    case ModelKind::Bilinear:
+      return CurveFamily::Line;
+    case ModelKind::Curve:
+      return CurveFamily::Curve;
+    case ModelKind::Hyperbola:
+      return CurveFamily::Hyperbola;
   }
-  if (word == "linear model" || word == "bilinear model") return CurveFamily::Line;
-  if (word == "curve model") return CurveFamily::Curve;
-  if (word == "hyperbola model") return CurveFamily::Hyperbola;
   return CurveFamily::None;
 }
 
@@ -375,27 +373,6 @@ std::string EquationText(CurveFamily family, bool doubleLog, const FitResult& r)
 
 std::string EquationText(const AnalysisSettings& settings, const FitResult& result) {
   return EquationText(CurveFamilyOf(settings.modelName), IsDoubleLog(settings.axisName), result);
-}
-
-std::string FormatExponentForm(double value) {
-  if (value == 0) return "0.0000E+0";
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.4E", value);
-  const std::string text = buffer;
-  const std::size_t e = text.find('E');
-  if (e == std::string::npos || e + 2 > text.size()) return text;  // infinite or not a number
-  std::string exponent = text.substr(e + 2);
-  const std::size_t firstDigit = exponent.find_first_not_of('0');
-  exponent = firstDigit == std::string::npos ? "0" : exponent.substr(firstDigit);
-  return text.substr(0, e + 2) + exponent;
-}
-
-std::string FormatShortest(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15G", value);
-  std::string text = buffer;
-  // %G keeps no trailing zeros; its exponent form "1E+15" stays as it is.
-  return text;
 }
 
 }  // namespace sn

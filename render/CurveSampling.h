@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ModelName.h"
 #include "core/Records.h"
 
 namespace sn {
@@ -20,7 +21,7 @@ namespace sn {
 // curve model and the hyperbola model.
 enum class CurveFamily { None, Line, Curve, Hyperbola };
 
-// Family of modelName by its model word; None for any other text.
+// Family of the model modelName names (ParseModelName); None for any other text.
 CurveFamily CurveFamilyOf(std::string_view modelName);
 
 // What the fitted curve's drawer leaves for the P-S-N drawers, in diagram coordinates.
@@ -127,16 +128,5 @@ std::vector<CurveSegment> SamplePsnCurve(const TestDataSet& data,
 std::string EquationText(CurveFamily family, bool doubleLog, const FitResult& result);
 // The same for settings.modelName's family and settings.axisName; empty for an unknown model.
 std::string EquationText(const AnalysisSettings& settings, const FitResult& result);
-
-// True when axisName is "Double logarithmic".
-bool IsDoubleLog(std::string_view axisName);
-
-// "0.0000E+0": one digit, a point, four digits, "E", the exponent's sign and the exponent without
-// leading zeros, a leading minus for negative values (12345.678 -> "1.2346E+4", 0 -> "0.0000E+0").
-std::string FormatExponentForm(double value);
-
-// The shortest general decimal form with at most 15 significant digits (120 -> "120",
-// 212.5 -> "212.5").
-std::string FormatShortest(double value);
 
 }  // namespace sn

@@ -2,12 +2,12 @@
 // designation, watermark and axis titles.
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "core/Arithmetic.h"
+#include "core/NumberText.h"
 #include "render/Diagram.h"
 
 namespace sn {
@@ -150,25 +150,14 @@ void DoubleLogStressLimits(const TestDataSet& data,
   }
 }
 
-// A decimal number with optional sign, fraction and exponent, blanks around it allowed.
+// A decimal number (ParseDecimal) with blanks or tabs around it allowed.
 std::optional<double> ReadDecimal(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return std::nullopt;
   text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
-  bool negative = false;
-  if (text.front() == '+' || text.front() == '-') {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty() ||
-      !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.')) {
-    return std::nullopt;
-  }
-  double value = 0;
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return negative ? -value : value;
+  const ParsedNumber number = ParseDecimal(text);
+  if (number.status != NumberStatus::Ok) return std::nullopt;
+  return number.value;
 }
 
 // Draws the life axis: a tick (or grid line) and a label 10^i at every whole decade, and one

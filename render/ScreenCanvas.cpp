@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/NumberText.h"
 #include "render/CurveSampling.h"
 
 namespace sn {
@@ -104,7 +105,7 @@ void ScreenCanvas::PrintText(double x, double y, std::string_view text) {
 
 void ScreenCanvas::PrintNumber(double x, double y, double value) {
   std::string text = value < 0 ? "-" : " ";
-  text += FormatShortest(std::abs(value));
+  text += FormatGeneral(std::abs(value));
   text += ' ';
   PrintText(x, y, text);
 }

@@ -2,21 +2,15 @@
 #include "statistics/Bounds.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
+#include "core/ModelName.h"
 #include "regression/Engine.h"
 #include "statistics/Distributions.h"
 #include "statistics/SilentInterface.h"
 
 namespace sn::stats {
-namespace {
-
-bool IsLinearModel(std::string_view modelName) {
-  return modelName == "Semi-logarithmic linear model" ||
-         modelName == "Double logarithmic linear model";
-}
-
-}  // namespace
 
 std::string_view BoundKindName(BoundKind kind) {
   switch (kind) {
@@ -32,11 +26,12 @@ std::string_view BoundKindName(BoundKind kind) {
 
 LinearBasis LinearBoundsBasis(const TestDataSet& data, const AnalysisSettings& settings) {
   LinearBasis basis;
-  if (!IsLinearModel(settings.modelName)) {
+  const std::optional<ModelIdentity> model = ParseModelName(settings.modelName);
+  if (!model || model->kind != ModelKind::Linear) {
     basis.message = kMsgBoundsLinearOnly;
     return basis;
   }
-  basis.doubleLog = settings.modelName.starts_with(kDoubleLog);
+  basis.doubleLog = model->DoubleLog();
   basis.n = data.analysisCount;
   const Seq& x = data.brokenCyclesLog;
   const Seq& y = basis.doubleLog ? data.brokenStressLog : data.brokenStress;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/ModelName.h"
 #include "regression/Engine.h"
 #include "statistics/SilentInterface.h"
 
@@ -104,7 +105,7 @@ void FillStandardFigures(const ModelEntry& m, const FitResult& r, ComparisonRow&
   row.res = r.res;
   row.fitCount = r.fitCount;
   double deviation = 0;
-  StandardDeviation(r.res, r.fitCount, ParameterCount(m.name), deviation);
+  StandardDeviation(r.res, r.fitCount, MatchModelName(m.name).parameterCount, deviation);
   row.standardDeviation = deviation;
   if ((m.family == Family::Bilinear || m.family == Family::Hyperbola) && r.kneeLogCycles != 0) {
     const double knee = std::pow(10.0, r.kneeLogCycles);

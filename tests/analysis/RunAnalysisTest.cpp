@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/Formats.h"
 #include "analysis/RunAnalysis.h"
 #include "analysis/RunMessages.h"
 #include "core/Arithmetic.h"
+#include "core/NumberText.h"
 #include "regression/Engine.h"
 #include "render/RecordingSurface.h"
 #include "render/ScreenCanvas.h"

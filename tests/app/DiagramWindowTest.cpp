@@ -87,9 +87,10 @@ class DiagramWindowTest : public QObject {
     std::vector<double> titleWidthPerScale;
     for (const QSize size : {QSize(600, 400), QSize(1400, 1100)}) {
       window->resize(size);
+      // In device pixels: on a screen with a scale factor the image has that many more.
       const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-      QCOMPARE(image.size(), size);
-      const Placement at = PlacementIn(size);
+      QCOMPARE(image.size(), size * window->devicePixelRatio());
+      const Placement at = PlacementIn(image.size());
       QVERIFY(Dark(image, at.At(61.5, 150)));   // left edge of the plotting area
       QVERIFY(Dark(image, at.At(362.5, 150)));  // right edge
       QVERIFY(!Dark(image, at.At(200, 290)));   // below the area, above the title
@@ -110,7 +111,7 @@ class DiagramWindowTest : public QObject {
     h.draw().View_Large->trigger();
     DiagramWindow* window = h.app->largeDiagram();
     window->resize(800, 650);
-    const Placement at = PlacementIn(window->size());
+    const Placement at = PlacementIn(window->size() * window->devicePixelRatio());
     PaintCounter paints;
     window->installEventFilter(&paints);
     QCoreApplication::processEvents();

@@ -338,7 +338,7 @@ TEST_F(Snfit, BadScalesEndTheRunAtOnce) {
       {"--scale", "1e4,1e8,100,1e30", kData + "linear.dat"},
   };
   for (auto args : cases) {
-    SCOPED_TRACE(args[0] + " " + args[1]);
+    SCOPED_TRACE(args.back() + (args.size() > 1 ? " " + args[1] : std::string()));
     args.insert(args.begin(), {"--axis", "semi", "--model", "linear", "--ignore-range",
                                "--ignore-count", "--json", Out("summary.json").string(), "--png",
                                Out("d.png").string(), "--emf", Out("d.emf").string()});

@@ -141,7 +141,7 @@ TEST_P(SameRecords, AnalysisResultsFileAndDiagramAreIdentical) {
   // The file name is the one thing that differs; the results file and title show it.
   imported.data.filePath = plain.data.filePath;
   imported.data.fileTitle = plain.data.fileTitle;
-  for (const std::string& model :
+  for (const char* model :
        {"Semi-logarithmic linear model", "Double logarithmic bilinear model",
         "Semi-logarithmic hyperbola model", "Double logarithmic curve model"}) {
     SCOPED_TRACE(model);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,23 +166,58 @@ INSTANTIATE_TEST_SUITE_P(Models,
                            return std::string(param.param.name);
                          });
 
+// A linear fit on axisName over lives 10^4 to 10^upper, data up to 420 MPa.
+struct LinearFit {
+  TestDataSet data;
+  AnalysisSettings settings;
+  DrawingSettings drawing;
+  FitResult result;
+  LinearFit(const std::string& axisName, double upper, double A, double B) {
+    data.maxStress = 420;
+    settings.axisName = axisName;
+    settings.modelName = axisName + " linear model";
+    drawing.lifeAxisLower = 4;
+    drawing.lifeAxisUpper = upper;
+    result.coefA = A;
+    result.coefB = B;
+  }
+  std::string Csv(std::span<const ExtraCurveColumn> extra = {}) const {
+    return CurvePointsCsv(data, settings, drawing, result, {}, extra);
+  }
+};
+
 // Numbers carry 17 significant digits, so that every value reads back to the same double.
 TEST(CurvePoints, NumbersReadBackExactly) {
-  TestDataSet data;
-  data.maxStress = 420;
-  AnalysisSettings settings;
-  settings.axisName = "Semi-logarithmic";
-  settings.modelName = "Semi-logarithmic linear model";
-  DrawingSettings drawing;
-  drawing.lifeAxisLower = 4;
-  drawing.lifeAxisUpper = 4.1;
-  FitResult result;
-  result.coefA = 1000.0 / 3.0;
-  result.coefB = 1.0 / 7.0;
-  const auto rows = Rows(CurvePointsCsv(data, settings, drawing, result, {}));
+  const LinearFit fit("Semi-logarithmic", 4.1, 1000.0 / 3.0, 1.0 / 7.0);
+  const FitResult& result = fit.result;
+  const auto rows = Rows(fit.Csv());
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[2][0], "4.0499999999999998");
   EXPECT_EQ(std::strtod(rows[2][2].c_str(), nullptr), result.coefA - result.coefB * (4 + 0.05));
+}
+
+// Overlay curves follow as columns: linear between their samples, empty outside them, in MPa,
+// and the two sides of a band told apart by name.
+TEST(CurvePoints, OverlayCurvesBecomeColumns) {
+  const std::vector<OverlayCurve> curves = {
+      {"ML P50", kBlack, {4, 5, 6}, {2.5, 2.4, 2.3}, 4, 6, true},
+      {"95% conf.", kBlack, {4, 6}, {2.45, 2.25}, 4, 6, true},
+      {"95% conf.", kBlack, {4, 6}, {2.55, 2.35}, 4, 6, false},
+  };
+  const std::vector<ExtraCurveColumn> columns = OverlayCurveColumns(curves, true);
+  ASSERT_EQ(columns.size(), 3u);
+  EXPECT_EQ(columns[0].name, "ML P50");
+  EXPECT_EQ(columns[1].name, "95% conf. lower");
+  EXPECT_EQ(columns[2].name, "95% conf. upper");
+  EXPECT_NEAR(*columns[0].stressAt(4.5), std::pow(10.0, 2.45), 1e-9);
+  EXPECT_NEAR(*columns[2].stressAt(6), std::pow(10.0, 2.35), 1e-9);
+  EXPECT_FALSE(columns[1].stressAt(3.95).has_value());
+  EXPECT_FALSE(columns[1].stressAt(6.05).has_value());
+
+  const auto rows = Rows(LinearFit("Double logarithmic", 4.05, 3, 0.1).Csv(columns));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"log10N", "N", "S50", "ML P50", "95% conf. lower",
+                                               "95% conf. upper"}));
 }
 
 // Column names: the probability of z, Phi(z) in percent to four digits, or the probability

@@ -676,14 +676,5 @@ TEST_F(MetafileExportTest, FileMatchesRecordingSurface) {
   }
 }
 
-// The proposed image name is the title up to its first "." with the image extension; a title
-// without "." gives none.
-TEST(ProposedImageName, UpToFirstDot) {
-  EXPECT_EQ(ProposedImageName("a.b.dat", ".emf"), "a.emf");
-  EXPECT_EQ(ProposedImageName("test.txt", ".bmp"), "test.bmp");
-  EXPECT_EQ(ProposedImageName(".hidden", ".emf"), ".emf");
-  EXPECT_EQ(ProposedImageName("noextension", ".emf"), std::nullopt);
-}
-
 }  // namespace
 }  // namespace sn

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ExportFixture.h"
+#include "core/NumberText.h"
 #include "output/DiagramExport_qt.h"
 #include "output/ReportPdf_qt.h"
 #include "render/CurveSampling.h"
@@ -105,7 +106,7 @@ TEST_F(ReportPdfTest, ShowsEverySettingAndTheResult) {
       "データ数の条件を無視 しない", "この結果は規格に適合しません", "破損確率を指定: 95 %", "S95",
       "手動", "1e4 / 10^8", "150 / 550",
       // result, messages, diagram, data, statistics
-      "log(N) +", FormatExponentForm(r.coefA), steel.session.fields.Text8,
+      "log(N) +", FormatScientific4(r.coefA), steel.session.fields.Text8,
       "Number of cycles to failure", "Stress amplitude", "RK-2-93", "420 60000 破断",
       "240 12000000 未破断", "Weibull shape 3.5"};
   for (const std::string& e : expected) EXPECT_NE(text.find(e), std::string::npos) << e;

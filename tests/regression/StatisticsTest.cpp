@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ModelName.h"
 #include "regression/Engine.h"
 
 namespace sn {
@@ -58,7 +59,7 @@ TEST(NormalQuantile, MarchThroughBrackets) {
 }
 
 // k by pattern and r = k + 2 for exactly the eight names; r = 0 for any other name.
-TEST(ParameterCount, EightModelNamesAndUnknown) {
+TEST(RequiredBrokenCount, EightModelNamesAndUnknown) {
   struct Case {
     const char* name;
     std::int32_t k;
@@ -78,7 +79,7 @@ TEST(ParameterCount, EightModelNamesAndUnknown) {
       {"semi-logarithmic hyperbola model", 4, 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ParameterCount(c.name), c.k) << c.name;
+    EXPECT_EQ(MatchModelName(c.name).parameterCount, c.k) << c.name;
     EXPECT_EQ(RequiredBrokenCount(c.name), c.r) << c.name;
   }
 }
@@ -105,17 +106,28 @@ TEST(StandardDeviation, DivisorNMinusKMinusOne) {
   }
 }
 
-// Options 1 to 3 (0: none chosen, as option 1), positive before negative, in drawing order.
-TEST(PsnCoefficientSet, OptionsZeroToThree) {
+// Options 1 to 3 (0: none chosen, as option 1), positive before negative, in drawing order;
+// option 4 the quantile of the probability; option 5 the typed multiple and its negative.
+TEST(PsnCoefficients, EveryOption) {
   const std::vector<double> first = {kZ90, -kZ90, kZ99, -kZ99};
   std::vector<double> second = first;
   second.insert(second.end(), {3.090232306, -3.090232306});
   std::vector<double> third = second;
   third.insert(third.end(), {3.719016485, -3.719016485});
-  EXPECT_EQ(PsnCoefficientSet(0), first);
-  EXPECT_EQ(PsnCoefficientSet(1), first);
-  EXPECT_EQ(PsnCoefficientSet(2), second);
-  EXPECT_EQ(PsnCoefficientSet(3), third);
+  struct Case {
+    std::int32_t psnSet;
+    std::vector<double> expected;
+  };
+  const Case cases[] = {
+      {0, first}, {1, first}, {2, second}, {3, third}, {4, {NormalQuantile(5.0)}}, {5, {-1.5, 1.5}},
+  };
+  for (const auto& c : cases) {
+    AnalysisSettings settings;
+    settings.psnSet = c.psnSet;
+    settings.psnProbability = 5.0;
+    settings.psnCoefficient = -1.5;
+    EXPECT_EQ(PsnCoefficients(settings), c.expected) << c.psnSet;
+  }
 }
 
 }  // namespace

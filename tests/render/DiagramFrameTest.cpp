@@ -1,6 +1,7 @@
 // Tests of the diagram frame: axis limits, labels, plotting area, titles and rejected scales.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -386,11 +387,11 @@ TEST(DiagramFrame, StatusBarHidden) {
   EXPECT_EQ(f.scale.stressTitleCentre, 150);
   EXPECT_EQ(f.surface.Figures().front().points.back(), (Point{362, 13}));
   // The label 100 MPa: y = 110 at (110 - 520) / -500 * 334 = 273.88.
-  for (const RecordedText& t : f.surface.Texts()) {
-    if (t.text == " 100 ") {
-      EXPECT_EQ(t.at.y, 274);
-    }
-  }
+  const auto& texts = f.surface.Texts();
+  const auto label = std::find_if(texts.begin(), texts.end(),
+                                  [](const RecordedText& t) { return t.text == " 100 "; });
+  ASSERT_NE(label, texts.end());
+  EXPECT_EQ(label->at.y, 274);
   SetTitleRows(f.scale, true);
   DrawFrame(f.diagram);
   EXPECT_EQ(f.scale.lifeTitleTop, 295);

@@ -265,17 +265,6 @@ TEST(EquationText, PerFamilyAndAxis) {
   }
 }
 
-TEST(EquationText, ExponentForm) {
-  EXPECT_EQ(FormatExponentForm(12345.678), "1.2346E+4");
-  EXPECT_EQ(FormatExponentForm(0.00012), "1.2000E-4");
-  EXPECT_EQ(FormatExponentForm(0), "0.0000E+0");
-  EXPECT_EQ(FormatExponentForm(-0.0), "0.0000E+0");
-  EXPECT_EQ(FormatExponentForm(-5), "-5.0000E+0");
-  EXPECT_EQ(FormatExponentForm(9.99996), "1.0000E+1");
-  EXPECT_EQ(FormatExponentForm(1e-300), "1.0000E-300");
-  EXPECT_EQ(FormatExponentForm(1e10), "1.0000E+10");
-}
-
 // The drawers on the canvas: the fitted line nearest(lineWidth) pixels wide in lineColour,
 // halves to even, and the width back to one pixel afterwards.
 TEST(RegressionCurve, LineWidthsAndColour) {

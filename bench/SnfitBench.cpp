@@ -1,0 +1,124 @@
+// Benchmarks of the whole batch command: snfit started as its own process on generated
+// test-result files of 10^3 to 10^6 specimens for each model family, writing the JSON summary
+// only, so that its cost against the data size is visible; and its start-up on a small file.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "bench/SyntheticData.h"
+
+extern char** environ;
+
+namespace sn {
+namespace {
+
+#ifdef SN_SNFIT_PATH
+
+constexpr std::uint64_t kSeed = 20061130u;
+
+// The generated files, written once per size and removed at exit.
+class SnfitFiles {
+ public:
+  ~SnfitFiles() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  const std::string& PathFor(std::int64_t specimens) {
+    auto found = paths_.find(specimens);
+    if (found != paths_.end()) return found->second;
+    std::filesystem::create_directories(folder_);
+    const std::string path = (folder_ / (std::to_string(specimens) + ".txt")).string();
+    if (!bench::WriteSyntheticFile(path, specimens, kSeed)) return empty_;
+    return paths_.emplace(specimens, path).first->second;
+  }
+
+  std::string Summary() const { return (folder_ / "summary.json").string(); }
+
+ private:
+  std::filesystem::path folder_ =
+      std::filesystem::temp_directory_path() / ("sn_snfit_bench_" + std::to_string(::getpid()));
+  std::map<std::int64_t, std::string> paths_;
+  std::string empty_;
+};
+
+SnfitFiles& Files() {
+  static SnfitFiles files;
+  return files;
+}
+
+// Runs snfit with these arguments, its standard output and error discarded; its exit status,
+// or -1 if it could not be started or did not exit.
+int RunSnfit(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  std::string program = SN_SNFIT_PATH;
+  argv.push_back(program.data());
+  std::vector<std::string> copies = args;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+void Measure(benchmark::State& state, const std::vector<std::string>& args) {
+  for (auto _ : state) {
+    const int status = RunSnfit(args);
+    if (status != 0) {
+      state.SkipWithError(("snfit exited with " + std::to_string(status)).c_str());
+      break;
+    }
+  }
+}
+
+// The whole process on state.range(0) specimens: load, fit, P-S-N curves, JSON summary.
+void BM_Snfit(benchmark::State& state, const char* model) {
+  const std::string& file = Files().PathFor(state.range(0));
+  Measure(state,
+          {"--axis", "semi", "--model", model, "--psn", "1", "--json", Files().Summary(), file});
+}
+
+#define SN_SNFIT_BENCHMARK(model)            \
+  BENCHMARK_CAPTURE(BM_Snfit, model, #model) \
+      ->RangeMultiplier(10)                  \
+      ->Range(1000, 1000000)                 \
+      ->Unit(benchmark::kMillisecond)        \
+      ->UseRealTime()
+
+SN_SNFIT_BENCHMARK(linear);
+SN_SNFIT_BENCHMARK(curve);
+SN_SNFIT_BENCHMARK(bilinear);
+SN_SNFIT_BENCHMARK(hyperbola);
+
+// Start-up and end of the process around a small analysis: 30 specimens, JSON only; and the
+// usage text alone, the floor that loading the program costs.
+void BM_SnfitStartUp(benchmark::State& state) {
+  Measure(state, {"--axis", "semi", "--model", "linear", "--json", Files().Summary(),
+                  Files().PathFor(30)});
+}
+BENCHMARK(BM_SnfitStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SnfitHelp(benchmark::State& state) { Measure(state, {"--help"}); }
+BENCHMARK(BM_SnfitHelp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#endif  // SN_SNFIT_PATH
+
+}  // namespace
+}  // namespace sn

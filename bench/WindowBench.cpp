@@ -1,0 +1,130 @@
+// Benchmarks of the windows on a large data set: opening a file of specimens into the settings
+// window's grid, and the Draw button and the redraw command with the result window painted, each
+// the work of one user event, during which the program does not answer.
+#include <benchmark/benchmark.h>
+
+#ifdef SN_BENCH_WIDGETS
+
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QString>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Application.h"
+#include "app/CommonDialog.h"
+#include "app/Controls.h"
+#include "app/MessageBox.h"
+#include "app/SettingsWindow.h"
+#include "app/SystemInfo.h"
+#include "bench/GuiApplication.h"
+#include "bench/SyntheticData.h"
+
+namespace sn {
+namespace {
+
+constexpr std::uint64_t kSeed = 19930401u;
+
+// Message boxes and dialogs answered at once, without a window.
+class Answering final : public app::MessagePort,
+                        public app::DialogPort,
+                        public app::SystemServices {
+ public:
+  MessageAnswer Show(
+      QWidget*, const QString&, const QString&, MessageIcon, MessageButtons) override {
+    ++shown;
+    return MessageAnswer::Ok;
+  }
+  std::optional<QString> AskOpenFile(QWidget*, const app::FileRequest&) override {
+    return std::nullopt;
+  }
+  std::optional<QString> AskSaveFile(QWidget*, const app::FileRequest&) override {
+    return std::nullopt;
+  }
+  std::optional<Colour> AskColour(QWidget*, Colour) override { return std::nullopt; }
+  std::optional<std::string> QueryLocalMachineValue(std::string_view, std::string_view) override {
+    return std::nullopt;
+  }
+  bool FileExists(const std::string&) override { return false; }
+  bool StartProgram(const std::string&) override { return false; }
+  std::int64_t shown{0};
+};
+
+// The program's windows with a file of n specimens written for them.
+struct Program {
+  explicit Program(std::int64_t n) {
+    bench::EnsureGuiApplication();
+    file = (std::filesystem::temp_directory_path() /
+            ("sn_window_bench_" + std::to_string(::getpid()) + ".txt"))
+               .string();
+    bench::WriteSyntheticFile(file, n, kSeed);
+    app = std::make_unique<app::Application>(
+        app::AppServices{answers, answers, answers, QString(), [] {}});
+    app->Start(std::nullopt);
+    QCoreApplication::processEvents();
+  }
+  ~Program() {
+    app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::filesystem::remove(file);
+  }
+  app::SettingsWindow& main() { return *app->frmMain(); }
+
+  Answering answers;
+  std::string file;
+  std::unique_ptr<app::Application> app;
+};
+
+// Open: the reader, then the grid filled and painted.
+void BM_WindowOpenIntoGrid(benchmark::State& state) {
+  Program program(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    program.main().cmdClear_Main->click();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    program.main().OpenDataFile(program.file);
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_WindowOpenIntoGrid)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Draw on the settings window, then the redraw command of the result window, each with the
+// result window painted afterwards; the semi-logarithmic linear model with four P-S-N curves.
+void BM_WindowDraw(benchmark::State& state, bool redraw) {
+  Program program(state.range(0));
+  program.main().OpenDataFile(program.file);
+  program.main().optSemiLog_Main->click();
+  program.main().optLinear_Main->click();
+  program.main().Check_PSN->setChecked(true);
+  program.app->DrawFromSettings();
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    if (redraw) {
+      program.app->RedrawDiagram();
+    } else {
+      program.main().cmdDraw_Main->click();
+    }
+    QCoreApplication::processEvents();
+  }
+  state.counters["boxes"] = static_cast<double>(program.answers.shown);
+}
+BENCHMARK_CAPTURE(BM_WindowDraw, Draw, false)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WindowDraw, ReDraw, true)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace sn
+
+#endif  // SN_BENCH_WIDGETS

@@ -1,0 +1,162 @@
+// Numbers as text: the formats of the fields, the files and the diagram, and the decimal parser.
+#include "core/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <system_error>
+
+namespace sn {
+
+namespace {
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// Decimal exponent of the leading non-zero digit of a decimal text already known to be a
+// number out of the double range: positive for an overflow, negative for an underflow.
+std::int64_t DecimalMagnitude(std::string_view body) {
+  std::size_t i = 0;
+  std::int64_t integerDigits = 0;
+  std::int64_t magnitude = 0;
+  bool found = false;
+  for (; i < body.size() && IsDigit(body[i]); ++i, ++integerDigits) {
+    if (!found && body[i] != '0') {
+      found = true;
+      magnitude = -integerDigits;  // completed by the number of integer digits below
+    }
+  }
+  if (found) magnitude += integerDigits - 1;
+  if (i < body.size() && body[i] == '.') {
+    ++i;
+    for (std::int64_t place = -1; i < body.size() && IsDigit(body[i]); ++i, --place) {
+      if (!found && body[i] != '0') {
+        found = true;
+        magnitude = place;
+      }
+    }
+  }
+  std::int64_t exponent = 0;
+  if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
+    ++i;
+    bool negative = false;
+    if (i < body.size() && (body[i] == '+' || body[i] == '-')) negative = body[i++] == '-';
+    for (; i < body.size() && IsDigit(body[i]); ++i) {
+      if (exponent < 1'000'000'000) exponent = exponent * 10 + (body[i] - '0');
+    }
+    if (negative) exponent = -exponent;
+  }
+  return magnitude + exponent;
+}
+
+}  // namespace
+
+std::string FormatExponent(double value, int decimals, int minExponentDigits) {
+  char buffer[64];
+  if (!std::isfinite(value)) {
+    std::snprintf(buffer, sizeof buffer, "%.*E", decimals, value);
+    return buffer;  // inf or nan: left as printed
+  }
+  // The digits of printf's "%.*E" without its locale handling, rewritten in place: the results
+  // file prints two such numbers on each of up to a million lines.
+  const char* end =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, decimals)
+          .ptr;
+  const char* e = end;
+  while (*--e != 'e') {
+  }
+  const char* digits = e + 2;  // after "e" and the exponent's sign
+  while (end - digits > 1 && *digits == '0') ++digits;
+  char result[80];
+  std::size_t n = static_cast<std::size_t>(e - buffer);
+  std::memcpy(result, buffer, n);
+  result[n++] = 'E';
+  result[n++] = e[1];
+  for (auto k = end - digits; k < minExponentDigits; ++k) result[n++] = '0';
+  while (digits != end) result[n++] = *digits++;
+  return std::string(result, n);
+}
+
+std::string ShortestGeneral(double value) {
+  if (value == 0) return "0";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.15G", value);
+  std::string text(buffer);
+  const auto e = text.find('E');
+  std::string mantissa = text.substr(0, e);
+  const std::string exponent = e == std::string::npos ? "" : text.substr(e);
+  if (mantissa.find('.') != std::string::npos) {
+    while (mantissa.back() == '0') mantissa.pop_back();
+    if (mantissa.back() == '.') mantissa.pop_back();
+  }
+  if (exponent.empty()) {
+    // No zero before the point: "0.5" becomes ".5", "-0.5" becomes "-.5".
+    const std::size_t digitsStart = mantissa.front() == '-' ? 1 : 0;
+    if (mantissa.compare(digitsStart, 2, "0.") == 0) mantissa.erase(digitsStart, 1);
+  }
+  return mantissa + exponent;
+}
+
+std::string PrintedNumber(double value) {
+  // Whole numbers of up to 15 digits (the row numbers of the results file) print as their digits.
+  if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+    char buffer[24];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value)).ptr;
+    const std::string_view digits(buffer, static_cast<std::size_t>(end - buffer));
+    return (value < 0 ? "" : " ") + std::string(digits) + " ";
+  }
+  const std::string digits = ShortestGeneral(value);
+  return (digits.front() == '-' ? "" : " ") + digits + " ";
+}
+
+std::string FormatScientific4(double value) {
+  if (value == 0.0) return "0.0000E+0";  // also -0.0, which the fields show unsigned
+  return FormatResult(value);
+}
+
+std::string FormatWholeNumber(double value) {
+  const double whole = std::round(value);
+  if (whole == 0.0) return "";
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.0f", whole);
+  return buffer;
+}
+
+std::string FormatShortest(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.15G", value);
+  return buffer;
+}
+
+std::string FormatGeneral(double value) {
+  // The files print a value below 1 without the zero before the point; a text box shows it.
+  const std::string text = ShortestGeneral(value);
+  if (text.front() == '.') return "0" + text;
+  if (text.compare(0, 2, "-.") == 0) return "-0" + text.substr(1);
+  return text;
+}
+
+// A decimal number with an optional sign, fraction and exponent, and nothing else: no blanks,
+// no infinity or not-a-number words, no hexadecimal. Independent of the locale.
+ParsedNumber ParseDecimal(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty() || !(IsDigit(text.front()) || text.front() == '.')) return {};
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  if (ec == std::errc::invalid_argument || ptr != end) return {};
+  if (ec == std::errc::result_out_of_range) {
+    const bool large = DecimalMagnitude(text) > 0;
+    return {large ? NumberStatus::TooLarge : NumberStatus::TooSmall, 0};
+  }
+  return {NumberStatus::Ok, negative ? -value : value};
+}
+
+}  // namespace sn

@@ -1,0 +1,127 @@
+// Tests of the number formats of the fields, the files and the diagram.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/NumberText.h"
+
+namespace sn {
+namespace {
+
+struct ExponentCase {
+  double value;
+  int decimals;
+  int minExponentDigits;
+  const char* expected;
+};
+
+// "0.0000E+0" and "0.0000000000E+00": rounding, exponent sign, leading exponent zeros dropped.
+TEST(FormatExponent, ResultAndFileFormats) {
+  const ExponentCase cases[] = {
+      {12345.678, 4, 1, "1.2346E+4"},
+      {0.00012, 4, 1, "1.2000E-4"},
+      {0, 4, 1, "0.0000E+0"},
+      {-123.45, 4, 1, "-1.2345E+2"},
+      {3162277.6601683795, 4, 1, "3.1623E+6"},
+      {1e-300, 4, 1, "1.0000E-300"},
+      {300, 10, 2, "3.0000000000E+02"},
+      {123456, 10, 2, "1.2345600000E+05"},
+      {5, 10, 2, "5.0000000000E+00"},
+      {1e100, 10, 2, "1.0000000000E+100"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatExponent(c.value, c.decimals, c.minExponentDigits), c.expected) << c.value;
+  }
+}
+
+// Numbers printed as numbers: sign place, at most 15 significant digits, no zero before the
+// point, no trailing zeros.
+TEST(PrintedNumber, BlanksAndShortestDigits) {
+  const std::pair<double, const char*> cases[] = {
+      {200, " 200 "},      {287.5, " 287.5 "},
+      {-1.5, "-1.5 "},     {0.5, " .5 "},
+      {-0.25, "-.25 "},    {0, " 0 "},
+      {0.1 + 0.2, " .3 "}, {123456789.125, " 123456789.125 "},
+      {1e15, " 1E+15 "},
+  };
+  for (const auto& [value, expected] : cases) EXPECT_EQ(PrintedNumber(value), expected) << value;
+}
+
+struct FormatCase {
+  double value;
+  const char* text;
+};
+
+// "0.0000E+0" of the result fields and the equation: four decimals, exponent with its sign and
+// without leading zeros.
+TEST(Formats, ScientificFourDecimals) {
+  const FormatCase cases[] = {
+      {12345.678, "1.2346E+4"}, {0.00012, "1.2000E-4"},  {0.0, "0.0000E+0"},
+      {-0.0, "0.0000E+0"},      {1.0, "1.0000E+0"},      {-123.45, "-1.2345E+2"},
+      {-5.0, "-5.0000E+0"},     {1e10, "1.0000E+10"},    {3162277.6601683795, "3.1623E+6"},
+      {9.99996, "1.0000E+1"},   {1e-300, "1.0000E-300"}, {2.5e15, "2.5000E+15"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatScientific4(c.value), c.text) << c.value;
+}
+
+// "###############": rounded to a whole number, no leading zeros, no separators.
+TEST(Formats, WholeNumber) {
+  const FormatCase cases[] = {
+      {3162277.6601683795, "3162278"},  {1e6, "1000000"}, {2.5, "3"},
+      {123456789012.4, "123456789012"}, {-2.5, "-3"},     {0.4, ""},
+      {1e20, "100000000000000000000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatWholeNumber(c.value), c.text) << c.value;
+}
+
+// Shortest general form: up to 15 significant digits, no trailing zeros.
+TEST(Formats, ShortestGeneral) {
+  const FormatCase cases[] = {
+      {200.0, "200"},
+      {212.5, "212.5"},
+      {0.5, "0.5"},
+      {0.1 + 0.2, "0.3"},
+      {-5.0, "-5"},
+      {0.0, "0"},
+      {123456.789012345678, "123456.789012346"},
+      {1e15, "1E+15"},
+      {1.5e-5, "1.5E-05"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatGeneral(c.value), c.text) << c.value;
+}
+
+// A knee of 10^6.5 cycles in the two life display forms.
+TEST(Formats, KneeLifeInBothDisplayForms) {
+  EXPECT_EQ(FormatScientific4(std::pow(10.0, 6.5)), "3.1623E+6");
+  EXPECT_EQ(FormatWholeNumber(std::pow(10.0, 6.5)), "3162278");
+}
+
+// The one decimal parser: sign, fraction and exponent, nothing around it; beyond the double range
+// by the decimal exponent of the leading digit.
+TEST(ParseDecimal, StatusAndValue) {
+  struct Case {
+    const char* text;
+    NumberStatus status;
+    double value;
+  };
+  const Case cases[] = {
+      {"420", NumberStatus::Ok, 420.0},        {"-1.5e3", NumberStatus::Ok, -1500.0},
+      {"+.5", NumberStatus::Ok, 0.5},          {"3.", NumberStatus::Ok, 3.0},
+      {"1E+05", NumberStatus::Ok, 1e5},        {"", NumberStatus::NotANumber, 0.0},
+      {"-", NumberStatus::NotANumber, 0.0},    {" 420", NumberStatus::NotANumber, 0.0},
+      {"420 ", NumberStatus::NotANumber, 0.0}, {"inf", NumberStatus::NotANumber, 0.0},
+      {"nan", NumberStatus::NotANumber, 0.0},  {"0x10", NumberStatus::NotANumber, 0.0},
+      {"1,5", NumberStatus::NotANumber, 0.0},  {"e5", NumberStatus::NotANumber, 0.0},
+      {"1e400", NumberStatus::TooLarge, 0.0},  {"-0.00012e400", NumberStatus::TooLarge, 0.0},
+      {"1e-400", NumberStatus::TooSmall, 0.0}, {"0.000e-400", NumberStatus::Ok, 0.0},
+  };
+  for (const auto& c : cases) {
+    const ParsedNumber n = ParseDecimal(c.text);
+    EXPECT_EQ(n.status, c.status) << c.text;
+    EXPECT_EQ(n.value, c.value) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace sn
