@@ -162,6 +162,7 @@ MessageAnswer Application::Message(std::string_view text,
 
 void Application::RunAnalysisCommand() {
   LoadResultWindow();
+  if (!LoadSettingsWindow().AcceptTypedValues()) return;
   LoadSettingsWindow().StoreControlSettings();
   exports_.RunStarts();
   const bool completed = RunAnalysis(session_, canvas_, ui_, &exports_);
@@ -189,11 +190,21 @@ void Application::SettingsClosed() {
   }
 }
 
+void Application::EndFromSettings() { EndProgram(); }
+
+void Application::HelpFromSettings() { ShowHelp(); }
+
+void Application::OpenFromResults() {
+  ShowSettingsWindow();
+  frmMain_->cmdOpen_Main->click();
+}
+
 void Application::CallMainMenu() { ShowSettingsWindow(); }
 
 void Application::SaveResults() {
   ResultWindow& window = LoadResultWindow();
-  const FileChoice choice = window.CommonDialog_Draw.ShowSave(kSaveTitle, kResultsFilter, {});
+  const FileChoice choice = window.CommonDialog_Draw.ShowSave(kSaveTitle, kResultsFilter, {},
+                                                              QString::fromLatin1(kResultsFiles));
   if (choice.path.empty()) return;
   session_.data.filePath = choice.path;
   session_.data.fileTitle = choice.title;
@@ -210,7 +221,8 @@ void Application::SaveMetafile() {
   }
   ResultWindow& window = LoadResultWindow();
   const FileChoice choice = window.CommonDialog_Draw.ShowSave(
-      kSaveTitle, kMetafileFilter, ImageNameFor(session_.data.fileTitle, ".emf"));
+      kSaveTitle, kMetafileFilter, ImageNameFor(session_.data.fileTitle, ".emf"),
+      QString::fromLatin1(kMetafileFiles));
   if (choice.path.empty()) return;
   session_.data.filePath = choice.path;
   session_.data.fileTitle = choice.title;
@@ -228,7 +240,8 @@ void Application::SaveBitmap() {
   }
   ResultWindow& window = LoadResultWindow();
   const FileChoice choice = window.CommonDialog_Draw.ShowSave(
-      kSaveTitle, kBitmapFilter, ImageNameFor(session_.data.fileTitle, ".bmp"));
+      kSaveTitle, kBitmapFilter, ImageNameFor(session_.data.fileTitle, ".bmp"),
+      QString::fromLatin1(kBitmapFiles));
   if (choice.path.empty()) return;
   session_.data.filePath = choice.path;
   session_.data.fileTitle = choice.title;

@@ -106,6 +106,8 @@ class Application final : public SettingsCommands, public ResultCommands, public
   void DrawFromSettings() override;
   void BackFromSettings() override;
   void SettingsClosed() override;
+  void EndFromSettings() override;
+  void HelpFromSettings() override;
   // ResultCommands.
   void CallMainMenu() override;
   void SaveResults() override;
@@ -117,6 +119,7 @@ class Application final : public SettingsCommands, public ResultCommands, public
   void StatusBarShown(bool shown) override;
   void ShowHelp() override;
   void ShowVersion() override;
+  void OpenFromResults() override;
   void SaveSvg() override;
   void SavePdf() override;
   void SavePng() override;

@@ -23,9 +23,13 @@ void SetBoxBackground(QLineEdit* box, BoxBackground background) {
   if (background == BoxBackground::ButtonFace) colour = box->palette().color(QPalette::Button);
   if (background == BoxBackground::Menu) colour = box->palette().color(QPalette::Window);
   if (background == BoxBackground::ScrollBar) colour = box->palette().color(QPalette::Midlight);
-  // The base colour of every state, so that a disabled box shows the same background.
+  // The base colour of every state, so that a disabled box shows the same background; a white
+  // box that is disabled takes the window's colour, so that it looks disabled.
   for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     palette.setColor(group, QPalette::Base, colour);
+  }
+  if (background == BoxBackground::White) {
+    palette.setColor(QPalette::Disabled, QPalette::Base, box->palette().color(QPalette::Window));
   }
   box->setPalette(palette);
   box->setProperty("boxBackground", static_cast<int>(background));

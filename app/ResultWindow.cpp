@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QPainter>
+#include <QShortcut>
 
 #include "app/Controls.h"
 #include "app/WindowFont.h"
@@ -61,8 +62,8 @@ void CanvasView::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), Qt::white);
   if (image_ != nullptr) painter.drawImage(QPoint(kBorder, kBorder), *image_);
   // The sunken 3-D border of a picture box: grey and dark grey above and left, white and light
-  // grey below and right.
-  const QRect r = rect().adjusted(0, 0, -1, -1);
+  // grey below and right: two pixels on each side, outside the canvas's own pixels.
+  const QRect r = rect();
   painter.setPen(palette().color(QPalette::Mid));
   painter.drawLine(r.topLeft(), r.topRight());
   painter.drawLine(r.topLeft(), r.bottomLeft());
@@ -131,6 +132,7 @@ ResultWindow::ResultWindow(ResultCommands& commands, DialogPort& dialogs)
   Place(StatusBar, 0, Px(4830), kClientWidth, Px(255));
 
   BuildMenus();
+  BuildShortcuts();
   client_->setFixedSize(kClientWidth, kClientHeight);
   setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 }
@@ -194,6 +196,22 @@ void ResultWindow::BuildMenus() {
   connect(Help_Index, &QAction::triggered, this, [this] { commands_.ShowHelp(); });
   connect(Version, &QAction::triggered, this, [this] { commands_.ShowVersion(); });
   connect(StatisticsOpen, &QAction::triggered, this, [this] { commands_.ShowStatistics(); });
+}
+
+// The keys of daily use beside the menus' access keys: Ctrl+S saves the results, F5 redraws,
+// Ctrl+Q ends the program, F1 opens the manual; Ctrl+W closes the window (which ends the
+// program, as its close box does) and Ctrl+O opens a data file through the settings window.
+void ResultWindow::BuildShortcuts() {
+  Save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ReDraw->setShortcut(QKeySequence(Qt::Key_F5));
+  End->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  for (QAction* action : {Save, ReDraw, End}) action->setShortcutContext(Qt::WindowShortcut);
+  auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+  closeKey->setObjectName(QStringLiteral("CloseShortcut"));
+  connect(closeKey, &QShortcut::activated, this, &QWidget::close);
+  auto* openKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+  openKey->setObjectName(QStringLiteral("OpenShortcut"));
+  connect(openKey, &QShortcut::activated, this, [this] { commands_.OpenFromResults(); });
 }
 
 void ResultWindow::ShowFields(const ResultFields& fields) {

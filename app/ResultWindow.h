@@ -31,6 +31,7 @@ class ResultCommands {
   virtual void StatusBarShown(bool shown) = 0;  // the canvas and the title rows follow
   virtual void ShowHelp() = 0;
   virtual void ShowVersion() = 0;
+  virtual void OpenFromResults() {}  // Ctrl+O: the settings window's Open button
   // The exports and the large diagram window.
   virtual void SaveSvg() {}
   virtual void SavePdf() {}
@@ -125,6 +126,7 @@ class ResultWindow final : public QMainWindow {
 
  private:
   void BuildMenus();
+  void BuildShortcuts();
   void Detail_Click(bool ticked);
   void View_StatusBar_Click(bool ticked);
 

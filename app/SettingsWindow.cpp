@@ -4,8 +4,10 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QShortcut>
 #include <cmath>
 
+#include "analysis/TypedValues.h"
 #include "app/ImportDialog.h"
 #include "app/RecentFiles.h"
 #include "app/WindowFont.h"
@@ -62,17 +64,6 @@ QLineEdit* NewBox(QWidget* parent, const char* name) {
 // Places an option button or check box at (x, y) as wide as its caption needs.
 void PlaceFitting(QWidget* widget, int x, int y, int height = 18) {
   Place(widget, x, y, widget->sizeHint().width(), height);
-}
-
-// Narrows the letter spacing of a caption that is wider than width, in quarter pixels and by
-// at most a pixel and a half, so that the caption fits its frame and stays readable.
-void FitCaption(QWidget* widget, int width) {
-  QFont font = widget->font();
-  for (double spacing = -0.25; widget->sizeHint().width() > width && spacing >= -1.5;
-       spacing -= 0.25) {
-    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-    widget->setFont(font);
-  }
 }
 
 // Places box over the run of blanks in label's caption that starts after prefix: the caption
@@ -149,6 +140,7 @@ SettingsWindow::SettingsWindow(Session& session,
 
   SSTab1->setCurrentIndex(0);
   Connect();
+  BuildShortcuts();
   Load();
   FillGrid();
 }
@@ -163,7 +155,9 @@ void SettingsWindow::BuildDataTab(QWidget* page) {
   MSFlexGrid1->verticalHeader()->hide();
   MSFlexGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   MSFlexGrid1->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
-  MSFlexGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  // The user can widen the columns; FillGrid fits them to their contents (the toolkit measures
+  // the first thousand rows, which keeps a load of 100,000 specimens quick).
+  MSFlexGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   MSFlexGrid1->horizontalHeader()->setFixedHeight(kGridRowHeight + 2);
   MSFlexGrid1->horizontalHeader()->setHighlightSections(false);
   MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -259,11 +253,11 @@ void SettingsWindow::BuildPsnTab(QWidget* page) {
       NewOption(QStringLiteral("確率0.1%, 1%，10%，50%，90%，99%, 99.9%におけるP-S-N曲線"),
                 Frame_PSN, "Option_PSN_2");
   PlaceFitting(Option_PSN_2, 8, 38);
+  // The longest caption is wider than the frame: it takes two lines at its full font size.
   Option_PSN_3 = NewOption(
-      QStringLiteral("確率0.01%, 0.1%, 1%，10%，50%，90%，99%, 99.9%,99.99%におけるP-S-N曲線"),
+      QStringLiteral("確率0.01%, 0.1%, 1%，10%，50%，90%，99%, 99.9%,99.99%\nにおけるP-S-N曲線"),
       Frame_PSN, "Option_PSN_3");
-  FitCaption(Option_PSN_3, 396);
-  PlaceFitting(Option_PSN_3, 8, 66);
+  PlaceFitting(Option_PSN_3, 8, 60, 36);
   Option_PSN_4 =
       NewOption(QStringLiteral("特定の破壊確率におけるP-S-N曲線"), Frame_PSN, "Option_PSN_4");
   PlaceFitting(Option_PSN_4, 8, 100);
@@ -289,15 +283,15 @@ void SettingsWindow::BuildPsnTab(QWidget* page) {
 }
 
 void SettingsWindow::BuildOptionsTab(QWidget* page) {
-  Label3 = NewLabel(QStringLiteral("VEXL標準の前提条件を満足しないデータの解析を行いたい場合には，"
-                                   "下のオプションボタンをチェックして下さい．"),
-                    page, "Label3");
-  Label3->setWordWrap(true);
+  Label3 =
+      NewLabel(QStringLiteral("VEXL標準の前提条件を満足しないデータの解析を行いたい場合には，\n"
+                              "下のオプションボタンをチェックして下さい．"),
+               page, "Label3");
   Place(Label3, 10, 8, 400, 34);
+  // Broken after a phrase, so that the wrap leaves no lone syllables on the second line.
   Label6 = NewLabel(
-      QStringLiteral("注:このオプションを選択した場合の解析結果はVEXL標準には準拠していません。"),
+      QStringLiteral("注:このオプションを選択した場合の解析結果は\nVEXL標準には準拠していません。"),
       page, "Label6");
-  Label6->setWordWrap(true);
   QPalette red = Label6->palette();
   red.setColor(QPalette::WindowText, Qt::red);
   Label6->setPalette(red);
@@ -497,6 +491,21 @@ void SettingsWindow::Connect() {
   connect(Option4, &OptionButton::clicked, this, &SettingsWindow::Option4_Click);
 }
 
+// The keys of daily use beside the buttons' access keys: Ctrl+O opens a data file, F5 draws,
+// Ctrl+W closes the window as its close box does, Ctrl+Q ends the program, F1 opens the manual.
+void SettingsWindow::BuildShortcuts() {
+  const auto add = [this](QKeySequence key, const char* name, auto&& command) {
+    auto* shortcut = new QShortcut(key, this);
+    shortcut->setObjectName(QString::fromLatin1(name));
+    connect(shortcut, &QShortcut::activated, this, command);
+  };
+  add(QKeySequence(Qt::CTRL | Qt::Key_O), "OpenShortcut", [this] { cmdOpen_Main->click(); });
+  add(QKeySequence(Qt::Key_F5), "DrawShortcut", [this] { cmdDraw_Main->click(); });
+  add(QKeySequence(Qt::CTRL | Qt::Key_W), "CloseShortcut", [this] { close(); });
+  add(QKeySequence(Qt::CTRL | Qt::Key_Q), "EndShortcut", [this] { commands_.EndFromSettings(); });
+  add(QKeySequence(Qt::Key_F1), "HelpShortcut", [this] { commands_.HelpFromSettings(); });
+}
+
 // The load handler: the drawing defaults that every loading of the window sets.
 void SettingsWindow::Load() {
   Mark->setCurrentIndex(0);
@@ -515,8 +524,16 @@ std::array<OptionButton*, 5> SettingsWindow::PsnOptions() const {
 void SettingsWindow::FillGrid() {
   gridModel_->SetExponentForm(Option1->isChecked());
   gridModel_->Refill();
+  FitGridColumns();
+}
+
+// Every column at least its design width and as wide as its widest text, header included.
+void SettingsWindow::FitGridColumns() {
   for (int column = 0; column < gridModel_->columnCount(); ++column) {
-    MSFlexGrid1->setColumnWidth(column, kGridColumnWidths[column]);
+    MSFlexGrid1->resizeColumnToContents(column);
+    if (MSFlexGrid1->columnWidth(column) < kGridColumnWidths[column]) {
+      MSFlexGrid1->setColumnWidth(column, kGridColumnWidths[column]);
+    }
   }
 }
 
@@ -535,7 +552,8 @@ void SettingsWindow::OpenDataFile(const std::string& path) {
 }
 
 void SettingsWindow::cmdOpen_Main_Click() {
-  const FileChoice choice = CommonDialog1_Main.ShowOpen(kOpenFilter);
+  const FileChoice choice =
+      CommonDialog1_Main.ShowOpen(kOpenFilter, QString::fromLatin1(kDataFiles));
   if (choice.path.empty()) return;
   OpenDataFile(choice.path);
 }
@@ -577,12 +595,16 @@ void SettingsWindow::optHyperbola_Main_Click() {
   ChooseModel(optHyperbola_Main, "hyperbola model");
 }
 
+// Emptying the box zeroes the fatigue limit; the estimate from the loaded run-outs then comes
+// back, by the same rule as at the load, so that the next run uses it rather than reporting that
+// no fatigue limit could be determined.
 void SettingsWindow::optFLUnknown_Main_Click() {
   MarkOnly(optFLUnknown_Main, {optFLUnknown_Main, optFLKnown_Main});
   Label2_Main->setEnabled(false);
   txtFatigueLimit_Main->setEnabled(false);
   txtFatigueLimit_Main->clear();
   SetBoxBackground(txtFatigueLimit_Main, BoxBackground::ButtonFace);
+  session_.settings.fatigueLimit = EstimatedFatigueLimit(session_.data);
 }
 
 void SettingsWindow::optFLKnown_Main_Click() {
@@ -634,28 +656,36 @@ void SettingsWindow::Option_PSN_Click(int number) {
 }
 
 void SettingsWindow::back_color_Click() {
-  const Colour colour = CommonDialog1_Main.ShowColor();
+  const std::optional<Colour> chosen = CommonDialog1_Main.ShowColor();
+  if (!chosen) return;
+  const Colour colour = *chosen;
   Shape[16]->SetBackColour(colour);
   Shape[1]->SetBackColour(colour);
   session_.drawing.backgroundColour = colour;
 }
 
 void SettingsWindow::color_set1_Click() {
-  const Colour colour = CommonDialog1_Main.ShowColor();
+  const std::optional<Colour> chosen = CommonDialog1_Main.ShowColor();
+  if (!chosen) return;
+  const Colour colour = *chosen;
   color1->SetBackColour(colour);
   session_.drawing.markerFillColour = colour;
   for (std::size_t i : {12, 13, 14, 15, 22, 23, 24, 25}) Shape[i]->SetFillColour(colour);
 }
 
 void SettingsWindow::color_set2_Click() {
-  const Colour colour = CommonDialog1_Main.ShowColor();
+  const std::optional<Colour> chosen = CommonDialog1_Main.ShowColor();
+  if (!chosen) return;
+  const Colour colour = *chosen;
   color2->SetBackColour(colour);
   session_.drawing.markerBorderColour = colour;
   for (std::size_t i : {12, 13, 14, 15, 22, 23, 24, 25}) Shape[i]->SetBorderColour(colour);
 }
 
 void SettingsWindow::Line_colorS_Click() {
-  const Colour colour = CommonDialog1_Main.ShowColor();
+  const std::optional<Colour> chosen = CommonDialog1_Main.ShowColor();
+  if (!chosen) return;
+  const Colour colour = *chosen;
   AnaLine->SetBackColour(colour);
   AnaLine->SetBorderColour(colour);
   session_.drawing.lineColour = colour;
@@ -670,11 +700,13 @@ void SettingsWindow::LineW_Click(int index) {
 void SettingsWindow::Option1_Click() {
   MarkOnly(Option1, {Option1, Option2});
   gridModel_->SetExponentForm(true);
+  FitGridColumns();
 }
 
 void SettingsWindow::Option2_Click() {
   MarkOnly(Option2, {Option1, Option2});
   gridModel_->SetExponentForm(false);
+  FitGridColumns();
 }
 
 void SettingsWindow::Option3_Click() {
@@ -716,6 +748,30 @@ void SettingsWindow::StoreControlSettings() {
   d.stressLowerText = Y_Low->text().toStdString();
   d.stressUpperText = Y_Up->text().toStdString();
   d.exponentLifeDisplay = !Option2->isChecked();
+}
+
+bool SettingsWindow::AcceptTypedValues() {
+  TypedValues values;
+  values.modelName = session_.settings.modelName;
+  values.fatigueLimitKnown = optFLKnown_Main->isChecked();
+  values.fatigueLimitText = txtFatigueLimit_Main->text().toStdString();
+  const auto options = PsnOptions();
+  for (int i = 0; i < 5 && Check_PSN->isChecked(); ++i) {
+    if (options[static_cast<std::size_t>(i)]->isChecked()) values.psnSet = i + 1;
+  }
+  values.psnProbabilityText = Text_PSN1->text().toStdString();
+  values.psnCoefficientText = Text_PSN->text().toStdString();
+  const std::optional<TypedValueRefusal> refusal = CheckTypedValues(values);
+  if (!refusal) return true;
+  ui_.ShowMessage(refusal->message, MessageIcon::None, MessageButtons::Ok);
+  SSTab1->setCurrentIndex(static_cast<int>(refusal->tab));
+  ui_.ShowSettingsWindow();
+  QLineEdit* box = refusal->box == TypedBox::FatigueLimit     ? txtFatigueLimit_Main
+                   : refusal->box == TypedBox::PsnProbability ? Text_PSN1
+                                                              : Text_PSN;
+  box->setFocus();
+  box->selectAll();
+  return false;
 }
 
 void SettingsWindow::RecallRunChanges() { Check2->setChecked(session_.settings.ignoreDataCount); }

@@ -29,6 +29,8 @@ class SettingsCommands {
   virtual void DrawFromSettings() = 0;  // cmdDraw_Main: the analysis run
   virtual void BackFromSettings() = 0;  // cmdBack_Main: hide the settings, show the results
   virtual void SettingsClosed() = 0;    // close box: show the results; the window is unloaded
+  virtual void EndFromSettings() {}     // Ctrl+Q: end the program
+  virtual void HelpFromSettings() {}    // F1: the manual
   // A data file was loaded and added specimens; the loaded data were cleared.
   virtual void DataFileLoaded(const std::string& /*path*/, std::int32_t /*specimens*/) {}
   virtual void DataCleared() {}
@@ -47,6 +49,10 @@ class SettingsWindow final : public QWidget {
 
   // Copies what the controls hold into the records, for a command that reads them now.
   void StoreControlSettings();
+  // Refuses, before a run, a typed fatigue limit or P-S-N value that the run must not use: shows
+  // why, turns to the tab that holds the box and puts the cursor in it. False when refused; the
+  // records are then as they were.
+  bool AcceptTypedValues();
   // Takes back what the analysis run changed in a control's record field (Check2).
   void RecallRunChanges();
   // Loads the file at path as the Open button does after its dialog.
@@ -172,10 +178,12 @@ class SettingsWindow final : public QWidget {
   void BuildOptionsTab(QWidget* page);
   void BuildDisplayTab(QWidget* page);
   void Connect();
+  void BuildShortcuts();
   void Load();
   void ChooseAxis(OptionButton* button, std::string_view axisName);
   void ChooseModel(OptionButton* button, std::string_view modelWord);
   void FillGrid();
+  void FitGridColumns();
   std::array<OptionButton*, 5> PsnOptions() const;
 
   Session& session_;

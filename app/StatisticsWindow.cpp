@@ -2,7 +2,6 @@
 #include "app/StatisticsWindow.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,6 +11,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <cmath>
+
+#include "app/CommonDialog.h"
 
 namespace sn::app {
 namespace {
@@ -378,8 +379,15 @@ bool StatisticsWindow::SaveTabCsv(int tab, const QString& path) const {
 }
 
 void StatisticsWindow::AskCsv(int tab) {
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("CSVで保存"), QString(),
-                                                    QStringLiteral("CSV (*.csv)"));
+  // The program's own save dialog: the folder last used for these tables, the extension added
+  // to a name typed without one, and no file read to tell its type.
+  QtDialogPort port;
+  CommonDialog dialog(port, this);
+  const QString path = QString::fromStdString(
+      dialog
+          .ShowSave(QStringLiteral("CSVで保存"), QStringLiteral("CSV(*.csv)|*.csv"), std::nullopt,
+                    QStringLiteral("statistics"))
+          .path);
   if (path.isEmpty()) return;
   if (!SaveTabCsv(tab, path)) {
     lblStatus->setText(QStringLiteral("ファイルに書き込めませんでした：") + path);

@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #include "app/GuardedApplication.h"
 #include "app/ProgramIcon.h"
+#include "app/ToolkitTranslations.h"
 #include "app/WindowFont.h"
 
 namespace {
@@ -31,6 +32,7 @@ int main(int argc, char* argv[]) {
   // Where QSettings keeps the recent files and the import mappings.
   QCoreApplication::setOrganizationName(QStringLiteral("sncurve"));
   QCoreApplication::setApplicationName(QStringLiteral("sncurve"));
+  sn::app::InstallToolkitTranslations(program);
   QApplication::setWindowIcon(sn::app::ProgramIcon());
   QApplication::setFont(sn::app::WindowFont());
   // The program ends by its End command or the result window's close box, never because the

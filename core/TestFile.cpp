@@ -50,6 +50,15 @@ bool IsShiftJisTrail(unsigned char c) {
   return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
 }
 
+// A typed text by the numeric-text rule: only a text whose last character is a digit or a point
+// can be a number.
+ParsedNumber ReadNumericText(std::string_view text) {
+  if (text.empty()) return {};
+  const auto last = static_cast<unsigned char>(text.back());
+  if (!IsDigit(last) && last != '.') return {};
+  return ParseDecimal(text);
+}
+
 // One straight insertion pass per increment of the sequence 1, 4, 13, ... (h = 3h + 1), largest
 // first, over entries 1..count of key and carried (entry 0 is not touched). An entry moves past
 // another only where their keys differ. `before` tells whether key a belongs strictly before b.
@@ -523,11 +532,21 @@ bool AddSpecimens(TestDataSet& data,
       });
 }
 
+double EstimatedFatigueLimit(TestDataSet& data) {
+  if (data.brokenCount <= 0) return 0;
+  try {
+    return EstimateFatigueLimit(data);
+  } catch (const ArithmeticFault&) {
+    return 0;
+  }
+}
+
+bool IsNumericText(std::string_view text) {
+  return ReadNumericText(text).status == NumberStatus::Ok;
+}
+
 double NumericTextValue(std::string_view text) {
-  if (text.empty()) return 0;
-  const auto last = static_cast<unsigned char>(text.back());
-  if (!IsDigit(last) && last != '.') return 0;
-  const ParsedNumber n = ParseDecimal(text);
+  const ParsedNumber n = ReadNumericText(text);
   return n.status == NumberStatus::Ok ? n.value : 0;
 }
 

@@ -48,6 +48,14 @@ bool AddSpecimens(TestDataSet& data,
 // number (sign, fraction, exponent); any other text, or one that is not a number, gives 0.
 double NumericTextValue(std::string_view text);
 
+// True when the numeric-text rule reads text as a number (not the 0 of any other text).
+bool IsNumericText(std::string_view text);
+
+// The fatigue limit estimated from the loaded run-outs by the rule of the load: 0 when nothing
+// is loaded, when the run-outs give no estimate, or when its arithmetic overflows. Updates the
+// estimate's reference run-out in data as the load does.
+double EstimatedFatigueLimit(TestDataSet& data);
+
 // Raises max to any larger and lowers min to any smaller of entries 1..count.
 void MaxMinOf(const Seq& values, std::int32_t count, double& max, double& min);
 

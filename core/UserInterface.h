@@ -16,7 +16,13 @@ enum class MessageAnswer { Ok, Cancel };
 inline constexpr std::string_view kLineBreak = "\n\r";
 
 // Tabs of the settings window's tab control SSTab1 that the run turns to.
-enum class SettingsTab { ModelSelection = 1, FatigueLimit = 2, AnalysisOptions = 4, Display = 5 };
+enum class SettingsTab {
+  ModelSelection = 1,
+  FatigueLimit = 2,
+  PsnCurves = 3,
+  AnalysisOptions = 4,
+  Display = 5
+};
 
 class UserInterface {
  public:

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev        # unit tests
   libbenchmark-dev                 # benchmarks
   qt6-base-dev libxkbcommon-dev    # windows, the screen canvas and the bitmap writer
+  qt6-translations-l10n            # the toolkit's own dialog texts in Japanese
   xvfb xauth                       # running the windows without a display
   fonts-liberation2                # metric twins of the Times New Roman and Arial faces
   fonts-ipafont-gothic fonts-ipafont-mincho  # Japanese text, half-width katakana included

@@ -281,9 +281,10 @@ class ResultWindowTest : public QObject {
              QStringList{QStringLiteral("解析データが入力されてません｡保存できませんでした｡")});
     QCOMPARE(h.session().data.fileTitle, std::string("result.dat"));
     QVERIFY(!QFile::exists(path));
-    // The next save offers the name the dialog last returned.
+    // The next save offers the name the dialog last returned, in the folder it was saved in.
     h.draw().Save->trigger();
-    QCOMPARE(h.dialogs.asked.back().request.initialName, path);
+    QCOMPARE(h.dialogs.asked.back().request.initialName, QStringLiteral("result.dat"));
+    QCOMPARE(h.dialogs.asked.back().request.folder, dir.path());
   }
 
   // Data loaded but no fit: refused for the missing curve.
@@ -431,6 +432,23 @@ class ResultWindowTest : public QObject {
     action->trigger();
     QVERIFY2(h.messages.shown.empty(), qPrintable(h.messages.Texts().join('|')));
     QVERIFY(QFileInfo(path).size() > 0);
+  }
+
+  // The picture box shows every pixel of the canvas, its last column and row included, inside
+  // its border, with and without the status bar.
+  void PictureBoxShowsTheWholeCanvas() {
+    Harness h;
+    DrawLinearFit(h);
+    for (const bool statusBar : {true, false}) {
+      if (!statusBar) h.draw().View_StatusBar->trigger();
+      h.app->surface().Image().fill(Qt::red);
+      const QImage canvas = h.app->surface().Image().convertToFormat(QImage::Format_RGB32);
+      const QImage shown =
+          h.draw().pctDraw_Draw->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const int b = CanvasView::kBorder;
+      QCOMPARE(shown.size(), canvas.size() + QSize(2 * b, 2 * b));
+      QCOMPARE(shown.copy(b, b, canvas.width(), canvas.height()), canvas);
+    }
   }
 };
 

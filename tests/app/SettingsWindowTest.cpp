@@ -1,5 +1,6 @@
 // Tests of the settings window frmMain: its control handlers, the records they write, the data
 // grid, and closing, hiding and reloading the window.
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -280,6 +281,47 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(QString::fromStdString(GridGeneralText(value)), general);
   }
 
+  // The grid's columns fit their widest texts, in either life form, so that S and N show in
+  // full; the user can widen them.
+  void GridColumnsFitTheirContents() {
+    Harness h;
+    SettingsWindow& w = h.main();
+    h.Open(DataFile("long-values.txt"));
+    auto* grid = Find<QTableView>(w, "MSFlexGrid1");
+    for (const char* form : {"Option2", "Option1"}) {
+      Click(w, form);
+      const QFontMetrics metrics(grid->font());
+      for (int column = 1; column < Columns(w); ++column) {
+        for (int row = 0; row < Rows(w); ++row) {
+          const int needed = metrics.horizontalAdvance(Cell(w, row, column)) + 6;
+          QVERIFY2(grid->columnWidth(column) >= needed, qPrintable(Cell(w, row, column)));
+        }
+      }
+    }
+    QCOMPARE(Cell(w, 0, 2), QStringLiteral("1.23E+11"));
+    QCOMPARE(grid->horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
+    grid->horizontalHeader()->resizeSection(1, 200);
+    QCOMPARE(grid->columnWidth(1), 200);
+  }
+
+  // The long P-S-N caption keeps the window's font and spacing and fits its frame; disabled
+  // scale boxes do not look like boxes that take input.
+  void CaptionsAndBoxesLookAsTheyAre() {
+    Harness h;
+    SettingsWindow& w = h.main();
+    auto* option = Find<QAbstractButton>(w, "Option_PSN_3");
+    QCOMPARE(option->font().letterSpacing(), 0.0);
+    QCOMPARE(option->font().pointSize(), w.font().pointSize());
+    QVERIFY(option->geometry().left() + option->sizeHint().width() <=
+            Find<QGroupBox>(w, "Frame_PSN")->width());
+    QVERIFY(option->sizeHint().height() <= option->height());
+    auto* box = Find<QLineEdit>(w, "X_Low");
+    QVERIFY(!box->isEnabled());
+    QVERIFY(box->palette().color(QPalette::Disabled, QPalette::Base) != QColor(Qt::white));
+    Click(w, "Option4");
+    QCOMPARE(box->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
+  }
+
   // Clear empties the data, the fatigue limit and the overrides; model and drawing stay.
   void ClearResetsDataAndOverridesOnly() {
     Harness h;
@@ -311,8 +353,8 @@ class SettingsWindowTest : public QObject {
   }
 
   // Known fatigue limit: the box is enabled and white, a typed value is the fatigue limit;
-  // going back to unknown empties and disables it and sets the limit to 0, replacing the
-  // estimate of the load.
+  // going back to unknown empties and disables it and brings back the estimate of the loaded
+  // run-outs, by the rule of the load.
   void FatigueLimitButtons() {
     Harness h;
     SettingsWindow& w = h.main();
@@ -336,7 +378,168 @@ class SettingsWindowTest : public QObject {
     QVERIFY(!Find<QLabel>(w, "Label2_Main")->isEnabled());
     QVERIFY(BoxBackgroundOf(box) == BoxBackground::ButtonFace);
     QVERIFY(!Find<QAbstractButton>(w, "optFLKnown_Main")->isChecked());
-    QCOMPARE(h.session().settings.fatigueLimit, 0.0);
+    QCOMPARE(h.session().settings.fatigueLimit, 295.0);
+  }
+
+  // Back to unknown after a typed value, a fatigue-limit model draws with the estimate and does
+  // not claim that the automatic determination failed; without run-outs the limit stays 0 and
+  // the run asks for it.
+  void UnknownAgainDrawsWithTheEstimate() {
+    Harness h;
+    SettingsWindow& w = h.main();
+    h.Open(DataFile("specimens.txt"));
+    Click(w, "optSemiLog_Main");
+    Click(w, "optBiLinear_Main");
+    Click(w, "optFLKnown_Main");
+    Type(w, "txtFatigueLimit_Main", "250");
+    Click(w, "optFLUnknown_Main");
+    Click(w, "cmdDraw_Main");
+    QVERIFY2(h.messages.shown.empty(), qPrintable(h.messages.Texts().join(u'|')));
+    QVERIFY(h.app->AnalysisCompleted());
+    QCOMPARE(h.draw().Text3->text(), QStringLiteral("295"));
+
+    Harness brokenOnly;
+    brokenOnly.Open(DataFile("broken-only.txt"));
+    Click(brokenOnly.main(), "optFLKnown_Main");
+    Type(brokenOnly.main(), "txtFatigueLimit_Main", "250");
+    Click(brokenOnly.main(), "optFLUnknown_Main");
+    QCOMPARE(brokenOnly.session().settings.fatigueLimit, 0.0);
+  }
+
+  void RefusedTypedValues_data() {
+    QTest::addColumn<QString>("model");  // option button of the model
+    QTest::addColumn<int>("psnOption");  // 0: P-S-N off
+    QTest::addColumn<QString>("limit");  // typed as known fatigue limit; empty: unknown
+    QTest::addColumn<QString>("probability");
+    QTest::addColumn<QString>("coefficient");
+    QTest::addColumn<QString>("box");  // the box refused; empty: the run goes ahead
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("message");
+    const QString bilinear = QStringLiteral("optBiLinear_Main");
+    const QString hyperbola = QStringLiteral("optHyperbola_Main");
+    const QString limitRange = QStringLiteral(
+        "「疲労限度の入力」タブの疲労限度 (MPa) には、0 より大きい数値を入力してください。");
+    const QString prRange = QStringLiteral(
+        "「P-S-N曲線の設定」タブの Pr (%) には、0 より大きく 100 "
+        "より小さい数値を入力してください。");
+    QTest::newRow("negative limit")
+        << bilinear << 0 << "-50"
+        << ""
+        << ""
+        << "txtFatigueLimit_Main" << 2
+        << QStringLiteral("疲労限度の値「-50」は0 以下なので使えません。") + limitRange;
+    QTest::newRow("zero limit") << hyperbola << 0 << "0"
+                                << ""
+                                << ""
+                                << "txtFatigueLimit_Main" << 2
+                                << QStringLiteral("疲労限度の値「0」は0 以下なので使えません。") +
+                                       limitRange;
+    QTest::newRow("limit no number")
+        << bilinear << 0 << "2 50"
+        << ""
+        << ""
+        << "txtFatigueLimit_Main" << 2
+        << QStringLiteral("疲労限度の値「2 50」は数値ではありません。") + limitRange;
+    QTest::newRow("limit beyond the double range")
+        << bilinear << 0 << "1e400"
+        << ""
+        << ""
+        << "txtFatigueLimit_Main" << 2
+        << QStringLiteral("疲労限度の値「1e400」は数値ではありません。") + limitRange;
+    QTest::newRow("probability no number")
+        << bilinear << 4 << ""
+        << "abc"
+        << ""
+        << "Text_PSN1" << 3
+        << QStringLiteral("破壊確率 Prの値「abc」は数値ではありません。") + prRange;
+    QTest::newRow("probability 100")
+        << bilinear << 4 << ""
+        << "100"
+        << ""
+        << "Text_PSN1" << 3
+        << QStringLiteral("破壊確率 Prの値「100」は0 より大きく 100 より小さい範囲にありません。") +
+               prRange;
+    QTest::newRow("probability 0") << bilinear << 4 << ""
+                                   << "0"
+                                   << ""
+                                   << "Text_PSN1" << 3
+                                   << QStringLiteral(
+                                          "破壊確率 Prの値「0」は0 より大きく 100 より小さい範囲に"
+                                          "ありません。") +
+                                          prRange;
+    QTest::newRow("probability empty")
+        << bilinear << 4 << ""
+        << ""
+        << ""
+        << "Text_PSN1" << 3 << QStringLiteral("破壊確率 Prが入力されていません。") + prRange;
+    QTest::newRow("coefficient no number")
+        << bilinear << 5 << ""
+        << ""
+        << "1.5s"
+        << "Text_PSN" << 3
+        << QStringLiteral(
+               "標準偏差の係数の値「1.5s」は数値ではありません。「P-S-N曲線の設定」タブ"
+               "の Pr=F(±σ) の欄には、標準偏差の係数を数値で入力してください。");
+    QTest::newRow("limit and probability valid") << bilinear << 4 << "250"
+                                                 << "99.9"
+                                                 << ""
+                                                 << "" << 0 << "";
+    QTest::newRow("coefficient negative is valid") << bilinear << 5 << ""
+                                                   << ""
+                                                   << "-1.5"
+                                                   << "" << 0 << "";
+    QTest::newRow("limit unused by the linear model")
+        << QStringLiteral("optLinear_Main") << 0 << "-50"
+        << ""
+        << ""
+        << "" << 0 << "";
+  }
+
+  // Draw refuses a known fatigue limit of 0 or below or not a number, and a P-S-N probability
+  // or coefficient that is no usable number: the message names the box and the accepted range,
+  // the window turns to the tab and puts the cursor in the box, and nothing is drawn or changed.
+  // Valid values run as before.
+  void RefusedTypedValues() {
+    QFETCH(QString, model);
+    QFETCH(int, psnOption);
+    QFETCH(QString, limit);
+    QFETCH(QString, probability);
+    QFETCH(QString, coefficient);
+    QFETCH(QString, box);
+    QFETCH(int, tab);
+    QFETCH(QString, message);
+    Harness h;
+    SettingsWindow& w = h.main();
+    h.Open(DataFile("specimens.txt"));
+    Click(w, "optSemiLog_Main");
+    Click(w, model.toLatin1().constData());
+    if (!limit.isEmpty()) {
+      Click(w, "optFLKnown_Main");
+      Type(w, "txtFatigueLimit_Main", limit);
+    }
+    if (psnOption != 0) {
+      Click(w, "Check_PSN");
+      Click(w, QStringLiteral("Option_PSN_%1").arg(psnOption).toLatin1().constData());
+      if (psnOption == 4) Type(w, "Text_PSN1", probability);
+      if (psnOption == 5) Type(w, "Text_PSN", coefficient);
+    }
+    const AnalysisSettings before = h.session().settings;
+    w.cmdBack_Main->click();
+    h.draw().ReDraw->trigger();
+    if (box.isEmpty()) {
+      QVERIFY2(h.messages.shown.empty(), qPrintable(h.messages.Texts().join(u'|')));
+      QVERIFY(h.app->AnalysisCompleted());
+      return;
+    }
+    QCOMPARE(h.messages.Texts(), QStringList{message});
+    QVERIFY(h.messages.shown[0].icon == MessageIcon::None);
+    QVERIFY(w.isVisible());
+    QCOMPARE(Find<QTabWidget>(w, "SSTab1")->currentIndex(), tab);
+    QCOMPARE(w.focusWidget(), Find<QLineEdit>(w, box.toLatin1().constData()));
+    QVERIFY(!h.app->AnalysisCompleted());
+    QVERIFY(h.draw().Text1->text().isEmpty());
+    QCOMPARE(h.session().settings.fatigueLimit, before.fatigueLimit);
+    QCOMPARE(h.session().settings.psnSet, before.psnSet);
   }
 
   // P-S-N options: the check box enables the five options, none marked; option 5 takes the
@@ -456,13 +659,13 @@ class SettingsWindowTest : public QObject {
   }
 
   // The colour buttons apply the dialog's colour; the dialog opens on the colour it last
-  // returned, whichever button asked, and a cancel returns that colour.
+  // returned, whichever button asked.
   void ColourButtons() {
     Harness h;
     SettingsWindow& w = h.main();
     constexpr Colour kRed = 0x0000FF;
     constexpr Colour kBlue = 0xFF0000;
-    h.dialogs.colours = {kRed, std::nullopt, kBlue};
+    h.dialogs.colours = {kRed, kRed, kBlue};
     Click(w, "back_color");
     QCOMPARE(h.dialogs.asked[0].initialColour, kBlack);
     QCOMPARE(h.session().drawing.backgroundColour, kRed);
@@ -482,6 +685,49 @@ class SettingsWindowTest : public QObject {
       QCOMPARE(Find<ShapeControl>(w, name)->BorderColour(), kBlue);
     }
     QCOMPARE(h.session().drawing.lineColour, kBlack);
+  }
+
+  void CancelledColourChangesNothing_data() {
+    QTest::addColumn<QString>("primer");  // a button whose dialog returns a colour first
+    QTest::addColumn<QString>("button");  // the button whose dialog is cancelled
+    QTest::newRow("background") << QStringLiteral("color_set1") << QStringLiteral("back_color");
+    QTest::newRow("marker fill") << QStringLiteral("back_color") << QStringLiteral("color_set1");
+    QTest::newRow("marker outline") << QStringLiteral("back_color") << QStringLiteral("color_set2");
+    QTest::newRow("regression line")
+        << QStringLiteral("back_color") << QStringLiteral("Line_colorS");
+  }
+
+  // Cancel in a colour dialog leaves every colour and preview as it was, also after another
+  // button's dialog returned a colour (the cancelled dialog opened on that colour).
+  void CancelledColourChangesNothing() {
+    QFETCH(QString, primer);
+    QFETCH(QString, button);
+    Harness h;
+    SettingsWindow& w = h.main();
+    h.dialogs.colours = {Colour{0x00FF00}, std::nullopt};
+    Click(w, primer.toLatin1().constData());
+    const auto previews = [&w] {
+      QList<Colour> colours;
+      for (const char* name : {"Shape1", "Shape16", "color1", "color2", "AnaLine"}) {
+        colours << Find<ShapeControl>(w, name)->BackColour();
+      }
+      for (const char* name : {"Shape12", "Shape25", "AnaLine"}) {
+        colours << Find<ShapeControl>(w, name)->FillColour()
+                << Find<ShapeControl>(w, name)->BorderColour();
+      }
+      return colours;
+    };
+    const DrawingSettings before = h.session().drawing;
+    const QList<Colour> shown = previews();
+    Click(w, button.toLatin1().constData());
+    QCOMPARE(h.dialogs.asked.size(), std::size_t{2});
+    QCOMPARE(h.dialogs.asked[1].initialColour, Colour{0x00FF00});
+    const DrawingSettings& after = h.session().drawing;
+    QCOMPARE(after.backgroundColour, before.backgroundColour);
+    QCOMPARE(after.markerFillColour, before.markerFillColour);
+    QCOMPARE(after.markerBorderColour, before.markerBorderColour);
+    QCOMPARE(after.lineColour, before.lineColour);
+    QCOMPARE(previews(), shown);
   }
 
   // The controls the run reads are copied into the records when they are used.
