@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QStringList>
+#include <clocale>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,9 @@ QString HelpFile() {
 
 int main(int argc, char* argv[]) {
   sn::app::GuardedApplication program(argc, argv);
+  // The application takes the environment's locale; the results file, the equation and every
+  // number read from a box keep the decimal point whatever the user's locale says.
+  std::setlocale(LC_NUMERIC, "C");
   // Where QSettings keeps the recent files and the import mappings.
   QCoreApplication::setOrganizationName(QStringLiteral("sncurve"));
   QCoreApplication::setApplicationName(QStringLiteral("sncurve"));

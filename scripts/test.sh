@@ -7,7 +7,7 @@
 #   4. the configuration without Qt (core, regression, render, output, analysis and their tests),
 #      so that no Qt include creeps below app/;
 #   5. clang-tidy over the sources below app/ (bugprone, performance, naming), failing on findings;
-#   6. a clang build with AddressSanitizer and UndefinedBehaviorSanitizer (float-cast-overflow
+#   6. a build with AddressSanitizer and UndefinedBehaviorSanitizer (float-cast-overflow
 #      included), and the whole suite under it.
 # Each step prints its time. SN_CI_STEPS="format build package noqt tidy sanitize" picks steps.
 set -euo pipefail
@@ -65,8 +65,8 @@ tidy() {
 }
 
 sanitize() {
-  # Warnings are errors in the GCC build above; here the sanitizers are what counts.
-  CXX=clang++-14 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  # GCC checks float-to-int conversions too (float-cast-overflow), beside ASan and UBSan.
+  cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSN_WERROR=ON \
     -DSN_WITH_SANITIZERS=ON
   cmake --build build/asan -j "$jobs"
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
