@@ -44,7 +44,7 @@ struct SnfitOptions {
   std::string curvesCsvPath;  // the curve points as CSV
   std::string reportPath;     // the PDF report
   bool help{false};
-  ImportOptions importer;  // --import and the overrides of the detected import settings
+  ImportOptions importer;             // --import and the overrides of the detected import settings
   SnfitStatisticsOptions statistics;  // statistics beyond the standard
 };
 

@@ -118,7 +118,7 @@ class ResultWindow final : public QMainWindow {
   QMenu* MenuHelp;
   QAction* Help_Index;
   QAction* Version;
-  QMenu* MenuStatistics;   // statistics beyond the standard
+  QMenu* MenuStatistics;  // statistics beyond the standard
   QAction* StatisticsOpen;
 
  protected:

@@ -197,8 +197,7 @@ int main(int argc, char* argv[]) try {
       RunSnfitStatistics(options.statistics, session, canvas, options.jsonPath == "-");
   const CanvasPicture picture = recorder.Picture(canvas.Width(), canvas.Height());
   const QImage unpainted;
-  bool written =
-      WriteOutputs(options, session, image ? image->Image() : unpainted, picture, ui);
+  bool written = WriteOutputs(options, session, image ? image->Image() : unpainted, picture, ui);
   RunRecord run;
   for (const ShownMessage& message : ui.Messages()) run.messages.push_back(message.text);
   run.psnCurves = psn.columns;

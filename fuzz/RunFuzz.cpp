@@ -25,7 +25,6 @@
 #include "output/BitmapFile.h"
 #include "output/MetafileExport.h"
 #include "output/ResultsFile.h"
-#include "fuzz/RecordChecks.h"
 #include "render/ScreenCanvas.h"
 
 namespace {

@@ -20,8 +20,7 @@ constexpr double kMarkerMid = 150 * kMetafileStretch;
 void Marker(DrawingSurface& surface, std::int32_t shape, double xm, double ym) {
   switch (shape) {
     case 0:
-      surface.Ellipse({Nearest(xm), Nearest(ym), Nearest(xm + kMarkerWidth),
-                       Nearest(ym - 300)});
+      surface.Ellipse({Nearest(xm), Nearest(ym), Nearest(xm + kMarkerWidth), Nearest(ym - 300)});
       break;
     case 1: {
       const Point diamond[] = {At(xm + kMarkerMid, ym), At(xm, ym - 150),
@@ -30,8 +29,8 @@ void Marker(DrawingSurface& surface, std::int32_t shape, double xm, double ym) {
       break;
     }
     case 2:
-      surface.Rectangle({Nearest(xm + 15), Nearest(ym - 15), Nearest(xm + 286.605),
-                         Nearest(ym - 270)});
+      surface.Rectangle(
+          {Nearest(xm + 15), Nearest(ym - 15), Nearest(xm + 286.605), Nearest(ym - 270)});
       break;
     case 3: {
       const Point up[] = {At(xm + kMarkerMid, ym + 5), At(xm, ym - 305),

@@ -197,9 +197,10 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(h.dialogs.asked.size(), std::size_t{1});
     const FileRequest& request = h.dialogs.asked[0].request;
     QVERIFY(h.dialogs.asked[0].kind == ScriptedDialogs::Kind::Open);
-    QCOMPARE(request.filter,
-             QStringLiteral("試験結果ファイル (*.txt *.dat)|*.txt;*.dat|CSV/TSV (*.csv *.tsv *.txt)|"
-                            "*.csv;*.tsv;*.txt|Excel (*.xlsx)|*.xlsx|すべてのファイル (*.*)|*.*"));
+    QCOMPARE(
+        request.filter,
+        QStringLiteral("試験結果ファイル (*.txt *.dat)|*.txt;*.dat|CSV/TSV (*.csv *.tsv *.txt)|"
+                       "*.csv;*.tsv;*.txt|Excel (*.xlsx)|*.xlsx|すべてのファイル (*.*)|*.*"));
     QCOMPARE(request.filterIndex, 1);
     QVERIFY(request.initialName.isEmpty());
     QVERIFY(request.mustExist);

@@ -233,22 +233,23 @@ TEST_F(Snfit, UsageErrorsAndFailedLoadsWriteNothing) {
 
 // The statistics options add every member they name to the summary, after a completed run.
 TEST_F(Snfit, StatisticsAddTheirMembers) {
-  const auto o = Run({"--axis", "semi", "--model", "linear", "--compare", "--ml", "--bounds",
-                      "tolerance", "--at-life", "1e6", "--json", Out("summary.json").string(),
-                      kData + "steel.dat"});
+  const auto o =
+      Run({"--axis", "semi", "--model", "linear", "--compare", "--ml", "--bounds", "tolerance",
+           "--at-life", "1e6", "--json", Out("summary.json").string(), kData + "steel.dat"});
   ASSERT_EQ(o.status, 0) << o.err;
   const QJsonArray rows = o.summary["comparison"].toArray();
   ASSERT_EQ(rows.size(), 8);
-  for (const char* key : {"modelName", "rangeOk", "countOk", "message", "coefB", "coefA", "levelE",
-                          "offsetD", "shapeC", "res", "fitCount", "standardDeviation",
-                          "kneeLife", "nb", "sse", "rmse", "p", "aic", "aicc", "deltaAicc",
-                          "weight", "rank"}) {
+  for (const char* key :
+       {"modelName", "rangeOk",   "countOk", "message", "coefB",    "coefA",
+        "levelE",    "offsetD",   "shapeC",  "res",     "fitCount", "standardDeviation",
+        "kneeLife",  "nb",        "sse",     "rmse",    "p",        "aic",
+        "aicc",      "deltaAicc", "weight",  "rank"}) {
     EXPECT_TRUE(rows[0].toObject().contains(key)) << key;
   }
   EXPECT_EQ(rows[0].toObject()["rank"].toInt(), 1);
   const QJsonObject ml = o.summary["ml"].toObject();
-  for (const char* key : {"a", "b", "sigma", "seA", "seB", "seSigma", "logLikelihood",
-                          "iterations", "broken", "runOuts"}) {
+  for (const char* key : {"a", "b", "sigma", "seA", "seB", "seSigma", "logLikelihood", "iterations",
+                          "broken", "runOuts"}) {
     EXPECT_TRUE(ml[key].isDouble()) << key;
   }
   EXPECT_EQ(ml["runOuts"].toInt(), 2);
@@ -270,13 +271,12 @@ TEST_F(Snfit, StatisticsAddTheirMembers) {
 // change, while the metafile and the results file stay the standard's.
 TEST_F(Snfit, StatisticsLeaveTheStandardOutputsAlone) {
   const auto outputs = [&](const std::string& tag) {
-    return std::vector<std::string>{"--png", Out(tag + ".png").string(), "--bmp",
-                                    Out(tag + ".bmp").string(), "--emf",
-                                    Out(tag + ".emf").string(), "--results",
-                                    Out(tag + ".dat").string()};
+    return std::vector<std::string>{
+        "--png", Out(tag + ".png").string(), "--bmp",     Out(tag + ".bmp").string(),
+        "--emf", Out(tag + ".emf").string(), "--results", Out(tag + ".dat").string()};
   };
-  std::vector<std::string> base{"--axis", "double", "--model", "linear", "--psn", "1",
-                                kData + "steel.dat"};
+  std::vector<std::string> base{"--axis", "double", "--model",          "linear",
+                                "--psn",  "1",      kData + "steel.dat"};
   auto plain = base, quiet = base, drawn = base;
   const auto plainOut = outputs("plain"), quietOut = outputs("quiet"), drawnOut = outputs("drawn");
   plain.insert(plain.end(), plainOut.begin(), plainOut.end());

@@ -36,7 +36,6 @@ std::string ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-
 // What one analysis shows and writes: the drawing calls, the result fields, the results file.
 struct Outcome {
   bool completed{false};
