@@ -20,7 +20,7 @@ packages=(
   libeigen3-dev                    # statistics: the small matrices of the censored ML fit
   qt6-svg-dev                      # the diagram as SVG (QSvgGenerator)
   poppler-utils librsvg2-bin       # tests: render and read the PDF and SVG exports
-  clang-14 libclang-rt-14-dev      # the sanitizer build of the test run (float-cast checks)
+  clang-14 libclang-rt-14-dev      # the scan's UndefinedBehaviorSanitizer build, the fuzz targets
   clang-format-14 clang-tidy-14    # the format and static-analysis checks of the test run
   dpkg-dev                         # dpkg-shlibdeps: the Debian package's library dependencies
   ccache                           # reuses objects between the builds of the test run
