@@ -27,16 +27,16 @@ std::vector<std::string> SplitWords(const std::string& text) {
   return words;
 }
 
-// Sets column from spec; false with a message if the file has no such column.
-bool Column(const std::optional<std::string>& spec,
+// Sets column from columnName; false with a message if the file has no such column.
+bool Column(const std::optional<std::string>& columnName,
             const std::vector<std::string>& header,
             const char* option,
             int& column,
             std::string& failure) {
-  if (!spec) return true;
-  column = ResolveColumn(*spec, header);
+  if (!columnName) return true;
+  column = ResolveColumn(*columnName, header);
   if (column >= 0) return true;
-  failure = std::string(option) + " の列「" + *spec + "」がありません。";
+  failure = std::string(option) + " の列「" + *columnName + "」がありません。";
   return false;
 }
 

@@ -365,8 +365,8 @@ void DetectTableSettings(const ImportTable& table, ImportSettings& s) {
   s.runOutRule = s.runOutColumn >= 0 ? RunOutRule::Column : RunOutRule::AllBroken;
 }
 
-int ResolveColumn(std::string_view spec, const std::vector<std::string>& header) {
-  const std::string wanted = Lower(TrimBlanks(spec));
+int ResolveColumn(std::string_view columnName, const std::vector<std::string>& header) {
+  const std::string wanted = Lower(TrimBlanks(columnName));
   for (std::size_t c = 0; c < header.size(); ++c) {
     if (Lower(TrimBlanks(header[c])) == wanted) return static_cast<int>(c);
   }

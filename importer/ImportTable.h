@@ -48,9 +48,9 @@ std::vector<std::string> HeaderRow(const ImportTable& table, const ImportSetting
 // header words, and the unit and range from the header of the stress column.
 void DetectTableSettings(const ImportTable& table, ImportSettings& settings);
 
-// The 0-based column named by spec, a header text (case and surrounding blanks ignored) or a
+// The 0-based column named by columnName, a header text (case and surrounding blanks ignored) or a
 // 1-based number; -1 when nothing matches.
-int ResolveColumn(std::string_view spec, const std::vector<std::string>& header);
+int ResolveColumn(std::string_view columnName, const std::vector<std::string>& header);
 
 // "3行目 応力 (MPa)「abc」: 数値ではありません。"
 std::string DescribeRowError(const RowError& e);
