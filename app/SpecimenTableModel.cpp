@@ -5,7 +5,6 @@
 #include <QBrush>
 #include <QPalette>
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/NumberText.h"
 
@@ -19,7 +18,7 @@ constexpr int kRunOutColumn = 3;
 
 }  // namespace
 
-// "0.00E+0": the exponent without leading zeros ("3.20E+04" as printf writes it is "3.20E+4").
+// Two decimals and an exponent without leading zeros, as the grid shows cycles: 3.20E+4.
 std::string GridExponentText(double value) { return FormatExponent(value, 2, 1); }
 
 std::string GridGeneralText(double value) {

@@ -32,12 +32,6 @@ QBrush ToQtBrush(const Brush& brush) {
   return QBrush(ToQtColour(brush.colour));
 }
 
-QString FamilyOf(const std::string& face) {
-  if (face == "Times New Roman") return QStringLiteral("Liberation Serif");
-  if (face == "Arial") return QStringLiteral("Liberation Sans");
-  return QString::fromStdString(face);
-}
-
 // The figure of a box whose right and bottom edges are excluded: an outline through the centres
 // of the pixels left..right-1 and top..bottom-1.
 QRectF FigureRect(const Box& box) {
@@ -46,6 +40,12 @@ QRectF FigureRect(const Box& box) {
 
 }  // namespace
 
+QString ToQtFamily(const std::string& face) {
+  if (face == "Times New Roman") return QStringLiteral("Liberation Serif");
+  if (face == "Arial") return QStringLiteral("Liberation Sans");
+  return QString::fromStdString(face);
+}
+
 QColor ToQtColour(Colour colour) {
   return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
                 static_cast<int>((colour >> 16) & 0xFF));
@@ -53,7 +53,7 @@ QColor ToQtColour(Colour colour) {
 
 QFont ToQtFont(const LogicalFont& font) {
   QFont qfont;
-  qfont.setFamilies(QStringList{FamilyOf(font.faceName), QStringLiteral("IPAGothic")});
+  qfont.setFamilies(QStringList{ToQtFamily(font.faceName), QStringLiteral("IPAGothic")});
   // A negative height is the character (em) height; a positive one the cell height, taken here
   // as the em height too, as on screen.
   const int units = font.height == 0 ? 16 : std::abs(font.height);

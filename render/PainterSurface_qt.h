@@ -6,7 +6,9 @@
 #include <QFont>
 #include <QPointF>
 #include <QRectF>
+#include <QString>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "render/CanvasRecorder.h"
@@ -54,6 +56,9 @@ class PainterSurface final : public DrawingSurface {
 
 // 0x00BBGGRR as a QColor.
 QColor ToQtColour(Colour colour);
+// The installed face that stands for a face name of the diagram (the metric twins of Times New
+// Roman and Arial); other names are passed on.
+QString ToQtFamily(const std::string& face);
 // The face, size (em height in canvas units) and style of a logical font as a QFont.
 QFont ToQtFont(const LogicalFont& font);
 

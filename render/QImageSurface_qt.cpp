@@ -14,14 +14,13 @@
 #include <cstring>
 #include <functional>
 
+#include "render/PainterSurface_qt.h"
+
 namespace sn {
 
 namespace {
 
-QColor ToQColor(Colour colour) {
-  return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                static_cast<int>((colour >> 16) & 0xFF));
-}
+QColor ToQColor(Colour colour) { return ToQtColour(colour); }
 
 // Widths 0 and 1 draw one pixel and leave out the last pixel of a line, as the flat cap of a
 // cosmetic pen does; wider pens are round-ended.
@@ -36,15 +35,9 @@ QBrush ToQBrush(const Brush& brush) {
   return QBrush(ToQColor(brush.colour));
 }
 
-QString FamilyOf(const std::string& face) {
-  if (face == "Times New Roman") return QStringLiteral("Liberation Serif");
-  if (face == "Arial") return QStringLiteral("Liberation Sans");
-  return QString::fromStdString(face);
-}
-
 QFont ToQFont(const LogicalFont& font) {
   QFont qfont;
-  qfont.setFamilies(QStringList{FamilyOf(font.faceName), QStringLiteral("IPAGothic")});
+  qfont.setFamilies(QStringList{ToQtFamily(font.faceName), QStringLiteral("IPAGothic")});
   // A negative height is the character (em) height in pixels; a positive one the cell height,
   // taken here as the em height too.
   const int pixels = font.height == 0 ? 16 : std::abs(font.height);
