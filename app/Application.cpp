@@ -48,16 +48,14 @@ MessageAnswer WindowInterface::ShowMessage(std::string_view text,
 }
 
 void WindowInterface::SelectSettingsTab(SettingsTab tab) {
-  app_.LoadSettingsWindow().SSTab1->setCurrentIndex(static_cast<int>(tab));
+  app_.LoadSettingsWindow().TurnToTab(tab);
 }
 
 void WindowInterface::ChooseFatigueLimitKnown() {
-  app_.LoadSettingsWindow().optFLKnown_Main_Click();
+  app_.LoadSettingsWindow().ChooseFatigueLimitKnown();
 }
 
-void WindowInterface::FocusFatigueLimitBox() {
-  app_.LoadSettingsWindow().txtFatigueLimit_Main->setFocus();
-}
+void WindowInterface::FocusFatigueLimitBox() { app_.LoadSettingsWindow().FocusFatigueLimitBox(); }
 
 void WindowInterface::ShowSettingsWindow() { app_.ShowSettingsWindow(); }
 
@@ -196,7 +194,7 @@ void Application::HelpFromSettings() { ShowHelp(); }
 
 void Application::OpenFromResults() {
   ShowSettingsWindow();
-  frmMain_->cmdOpen_Main->click();
+  frmMain_->OpenWithDialog();
 }
 
 void Application::CallMainMenu() { ShowSettingsWindow(); }

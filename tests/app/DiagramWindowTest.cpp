@@ -76,9 +76,9 @@ class DiagramWindowTest : public QObject {
   void RedrawsAtTwoSizes() {
     Harness h;
     h.Open(DataFile("specimens.txt"));
-    h.main().optSemiLog_Main->click();
-    h.main().optLinear_Main->click();
-    h.main().cmdDraw_Main->click();
+    h.Main("optSemiLog_Main")->click();
+    h.Main("optLinear_Main")->click();
+    h.Main("cmdDraw_Main")->click();
     h.draw().View_Large->trigger();
     DiagramWindow* window = h.app->largeDiagram();
     QVERIFY(window != nullptr);
@@ -105,9 +105,9 @@ class DiagramWindowTest : public QObject {
   void FollowsEveryRedraw() {
     Harness h;
     h.Open(DataFile("specimens.txt"));
-    h.main().optSemiLog_Main->click();
-    h.main().optLinear_Main->click();
-    h.main().cmdDraw_Main->click();
+    h.Main("optSemiLog_Main")->click();
+    h.Main("optLinear_Main")->click();
+    h.Main("cmdDraw_Main")->click();
     h.draw().View_Large->trigger();
     DiagramWindow* window = h.app->largeDiagram();
     window->resize(800, 650);

@@ -24,9 +24,9 @@ bool AllWhite(const QImage& image) {
 // Loads the fixture, chooses the semi-logarithmic linear model and draws.
 void DrawLinearFit(Harness& h, const QString& file = DataFile("specimens.txt")) {
   h.Open(file);
-  h.main().optSemiLog_Main->click();
-  h.main().optLinear_Main->click();
-  h.main().cmdDraw_Main->click();
+  h.Main("optSemiLog_Main")->click();
+  h.Main("optLinear_Main")->click();
+  h.Main("cmdDraw_Main")->click();
 }
 
 }  // namespace

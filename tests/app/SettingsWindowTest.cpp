@@ -193,7 +193,7 @@ class SettingsWindowTest : public QObject {
   // files; empty initial name, the file must exist; a cancel changes nothing.
   void OpenDialogAndCancel() {
     Harness h;
-    h.main().cmdOpen_Main->click();
+    h.Main("cmdOpen_Main")->click();
     QCOMPARE(h.dialogs.asked.size(), std::size_t{1});
     const FileRequest& request = h.dialogs.asked[0].request;
     QVERIFY(h.dialogs.asked[0].kind == ScriptedDialogs::Kind::Open);
@@ -525,7 +525,7 @@ class SettingsWindowTest : public QObject {
       if (psnOption == 5) Type(w, "Text_PSN", coefficient);
     }
     const AnalysisSettings before = h.session().settings;
-    w.cmdBack_Main->click();
+    Control(w, "cmdBack_Main")->click();
     h.draw().ReDraw->trigger();
     if (box.isEmpty()) {
       QVERIFY2(h.messages.shown.empty(), qPrintable(h.messages.Texts().join(u'|')));
