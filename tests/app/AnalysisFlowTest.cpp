@@ -46,18 +46,20 @@ class AnalysisFlowTest : public QObject {
     ResultWindow& r = h.draw();
     QVERIFY(r.isVisible());
     QVERIFY(w.isVisible());
-    QCOMPARE(r.Text1->text(), QStringLiteral("Semi-logarithmic bilinear model"));
-    QCOMPARE(r.TreatFile->text(), QStringLiteral("specimens.txt"));
-    QVERIFY(r.Text2->toPlainText().startsWith(QStringLiteral("σ = ")));
-    QCOMPARE(r.Text3->text(), QStringLiteral("295"));
-    for (QLineEdit* field : {r.Text4, r.Text5, r.Text6, r.Text7}) {
+    QCOMPARE(Control<QLineEdit>(r, "Text1")->text(),
+             QStringLiteral("Semi-logarithmic bilinear model"));
+    QCOMPARE(Control<QLineEdit>(r, "TreatFile")->text(), QStringLiteral("specimens.txt"));
+    QVERIFY(Control<QPlainTextEdit>(r, "Text2")->toPlainText().startsWith(QStringLiteral("σ = ")));
+    QCOMPARE(Control<QLineEdit>(r, "Text3")->text(), QStringLiteral("295"));
+    for (QLineEdit* field : {Control<QLineEdit>(r, "Text4"), Control<QLineEdit>(r, "Text5"),
+                             Control<QLineEdit>(r, "Text6"), Control<QLineEdit>(r, "Text7")}) {
       QVERIFY2(kResultFormat.match(field->text()).hasMatch(), qPrintable(field->text()));
     }
-    QVERIFY(r.Text8->toPlainText().isEmpty());
+    QVERIFY(Control<QPlainTextEdit>(r, "Text8")->toPlainText().isEmpty());
 
     const QString results = dir.filePath(QStringLiteral("specimens.dat"));
     h.dialogs.files.push_back(results);
-    r.Save->trigger();
+    Control<QAction>(r, "Save")->trigger();
     const QByteArray text = ReadAll(results);
     QVERIFY(text.startsWith(" No."));
     QVERIFY(text.contains("Semi-logarithmic bilinear model\r\n"));
@@ -65,7 +67,7 @@ class AnalysisFlowTest : public QObject {
 
     const QString metafile = dir.filePath(QStringLiteral("specimens.emf"));
     h.dialogs.files.push_back(metafile);
-    r.MetaCopy->trigger();
+    Control<QAction>(r, "MetaCopy")->trigger();
     QCOMPARE(h.dialogs.asked.back().request.initialName, QStringLiteral("specimens.emf"));
     const QByteArray emf = ReadAll(metafile);
     QVERIFY(emf.size() > 88);
@@ -73,7 +75,7 @@ class AnalysisFlowTest : public QObject {
 
     const QString bitmap = dir.filePath(QStringLiteral("specimens.bmp"));
     h.dialogs.files.push_back(bitmap);
-    r.BitCopy->trigger();
+    Control<QAction>(r, "BitCopy")->trigger();
     QCOMPARE(h.dialogs.asked.back().request.initialName, QStringLiteral("specimens.bmp"));
     QImage image;
     QVERIFY(image.load(bitmap, "BMP"));
@@ -96,10 +98,10 @@ class AnalysisFlowTest : public QObject {
     const QString without = dir.filePath(QStringLiteral("without.emf"));
     const QString with = dir.filePath(QStringLiteral("with.emf"));
     h.dialogs.files = {without, with};
-    h.draw().MetaCopy->trigger();
+    h.Draw<QAction>("MetaCopy")->trigger();
     Control(w, "Check_PSN")->click();
     Control(w, "Option_PSN_1")->click();
-    h.draw().MetaCopy->trigger();
+    h.Draw<QAction>("MetaCopy")->trigger();
     QVERIFY2(h.messages.shown.empty(), qPrintable(h.messages.Texts().join('|')));
     QVERIFY(ReadAll(with).size() > ReadAll(without).size());
   }
@@ -122,7 +124,9 @@ class AnalysisFlowTest : public QObject {
     Control(w, "optDoubleLog_Main")->click();
     Control(w, "optBiLinear_Main")->click();
     Control(w, "cmdDraw_Main")->click();
-    QVERIFY(QRegularExpression(QStringLiteral("^\\d+$")).match(h.draw().Text7->text()).hasMatch());
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d+$"))
+                .match(h.Draw<QLineEdit>("Text7")->text())
+                .hasMatch());
   }
 
   void BadScalesReturnToTheDisplayTab_data() {
@@ -244,7 +248,7 @@ class AnalysisFlowTest : public QObject {
     Control(w, "cmdBack_Main")->click();
     QVERIFY(!w.isVisible());
     h.messages.answers.push_back(answerOk ? MessageAnswer::Ok : MessageAnswer::Cancel);
-    h.draw().ReDraw->trigger();
+    h.Draw<QAction>("ReDraw")->trigger();
     QCOMPARE(h.messages.shown.size(), std::size_t{1});
     QVERIFY(h.messages.shown[0].icon == MessageIcon::Warning);
     QVERIFY(h.messages.shown[0].buttons == MessageButtons::OkCancel);
@@ -268,7 +272,7 @@ class AnalysisFlowTest : public QObject {
     Control(w, "cmdDraw_Main")->click();
     QCOMPARE(h.messages.shown.size(), std::size_t{1});
     QVERIFY(h.messages.shown[0].icon == MessageIcon::Warning);
-    QCOMPARE(h.draw().Text8->toPlainText(),
+    QCOMPARE(h.Draw<QPlainTextEdit>("Text8")->toPlainText(),
              QStringLiteral("本解析は試験応力範囲が狭くVEXL標準を満足していません。"));
     QVERIFY(!Control(w, "Check2")->isChecked());
     QVERIFY(Control(w, "Check1")->isChecked());

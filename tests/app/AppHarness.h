@@ -144,6 +144,11 @@ class Harness {
     return Control<T>(main(), name);
   }
   ResultWindow& draw() { return app->LoadResultWindow(); }
+  // A control or menu item of the result window by its name.
+  template <typename T>
+  T* Draw(const char* name) {
+    return Control<T>(draw(), name);
+  }
   Session& session() { return app->session(); }
 
   // Opens a data file through the Open button and its (scripted) dialog.

@@ -79,7 +79,7 @@ class DiagramWindowTest : public QObject {
     h.Main("optSemiLog_Main")->click();
     h.Main("optLinear_Main")->click();
     h.Main("cmdDraw_Main")->click();
-    h.draw().View_Large->trigger();
+    h.Draw<QAction>("View_Large")->trigger();
     DiagramWindow* window = h.app->largeDiagram();
     QVERIFY(window != nullptr);
     QVERIFY(window->isVisible());
@@ -108,7 +108,7 @@ class DiagramWindowTest : public QObject {
     h.Main("optSemiLog_Main")->click();
     h.Main("optLinear_Main")->click();
     h.Main("cmdDraw_Main")->click();
-    h.draw().View_Large->trigger();
+    h.Draw<QAction>("View_Large")->trigger();
     DiagramWindow* window = h.app->largeDiagram();
     window->resize(800, 650);
     const Placement at = PlacementIn(window->size() * window->devicePixelRatio());
@@ -117,11 +117,11 @@ class DiagramWindowTest : public QObject {
     QCoreApplication::processEvents();
     paints.count = 0;
 
-    h.draw().Delete->trigger();
+    h.Draw<QAction>("Delete")->trigger();
     QTRY_VERIFY(paints.count > 0);
     QVERIFY(AllWhite(window->grab().toImage().convertToFormat(QImage::Format_RGB32)));
     paints.count = 0;
-    h.draw().ReDraw->trigger();
+    h.Draw<QAction>("ReDraw")->trigger();
     QTRY_VERIFY(paints.count > 0);
     QVERIFY(Dark(window->grab().toImage(), at.At(61.5, 150)));
   }

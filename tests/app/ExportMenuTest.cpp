@@ -104,18 +104,18 @@ class ExportMenuTest : public QObject {
     const QString drawn = dir.filePath(QStringLiteral("drawn.csv"));
     const QString later = dir.filePath(QStringLiteral("later.csv"));
     h.dialogs.files.push_back(drawn);
-    h.draw().CurveCopy->trigger();
+    h.Draw<QAction>("CurveCopy")->trigger();
     h.Main("optCurve_Main")->click();
     h.Main("optDoubleLog_Main")->click();
     h.dialogs.files.push_back(later);
-    h.draw().CurveCopy->trigger();
+    h.Draw<QAction>("CurveCopy")->trigger();
     QVERIFY(ReadAll(drawn).startsWith("log10N,N,S50,S90,S10,S99,S1\r\n"));
     QCOMPARE(ReadAll(later), ReadAll(drawn));
 
     h.Main("cmdClear_Main")->click();
     h.Main("cmdDraw_Main")->click();  // no data: the run stops
     h.messages.shown.clear();
-    h.draw().CurveCopy->trigger();
+    h.Draw<QAction>("CurveCopy")->trigger();
     QCOMPARE(h.messages.Texts(), QStringList{QStringLiteral("解析後に実行してください．")});
   }
 
@@ -131,7 +131,7 @@ class ExportMenuTest : public QObject {
     const auto svg = [&](const char* name) {
       const QString path = dir.filePath(QString::fromLatin1(name));
       h.dialogs.files.push_back(path);
-      h.draw().SvgCopy->trigger();
+      h.Draw<QAction>("SvgCopy")->trigger();
       return ReadAll(path);
     };
     const QByteArray standard = svg("standard.svg");
@@ -141,11 +141,11 @@ class ExportMenuTest : public QObject {
     QVERIFY(!standard.contains("ML 50%"));
     const QString csv = dir.filePath(QStringLiteral("points.csv"));
     h.dialogs.files.push_back(csv);
-    h.draw().CurveCopy->trigger();
+    h.Draw<QAction>("CurveCopy")->trigger();
     QVERIFY(ReadAll(csv).startsWith("log10N,N,S50,S90,S10,S99,S1,ML 50%"));
     const QString report = dir.filePath(QStringLiteral("report.pdf"));
     h.dialogs.files.push_back(report);
-    h.draw().ReportSave->trigger();
+    h.Draw<QAction>("ReportSave")->trigger();
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {report, QStringLiteral("-")});
     QVERIFY(text.waitForFinished());

@@ -79,11 +79,11 @@ class ShortcutsTest : public QObject {
   void MenusShowTheirKeys() {
     Harness h;
     ResultWindow& w = h.draw();
-    QCOMPARE(w.Save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-    QCOMPARE(w.ReDraw->shortcut(), QKeySequence(Qt::Key_F5));
-    QCOMPARE(w.End->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    QCOMPARE(w.Help_Index->shortcut(), QKeySequence(Qt::Key_F1));
-    QVERIFY(w.Save->text().endsWith(QStringLiteral("(&S)...")));
+    QCOMPARE(Control<QAction>(w, "Save")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QCOMPARE(Control<QAction>(w, "ReDraw")->shortcut(), QKeySequence(Qt::Key_F5));
+    QCOMPARE(Control<QAction>(w, "End")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(Control<QAction>(w, "Help_Index")->shortcut(), QKeySequence(Qt::Key_F1));
+    QVERIFY(Control<QAction>(w, "Save")->text().endsWith(QStringLiteral("(&S)...")));
     QCOMPARE(h.Main("cmdOpen_Main")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_O));
     QCOMPARE(h.Main("cmdDraw_Main")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_D));
   }

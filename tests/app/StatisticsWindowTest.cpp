@@ -14,7 +14,7 @@ StatisticsWindow* DrawAndOpen(Harness& h, bool doubleLog) {
   h.Main(doubleLog ? "optDoubleLog_Main" : "optSemiLog_Main")->click();
   h.Main("optLinear_Main")->click();
   h.Main("cmdDraw_Main")->click();
-  h.draw().StatisticsOpen->trigger();
+  h.Draw<QAction>("StatisticsOpen")->trigger();
   return h.app->frmStatistics();
 }
 
@@ -84,7 +84,7 @@ class StatisticsWindowTest : public QObject {
     QVERIFY(row >= 0);
     emit w->gridComparison->cellDoubleClicked(row, 1);
     QCOMPARE(h.session().settings.modelName, std::string("Double logarithmic curve model"));
-    QCOMPARE(h.draw().Text1->text(), QStringLiteral("Double logarithmic curve model"));
+    QCOMPARE(h.Draw<QLineEdit>("Text1")->text(), QStringLiteral("Double logarithmic curve model"));
     QVERIFY(h.Main("optDoubleLog_Main")->isChecked());
     QVERIFY(h.Main("optCurve_Main")->isChecked());
     QTRY_VERIFY(!w->Busy());
