@@ -30,12 +30,12 @@ std::string_view ModelWordOf(ModelKind kind) {
   return {};
 }
 
-void ChooseAxis(AnalysisSettings& settings, std::string_view axisName) {
+void ChooseAxisName(AnalysisSettings& settings, std::string_view axisName) {
   settings.axisName = axisName;
   ReformModelName(settings);
 }
 
-void ChooseModel(AnalysisSettings& settings, std::string_view modelWord) {
+void ChooseModelWord(AnalysisSettings& settings, std::string_view modelWord) {
   settings.modelWord = modelWord;
   ReformModelName(settings);
 }
@@ -49,8 +49,8 @@ double PsnProbabilityOfText(std::string_view text) { return NumericTextValue(tex
 void ApplySettingsChoices(const SettingsChoices& choices,
                           AnalysisSettings& settings,
                           DrawingSettings& drawing) {
-  if (!choices.axisName.empty()) ChooseAxis(settings, choices.axisName);
-  if (!choices.modelWord.empty()) ChooseModel(settings, choices.modelWord);
+  if (!choices.axisName.empty()) ChooseAxisName(settings, choices.axisName);
+  if (!choices.modelWord.empty()) ChooseModelWord(settings, choices.modelWord);
   settings.fatigueLimitKnown = choices.fatigueLimitKnown;
   if (choices.fatigueLimitText)
     settings.fatigueLimit = FatigueLimitOfText(*choices.fatigueLimitText);

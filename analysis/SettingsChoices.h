@@ -30,23 +30,23 @@ struct SettingsChoices {
   std::optional<std::string> psnProbabilityText;  // Text_PSN1, failure probability in percent
   std::optional<std::string> psnCoefficientText;  // Text_PSN, multiple of the standard deviation
   // How the diagram and the cycles look.
-  bool exponentLifeDisplay{true};       // Option1 (exponent form) rather than Option2 (integer)
-  FrameType frameType{FrameType::FT1};  // FT1 / FT2
-  std::int32_t markerShape{0};          // the item of the list Mark, 0..4
-  bool manualScale{false};              // Option4 (manual) rather than Option3 (automatic)
-  std::string lifeLowerText;            // X_Low: manual lower life limit as typed
-  std::string lifeUpperText;            // X_Up
-  std::string stressLowerText;          // Y_Low: manual lower stress limit as typed
-  std::string stressUpperText;          // Y_Up
-  std::optional<double> lineWidth;      // width of the regression line, 1.0 to 4.0
-  std::optional<Colour> backgroundColour;
-  std::optional<Colour> markerFillColour;
-  std::optional<Colour> markerBorderColour;
-  std::optional<Colour> lineColour;
+  bool exponentLifeDisplay{true};          // Option1 (exponent form) rather than Option2 (integer)
+  FrameType frameType{FrameType::FT1};     // FT1 / FT2
+  std::int32_t markerShape{0};             // the item of the list Mark, 0..4
+  bool manualScale{false};                 // Option4 (manual) rather than Option3 (automatic)
+  std::string lifeLowerText;               // X_Low: manual lower life limit as typed
+  std::string lifeUpperText;               // X_Up
+  std::string stressLowerText;             // Y_Low: manual lower stress limit as typed
+  std::string stressUpperText;             // Y_Up
+  std::optional<double> lineWidth;         // width of the regression line, 1.0 to 4.0
+  std::optional<Colour> backgroundColour;  // fill of the plotting area, 0x00BBGGRR
+  std::optional<Colour> markerFillColour;  // fill of the data markers
+  std::optional<Colour> markerBorderColour;  // outline of the data markers
+  std::optional<Colour> lineColour;          // colour of the regression line
 };
 
-// Sets the records as the form's choices say: the model name through ChooseAxis and ChooseModel,
-// each typed text through its rule below, the other choices as they are.
+// Sets the records as the form's choices say: the model name through ChooseAxisName and
+// ChooseModelWord, each typed text through its rule below, the other choices as they are.
 void ApplySettingsChoices(const SettingsChoices& choices,
                           AnalysisSettings& settings,
                           DrawingSettings& drawing);
@@ -58,8 +58,8 @@ std::string_view ModelWordOf(ModelKind kind);
 // The rules of single controls, which the window also applies the moment a control changes.
 // An axis type or a model word chosen: modelName is re-formed as axisName, a blank and modelWord
 // once both are chosen, and left as it was while the other is still empty.
-void ChooseAxis(AnalysisSettings& settings, std::string_view axisName);
-void ChooseModel(AnalysisSettings& settings, std::string_view modelWord);
+void ChooseAxisName(AnalysisSettings& settings, std::string_view axisName);
+void ChooseModelWord(AnalysisSettings& settings, std::string_view modelWord);
 // The known-value box: the typed limit by the numeric-text rule; an empty or unreadable box is 0.
 double FatigueLimitOfText(std::string_view text);
 // The coefficient box: the magnitude of the typed multiple (the run draws both signs itself).

@@ -168,12 +168,12 @@ void SettingsWindow::cmdClear_Main_Click() {
 
 void SettingsWindow::ChooseAxisButton(OptionButton* button, std::string_view axisName) {
   MarkOnly(button, {optSemiLog_Main, optDoubleLog_Main});
-  sn::ChooseAxis(session_.settings, axisName);
+  ChooseAxisName(session_.settings, axisName);
 }
 
 void SettingsWindow::ChooseModelButton(OptionButton* button, std::string_view modelWord) {
   MarkOnly(button, {optLinear_Main, optCurve_Main, optBiLinear_Main, optHyperbola_Main});
-  sn::ChooseModel(session_.settings, modelWord);
+  ChooseModelWord(session_.settings, modelWord);
 }
 
 void SettingsWindow::optSemiLog_Main_Click() {
