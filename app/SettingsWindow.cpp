@@ -90,7 +90,7 @@ void SettingsWindow::Connect() {
 // The keys of daily use beside the buttons' access keys: Ctrl+O opens a data file, F5 draws,
 // Ctrl+W closes the window as its close box does, Ctrl+Q ends the program, F1 opens the manual.
 void SettingsWindow::BuildShortcuts() {
-  const auto add = [this](QKeySequence key, const char* name, auto&& command) {
+  const auto add = [this](const QKeySequence& key, const char* name, auto&& command) {
     auto* shortcut = new QShortcut(key, this);
     shortcut->setObjectName(QString::fromLatin1(name));
     connect(shortcut, &QShortcut::activated, this, command);

@@ -304,21 +304,21 @@ void SettingsWindow::BuildDisplayTab(QWidget* page) {
   for (int i = 0; i < 5; ++i) {
     ShapeControl* bottom = NewShape(Kind::Rectangle, Frame1, QStringLiteral("Shape%1").arg(2 + i));
     Place(bottom, 28 + 9 + 9 * i, 20 + kPreviewHeight - 4, 1, 4);
-    Shape[static_cast<std::size_t>(2 + i)] = bottom;
+    Shape[2 + static_cast<std::size_t>(i)] = bottom;
     ShapeControl* left = NewShape(Kind::Rectangle, Frame1, QStringLiteral("Shape%1").arg(7 + i));
     Place(left, 28, 20 + 6 + 6 * i, 4, 1);
-    Shape[static_cast<std::size_t>(7 + i)] = left;
+    Shape[7 + static_cast<std::size_t>(i)] = left;
   }
   // FT2: full grid lines (Shape17 to Shape21), three vertical and two horizontal.
   for (int i = 0; i < 3; ++i) {
     ShapeControl* line = NewShape(Kind::Rectangle, Frame1, QStringLiteral("Shape%1").arg(17 + i));
     Place(line, 28 + 14 * (i + 1), 66, 1, kPreviewHeight);
-    Shape[static_cast<std::size_t>(17 + i)] = line;
+    Shape[17 + static_cast<std::size_t>(i)] = line;
   }
   for (int i = 0; i < 2; ++i) {
     ShapeControl* line = NewShape(Kind::Rectangle, Frame1, QStringLiteral("Shape%1").arg(20 + i));
     Place(line, 28, 66 + 13 * (i + 1), kPreviewWidth, 1);
-    Shape[static_cast<std::size_t>(20 + i)] = line;
+    Shape[20 + static_cast<std::size_t>(i)] = line;
   }
   // Four circle markers in each preview, falling like an S-N curve (Shape12-15, Shape22-25).
   const QPoint markers[] = {{8, 6}, {20, 13}, {32, 20}, {44, 26}};
@@ -328,7 +328,7 @@ void SettingsWindow::BuildDisplayTab(QWidget* page) {
           NewShape(Kind::Circle, Frame1, QStringLiteral("Shape%1").arg(first + i));
       Place(marker, 28 + markers[i].x() - 3, top + markers[i].y() - 3, 7, 7);
       marker->SetFilled(true);
-      Shape[static_cast<std::size_t>(first + i)] = marker;
+      Shape[static_cast<std::size_t>(first) + static_cast<std::size_t>(i)] = marker;
     }
   }
   Label14 = NewLabel(QStringLiteral("背景色"), Frame1, "Label14");
