@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -342,14 +344,49 @@ TEST(ConsoleInterface, MessagesAreOneLineEach) {
   EXPECT_EQ(ui.Messages()[0].text, "q\n\rr");
 }
 
-// JSON texts are escaped, numbers read back to the same double.
-TEST(ConsoleSummary, JsonTextsAndNumbers) {
-  EXPECT_EQ(JsonString("σ = \"a\\b\"\n\r\t\x01"), "\"σ = \\\"a\\\\b\\\"\\n\\r\\t\\u0001\"");
-  for (const double v : {0.1, 1.0 / 3.0, -1.28155079437419, 1e-300, 6.02e23, 0.0}) {
-    EXPECT_EQ(std::strtod(JsonNumber(v).c_str(), nullptr), v) << JsonNumber(v);
+// The JSON text is one line of valid UTF-8 that reads back to the same texts and to the same
+// doubles bit for bit; non-finite numbers are null, and bytes that are not UTF-8 (a file name
+// from a foreign system) become U+FFFD instead of making the whole summary unreadable.
+TEST(ConsoleSummary, JsonTextReadsBackExactly) {
+  const std::vector<double> numbers = {0.1,
+                                       1.0 / 3.0,
+                                       -1.28155079437419,
+                                       1e-300,
+                                       6.02e23,
+                                       0.0,
+                                       -0.0,
+                                       5e-324,
+                                       1e16,
+                                       2199.4264062919583,
+                                       1.0e7,
+                                       std::numeric_limits<double>::max(),
+                                       std::nextafter(1.0, 2.0)};
+  Json value = {{"text", "σ = \"a\\b\"\n\r\t\x01\x7f"}, {"numbers", numbers}};
+  const std::string text = JsonText(value);
+  ASSERT_EQ(text.find('\n'), text.size() - 1) << text;
+  const Json back = Json::parse(text);
+  EXPECT_EQ(back["text"], value["text"]);
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const double read = back["numbers"][i].get<double>();
+    EXPECT_EQ(std::memcmp(&read, &numbers[i], sizeof read), 0) << text;
   }
-  EXPECT_EQ(JsonNumber(std::numeric_limits<double>::quiet_NaN()), "null");
-  EXPECT_EQ(JsonNumber(std::numeric_limits<double>::infinity()), "null");
+  // Twenty thousand doubles of every magnitude, from a fixed seed.
+  std::mt19937_64 bits(20240611);
+  for (int i = 0; i < 20000; ++i) {
+    std::uint64_t pattern = bits();
+    double d = 0;
+    std::memcpy(&d, &pattern, sizeof d);
+    if (!std::isfinite(d)) continue;
+    const double read = Json::parse(JsonText(d)).get<double>();
+    ASSERT_EQ(std::memcmp(&read, &d, sizeof d), 0) << JsonText(d);
+  }
+  EXPECT_EQ(JsonText(Json::array({std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity()})),
+            "[null,null,null]\n");
+  EXPECT_EQ(
+      JsonText({{"file", "a\xff\xfe.dat"}, {"title", "\x82\xa0"}}),
+      "{\"file\":\"a\xef\xbf\xbd\xef\xbf\xbd.dat\",\"title\":\"\xef\xbf\xbd\xef\xbf\xbd\"}\n");
 }
 
 }  // namespace

@@ -295,6 +295,19 @@ TEST_F(Snfit, StatisticsLeaveTheStandardOutputsAlone) {
   EXPECT_EQ(ReadFile(Out("drawn.dat")), ReadFile(Out("plain.dat")));
 }
 
+// A file name that is not UTF-8 is loaded under its own bytes, and the summary stays valid UTF-8:
+// the stray bytes of the name in the title field become U+FFFD.
+TEST_F(Snfit, ForeignFileNameKeepsTheSummaryValid) {
+  const fs::path foreign = dir / "\xff\xfe.dat";
+  fs::copy_file(kData + "linear.dat", foreign);
+  const auto o = Run({"--axis", "semi", "--model", "linear", "--json", Out("summary.json").string(),
+                      foreign.string()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string json = ReadFile(Out("summary.json"));
+  EXPECT_EQ(json.find('\xff'), std::string::npos);
+  EXPECT_NE(json.find("\"TreatFile\":\"\xef\xbf\xbd\xef\xbf\xbd.dat\""), std::string::npos) << json;
+}
+
 // --help prints the usage to standard output and exits 0; a usage error prints one line naming
 // the fault, then the same usage, to standard error and exits 2.
 TEST_F(Snfit, HelpAndUsageErrorsPrintTheUsage) {
