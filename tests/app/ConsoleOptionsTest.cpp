@@ -78,6 +78,14 @@ TEST(ConsoleOptions, AcceptedForms) {
          EXPECT_EQ(o.importer.sheet, "--");
          EXPECT_EQ(o.files, Files{"a.dat"});
        }},
+      // "--option=value" is the same as "--option value".
+      {{"--axis=double", "--json=-", "--scale=1e4,1e8,,", "--psn-coef=-2", "a.dat"},
+       [](const SnfitOptions& o) {
+         EXPECT_EQ(o.axisName, "Double logarithmic");
+         EXPECT_EQ(o.jsonPath, "-");
+         EXPECT_EQ(o.scaleTexts, (std::array<std::string, 4>{"1e4", "1e8", "", ""}));
+         EXPECT_EQ(o.psnCoefficientText, "-2");
+       }},
       // The last of a repeated option wins; --at-life and --bounds add up.
       {{"--axis",    "semi",       "--axis",    "double",    "--psn",    "2",
         "--psn",     "none",       "--json",    "a.json",    "--json",   "b.json",
@@ -215,6 +223,11 @@ TEST(ConsoleOptions, UsageErrors) {
       {{"--model", "linear"}, "no test-result file given"},
       {{"--colour", "FF0000", "a.dat"}, "unknown option --colour"},
       {{"a.dat", "--json"}, "--json needs a value"},
+      {{"a.dat", "--colour=FF0000"}, "unknown option --colour"},
+      // A name that begins with a dash is a file only after "--".
+      {{"-x.dat"}, "unknown option -x"},
+      {{"--import=yes", "a.dat"}, "Unexpected value after '--import'."},
+      {{"--axis=log", "a.dat"}, "bad value for --axis: log"},
       {{"--axis", "log", "a.dat"}, "bad value for --axis: log"},
       {{"--axis", "Semi", "--axis", "semi", "a.dat"}, "bad value for --axis: Semi"},
       {{"--model", "parabola", "a.dat"}, "bad value for --model: parabola"},
