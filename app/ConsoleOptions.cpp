@@ -305,12 +305,14 @@ bool ParseSnfitArguments(int argc,
   for (int i = 0; i < argc; ++i) arguments.append(QString::fromLatin1(argv[i]));
   if (!parser.parse(arguments)) {
     const QStringList unknown = parser.unknownOptionNames();
-    const std::string last = argc > 1 ? argv[argc - 1] : "";
+    const std::string_view last = argc > 1 ? argv[argc - 1] : "";
     if (!unknown.isEmpty()) {
+      // A one-letter name comes from a single-dash argument ("-x.dat" gives x, ., d, a, t).
       error = "unknown option " + std::string(unknown.first().size() == 1 ? "-" : "--") +
               Bytes(unknown.first());
-    } else if (last.size() > 2 && IsValueOption(std::string_view(last).substr(2))) {
-      error = last + " needs a value";
+    } else if (last.substr(0, 2) == "--" && IsValueOption(last.substr(2))) {
+      // The parser's other fault, a value after a flag, names the flag in its own words.
+      error = std::string(last) + " needs a value";
     } else {
       error = Bytes(parser.errorText());
     }
