@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "analysis/SettingsChoices.h"
+#include "core/ModelName.h"
 #include "core/TestFile.h"
 #include "output/DiagramExport_qt.h"
 
@@ -131,9 +132,9 @@ bool ApplyValue(std::string_view arg,
   };
   if (arg == "--axis") {
     if (value == "semi") {
-      options.axisName = "Semi-logarithmic";
+      options.axisName = kSemiLogarithmic;
     } else if (value == "double") {
-      options.axisName = "Double logarithmic";
+      options.axisName = kDoubleLogarithmic;
     } else {
       return bad();
     }
