@@ -4,13 +4,14 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <future>
+#include <limits>
 #include <string_view>
 #include <vector>
 
 #include "regression/Engine.h"
 #include "regression/GaussNewton.h"
 #include "regression/ThreePointSearch.h"
+#include "regression/TwoThreads.h"
 
 namespace sn {
 
@@ -20,24 +21,25 @@ namespace {
 constexpr double kStartExponent = 0.2;
 constexpr double kStartStepFactor = 0.1;
 
-// log10 N_i, taken once per fit as the points are first reached (the derivative with respect to
-// the exponent needs it at every iteration).
+// log10 N_i, taken once per fit as each point is first reached (the derivative with respect to
+// the exponent needs it at every iteration). Each entry is filled on its own, so that the two
+// threads of a pass can fill their own halves; a logarithm is never NaN (SafeLog10 throws
+// instead), which marks an entry not yet taken.
 class LogCycles {
  public:
   LogCycles(const Seq& N, std::int32_t n)
-      : N_(N), values_(static_cast<std::size_t>(n > 0 ? n : 0) + 1) {}
+      : N_(N),
+        values_(static_cast<std::size_t>(n > 0 ? n : 0) + 1,
+                std::numeric_limits<double>::quiet_NaN()) {}
   double operator()(std::int32_t i) {
-    if (i > filled_) {
-      values_[static_cast<std::size_t>(i)] = SafeLog10(N_[static_cast<std::size_t>(i)]);
-      filled_ = i;
-    }
-    return values_[static_cast<std::size_t>(i)];
+    double& value = values_[static_cast<std::size_t>(i)];
+    if (std::isnan(value)) value = SafeLog10(N_[static_cast<std::size_t>(i)]);
+    return value;
   }
 
  private:
   const Seq& N_;
   std::vector<double> values_;
-  std::int32_t filled_{0};
 };
 
 // The powers N_i^-p and N_i^-2p of one exponent, entries 1..n.
@@ -48,9 +50,6 @@ struct Powers {
       : u(static_cast<std::size_t>(n > 0 ? n : 0) + 1),
         v(static_cast<std::size_t>(n > 0 ? n : 0) + 1) {}
 };
-
-// From this many specimens on the powers are computed on two threads.
-constexpr std::int32_t kParallelPowers = 4096;
 
 void FillPowers(const Seq& N, std::int32_t from, std::int32_t to, double p, Powers& powers) {
   const double exponent = -p;
@@ -67,19 +66,8 @@ void FillPowers(const Seq& N, std::int32_t from, std::int32_t to, double p, Powe
 // each other, so large data sets share them out between two threads; the sums below are still
 // formed one specimen after the other in index order, so the result is the same to the bit.
 void ComputePowers(const Seq& N, std::int32_t n, double p, Powers& powers) {
-  if (n < kParallelPowers) {
-    FillPowers(N, 1, n, p, powers);
-    return;
-  }
-  const std::int32_t half = n / 2;
-  auto upper = std::async(std::launch::async, [&] { FillPowers(N, half + 1, n, p, powers); });
-  try {
-    FillPowers(N, 1, half, p, powers);
-  } catch (...) {
-    upper.wait();
-    throw;
-  }
-  upper.get();
+  SplitInTwo(n, TwoThreadSpecimens(),
+             [&](std::int32_t from, std::int32_t to) { FillPowers(N, from, to, p, powers); });
 }
 
 // CurveFixedExponent with the powers kept in powers for the residual sum.
