@@ -46,28 +46,29 @@ class LogCycles {
 struct Powers {
   std::vector<double> u;  // N_i^-p
   std::vector<double> v;  // N_i^-2p, each its own power
+  struct Slot {};
+  std::vector<Slot> slots;  // what a pass on two threads needs besides u and v: nothing
   explicit Powers(std::int32_t n)
       : u(static_cast<std::size_t>(n > 0 ? n : 0) + 1),
         v(static_cast<std::size_t>(n > 0 ? n : 0) + 1) {}
 };
-
-void FillPowers(const Seq& N, std::int32_t from, std::int32_t to, double p, Powers& powers) {
-  const double exponent = -p;
-  const double doubleExponent = -2 * p;
-  for (std::int32_t i = from; i <= to; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    powers.u[k] = Checked(std::pow(N[k], exponent), "CurveFixedExponent");
-    powers.v[k] = Checked(std::pow(N[k], doubleExponent), "CurveFixedExponent");
-  }
-}
 
 // The two powers of every specimen are nearly all the cost of the semi-logarithmic curve fit
 // (two per specimen at each of some fifty exponents the search tries). They do not depend on
 // each other, so large data sets share them out between two threads; the sums below are still
 // formed one specimen after the other in index order, so the result is the same to the bit.
 void ComputePowers(const Seq& N, std::int32_t n, double p, Powers& powers) {
-  SplitInTwo(n, TwoThreadSpecimens(),
-             [&](std::int32_t from, std::int32_t to) { FillPowers(N, from, to, p, powers); });
+  const double exponent = -p;
+  const double doubleExponent = -2 * p;
+  EvaluateInOrder(
+      n, TwoThreadSpecimens(), powers.slots,
+      [&](std::int32_t i, Powers::Slot& /*slot*/) -> std::string_view {
+        const auto k = static_cast<std::size_t>(i);
+        powers.u[k] = Checked(std::pow(N[k], exponent), "CurveFixedExponent");
+        powers.v[k] = Checked(std::pow(N[k], doubleExponent), "CurveFixedExponent");
+        return {};
+      },
+      [](std::int32_t /*i*/, const Powers::Slot& /*slot*/) {});
 }
 
 // CurveFixedExponent with the powers kept in powers for the residual sum.

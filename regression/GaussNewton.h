@@ -139,14 +139,19 @@ End Run(Engine& eng, Model& model, double& res, double& previousRes) {
         [&](std::int32_t i, const PointValues<m>& v) {
           const double r = Checked(v.f - y[i], "Gauss-Newton residual");
           res = Checked(res + r * r, "Gauss-Newton residual");
+          // J^T J is symmetric: each entry below the diagonal would repeat, product for product,
+          // the sums of the one above it, which is checked first; it is copied afterwards.
           for (int k = 1; k <= m; ++k) {
             grad[k] = Checked(grad[k] - v.J[k] * r, "Gauss-Newton gradient");
-            for (int l = 1; l <= m; ++l) {
+            for (int l = k; l <= m; ++l) {
               normal(k, l) = Checked(normal(k, l) + v.J[k] * v.J[l], "Gauss-Newton normal matrix");
             }
           }
         });
     if (!failure.empty()) return Fail(eng, model, failure);
+    for (int k = 2; k <= m; ++k) {
+      for (int l = 1; l < k; ++l) normal(k, l) = normal(l, k);
+    }
 
     // A singular matrix leaves its message in CalcMessage and the step is taken all the same.
     InvertMatrix(eng, normal, static_cast<std::int16_t>(m));

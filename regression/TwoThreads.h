@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <future>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -79,13 +80,19 @@ inline std::string_view Replay(const RangeStop& stop) {
 // the pass's sums. The pass stops at the first failing specimen in index order and returns its
 // text; an exception from value or accumulate leaves the pass as it would leave the loop
 //   for i = 1..n: if (failure = value(i, slot)) return failure; accumulate(i, slot);
-// which is exactly what runs below threshold specimens. From threshold on, the values of the
-// upper half are computed on a second thread while this thread computes the lower half, into
-// slots (resized to n + 1); the sums are then formed in index order on this thread, and a
-// failure or exception of a value is replayed only when the accumulation reaches its specimen,
-// so the outcome is the same to the bit. value is called concurrently for distinct specimens and
-// must not write shared state; accumulate runs on this thread only. The second thread has always
-// ended when this returns or throws.
+// which is exactly what runs below threshold specimens.
+//
+// From threshold on, the specimens are shared out in chunks of a quarter of the threshold: a
+// second thread and this one each take the next chunk not yet taken and compute its values into
+// slots (resized to n + 1), while this thread also forms the sums, chunk after chunk in index
+// order, as soon as a chunk is ready. A failure or exception of a value is replayed only when the
+// sums reach its specimen, so the outcome is the same to the bit. Since this thread takes chunks
+// itself whenever the next one in order is not ready, a second thread that gets no processor
+// (a busy machine) delays the pass by one chunk at most.
+//
+// value is called concurrently for distinct specimens and must not write shared state;
+// accumulate runs on this thread only. The second thread has always ended when this returns or
+// throws.
 template <class Slot, class Value, class Accumulate>
 std::string_view EvaluateInOrder(std::int32_t n,
                                  std::int32_t threshold,
@@ -103,67 +110,57 @@ std::string_view EvaluateInOrder(std::int32_t n,
   };
   if (n < threshold || n < 2) return oneThread();
 
+  const std::int32_t chunk = threshold / 4 > 1 ? threshold / 4 : 1;
+  const std::int32_t chunks = (n - 1) / chunk + 1;
+  const auto last = [&](std::int32_t c) { return c < chunks - 1 ? (c + 1) * chunk : n; };
   slots.resize(static_cast<std::size_t>(n) + 1);
-  const std::int32_t half = n / 2;
+  std::vector<two_threads::RangeStop> stops(static_cast<std::size_t>(chunks));
+  const auto ready = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(chunks));
+  std::atomic<std::int32_t> next{0};
   std::atomic<bool> cancel{false};
-  std::future<two_threads::RangeStop> upper;
+  // Takes the next chunk not yet taken and computes it; false when none is left.
+  const auto takeChunk = [&](const std::atomic<bool>* stop) {
+    const std::int32_t c = next.fetch_add(1, std::memory_order_relaxed);
+    if (c >= chunks) return false;
+    const auto k = static_cast<std::size_t>(c);
+    stops[k] = two_threads::FillRange(c * chunk + 1, last(c), slots, value, stop);
+    ready[k].store(true, std::memory_order_release);
+    ready[k].notify_one();
+    return true;
+  };
+
+  std::future<void> helper;
   try {
-    upper = std::async(std::launch::async,
-                       [&] { return two_threads::FillRange(half + 1, n, slots, value, &cancel); });
+    helper = std::async(std::launch::async, [&] {
+      while (!cancel.load(std::memory_order_relaxed) && takeChunk(&cancel)) {
+      }
+    });
   } catch (const std::system_error&) {
     return oneThread();  // no second thread to be had: the same pass on this one
   }
-  // Leaving early (a failure or an exception in the lower half) stops the upper half and waits
-  // for it, since it works on slots and on the model.
+  // Leaving early (a failure or an exception) stops the second thread and waits for it, since it
+  // works on slots and on the caller's model.
   struct Join {
     std::atomic<bool>& cancel;
-    std::future<two_threads::RangeStop>& upper;
+    std::future<void>& helper;
     ~Join() {
-      if (upper.valid()) {
-        cancel.store(true, std::memory_order_relaxed);
-        upper.wait();
-      }
+      cancel.store(true, std::memory_order_relaxed);
+      helper.wait();
     }
-  } join{cancel, upper};
+  } join{cancel, helper};
 
-  const two_threads::RangeStop lower = two_threads::FillRange(1, half, slots, value, nullptr);
-  for (std::int32_t i = 1; i < lower.at; ++i) {
-    accumulate(i, static_cast<const Slot&>(slots[static_cast<std::size_t>(i)]));
+  for (std::int32_t c = 0; c < chunks; ++c) {
+    const auto k = static_cast<std::size_t>(c);
+    while (!ready[k].load(std::memory_order_acquire)) {
+      if (!takeChunk(nullptr)) ready[k].wait(false, std::memory_order_acquire);
+    }
+    const two_threads::RangeStop& stop = stops[k];
+    for (std::int32_t i = c * chunk + 1; i < stop.at; ++i) {
+      accumulate(i, static_cast<const Slot&>(slots[static_cast<std::size_t>(i)]));
+    }
+    if (stop.at <= last(c)) return two_threads::Replay(stop);
   }
-  if (lower.at <= half) return two_threads::Replay(lower);
-  const two_threads::RangeStop rest = upper.get();
-  for (std::int32_t i = half + 1; i < rest.at; ++i) {
-    accumulate(i, static_cast<const Slot&>(slots[static_cast<std::size_t>(i)]));
-  }
-  if (rest.at <= n) return two_threads::Replay(rest);
   return {};
-}
-
-// work(from, to) over specimens 1..n, on two threads (the halves) from threshold specimens on.
-// work must write nothing but its own range's entries. An exception of the lower half is
-// rethrown before one of the upper half, as a loop over 1..n would meet them; both halves have
-// ended when this returns or throws.
-template <class Work>
-void SplitInTwo(std::int32_t n, std::int32_t threshold, const Work& work) {
-  if (n < threshold || n < 2) {
-    work(1, n);
-    return;
-  }
-  const std::int32_t half = n / 2;
-  std::future<void> upper;
-  try {
-    upper = std::async(std::launch::async, [&] { work(half + 1, n); });
-  } catch (const std::system_error&) {
-    work(1, n);
-    return;
-  }
-  try {
-    work(1, half);
-  } catch (...) {
-    upper.wait();
-    throw;
-  }
-  upper.get();
 }
 
 }  // namespace sn

@@ -24,9 +24,12 @@ namespace {
 
 using test::EngineFixture;
 
-// A threshold that keeps every pass on one thread, and one that sends every pass to two.
+// A threshold that keeps every pass on one thread, and ones that send every pass to two: the
+// specimens then go out in chunks of one (threshold 2) or several (a quarter of the threshold).
 constexpr std::int32_t kOneThread = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kTwoThreads = 2;
+constexpr std::int32_t kSingleChunks = 2;
+constexpr std::int32_t kChunksOfTwo = 8;
+constexpr std::int32_t kChunksOfSixteen = 64;
 
 // --- the ordered pass ----------------------------------------------------------------------------
 
@@ -37,7 +40,8 @@ struct PassTrace {
 };
 
 // Values that fail with a text at failAt, throw at throwAt, and sums that throw at sumThrowsAt
-// (0: never): the pass must stop where the loop over 1..9 would, whichever half the stop is in.
+// (0: never): the pass must stop where the loop over 1..9 would, whichever thread computed the
+// stopping value and however far the other thread had gone.
 PassTrace Pass(std::int32_t threshold,
                std::int32_t failAt,
                std::int32_t throwAt,
@@ -74,19 +78,20 @@ TEST(EvaluateInOrder, StopsWhereTheOneThreadLoopStops) {
   };
   const Case cases[] = {
       {0, 0, 0, 9, ""},
-      {2, 0, 0, 1, "text: refused"},  // in the lower half (1..4)
-      {7, 0, 0, 6, "text: refused"},  // in the upper half (5..9)
-      {0, 3, 0, 2, "thrown: value"},  // a fault of a value in the lower half
-      {0, 8, 0, 7, "thrown: value"},  // ... and in the upper half
+      {2, 0, 0, 1, "text: refused"},  // a failing value early
+      {7, 0, 0, 6, "text: refused"},  // ... and late
+      {0, 3, 0, 2, "thrown: value"},  // a fault of a value early
+      {0, 8, 0, 7, "thrown: value"},  // ... and late
       {3, 7, 0, 2, "text: refused"},  // the earlier of a failure and a fault wins
       {7, 3, 0, 2, "thrown: value"},  //
       {6, 0, 4, 3, "thrown: sum"},    // a fault of the sums before a later failing value
       {6, 0, 8, 5, "text: refused"},  // a failing value before a later fault of the sums
-      {0, 9, 5, 4, "thrown: sum"},    // the sums stop before the upper half's fault is met
-      {5, 0, 0, 4, "text: refused"},  // the first specimen of the upper half
+      {0, 9, 5, 4, "thrown: sum"},    // the sums stop before a later value's fault is met
+      {9, 0, 0, 8, "text: refused"},  // the last specimen, alone in its chunk of two
+      {1, 0, 0, 0, "text: refused"},  // the first specimen
   };
   for (const Case& c : cases) {
-    for (const std::int32_t threshold : {kOneThread, kTwoThreads}) {
+    for (const std::int32_t threshold : {kOneThread, kSingleChunks, kChunksOfTwo}) {
       const PassTrace trace = Pass(threshold, c.failAt, c.throwAt, c.sumThrowsAt);
       std::vector<std::int32_t> expected;
       for (std::int32_t i = 1; i <= c.accumulated; ++i) expected.push_back(i);
@@ -253,8 +258,8 @@ Specimens WithTinyLife(Specimens s) {
 }
 const Specimens kTinyLife = WithTinyLife(kSteel);
 
-// The steel with the life axis overflowing at one specimen of the upper half (B x -> inf), and
-// with a stress that is not a number in the lower half, where only the sums see it.
+// The steel with the life axis overflowing at one specimen three quarters down (B x -> inf), and
+// with a stress that is not a number a quarter down, where only the sums see it.
 Specimens WithOverflow(Specimens s) {
   s.logN[static_cast<std::size_t>(s.n) * 3 / 4] = 1e308;
   return s;
@@ -333,14 +338,13 @@ TEST(TwoThreads, FitsComeOutTheSameToTheBit) {
       {"hyperbola collapsing to the bilinear shape",
        Hyperbola(kSteepening, kSteepening, false, 150),
        [](const Outcome& o) { EXPECT_EQ(o.remark, kRemarkHyperbolaCZero); }},
-      {"hyperbola with a negative radicand in the upper half",
+      {"hyperbola with a negative radicand late in the data",
        Hyperbola(kSteel, kSteel, false, kLevel, kNegativeC),
        [](const Outcome& o) {
          EXPECT_EQ(o.message, kMsgSquareRoot);
          EXPECT_GT(FirstNegativeRadicand(kSteel, kLevel, kNegativeC), kSteel.n / 2);
        }},
-      {"hyperbola overflowing at a specimen of the upper half",
-       Hyperbola(kOverflow, kSteel, false, kLevel),
+      {"hyperbola overflowing at a late specimen", Hyperbola(kOverflow, kSteel, false, kLevel),
        [](const Outcome& o) {
          EXPECT_NE(o.thrown.find("HyperbolaRegression"), std::string::npos);
        }},
@@ -355,16 +359,19 @@ TEST(TwoThreads, FitsComeOutTheSameToTheBit) {
     SCOPED_TRACE(c.name);
     const Outcome one = RunFit(kOneThread, c.fit);
     c.premise(one);
-    const Outcome two = RunFit(kTwoThreads, c.fit);
-    EXPECT_EQ(two.numbers, one.numbers);
-    EXPECT_EQ(two.tolerance, one.tolerance);
-    EXPECT_EQ(two.message, one.message);
-    EXPECT_EQ(two.remark, one.remark);
-    EXPECT_EQ(two.shown, one.shown);
-    EXPECT_EQ(two.fallback, one.fallback);
-    EXPECT_EQ(two.digits, one.digits);
-    EXPECT_EQ(two.iterations, one.iterations);
-    EXPECT_EQ(two.thrown, one.thrown);
+    for (const std::int32_t threshold : {kSingleChunks, kChunksOfSixteen}) {
+      SCOPED_TRACE(threshold);
+      const Outcome two = RunFit(threshold, c.fit);
+      EXPECT_EQ(two.numbers, one.numbers);
+      EXPECT_EQ(two.tolerance, one.tolerance);
+      EXPECT_EQ(two.message, one.message);
+      EXPECT_EQ(two.remark, one.remark);
+      EXPECT_EQ(two.shown, one.shown);
+      EXPECT_EQ(two.fallback, one.fallback);
+      EXPECT_EQ(two.digits, one.digits);
+      EXPECT_EQ(two.iterations, one.iterations);
+      EXPECT_EQ(two.thrown, one.thrown);
+    }
   }
 }
 
