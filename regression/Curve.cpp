@@ -42,33 +42,37 @@ class LogCycles {
   std::vector<double> values_;
 };
 
-// The powers N_i^-p and N_i^-2p of one exponent, entries 1..n.
+// The powers N_i^-p and N_i^-2p of one exponent at one specimen.
+struct Power {
+  double u;  // N_i^-p
+  double v;  // N_i^-2p, its own power
+};
+
+// The powers of one exponent, entries 1..n.
 struct Powers {
-  std::vector<double> u;  // N_i^-p
-  std::vector<double> v;  // N_i^-2p, each its own power
-  struct Slot {};
-  std::vector<Slot> slots;  // what a pass on two threads needs besides u and v: nothing
-  explicit Powers(std::int32_t n)
-      : u(static_cast<std::size_t>(n > 0 ? n : 0) + 1),
-        v(static_cast<std::size_t>(n > 0 ? n : 0) + 1) {}
+  std::vector<Power> at;
+  explicit Powers(std::int32_t n) : at(static_cast<std::size_t>(n > 0 ? n : 0) + 1) {}
 };
 
 // The two powers of every specimen are nearly all the cost of the semi-logarithmic curve fit
 // (two per specimen at each of some fifty exponents the search tries). They do not depend on
-// each other, so large data sets share them out between two threads; the sums below are still
-// formed one specimen after the other in index order, so the result is the same to the bit.
+// each other, so large data sets share them out between two threads, and a specimen with the
+// life of the one before it (the run-outs, as a rule) takes its powers over; the sums below are
+// still formed one specimen after the other in index order, so the result is the same to the bit.
 void ComputePowers(const Seq& N, std::int32_t n, double p, Powers& powers) {
   const double exponent = -p;
   const double doubleExponent = -2 * p;
   EvaluateInOrder(
-      n, TwoThreadSpecimens(), powers.slots,
-      [&](std::int32_t i, Powers::Slot& /*slot*/) -> std::string_view {
-        const auto k = static_cast<std::size_t>(i);
-        powers.u[k] = Checked(std::pow(N[k], exponent), "CurveFixedExponent");
-        powers.v[k] = Checked(std::pow(N[k], doubleExponent), "CurveFixedExponent");
+      n, TwoThreadSpecimens(), powers.at,
+      [&](std::int32_t i, Power& power) -> std::string_view {
+        power.u = Checked(std::pow(N[i], exponent), "CurveFixedExponent");
+        power.v = Checked(std::pow(N[i], doubleExponent), "CurveFixedExponent");
         return {};
       },
-      [](std::int32_t /*i*/, const Powers::Slot& /*slot*/) {});
+      [&N](std::int32_t i) { return SameBits(N[i], N[i - 1]); },
+      [&powers](std::int32_t i, const Power& power) {
+        powers.at[static_cast<std::size_t>(i)] = power;
+      });
 }
 
 // CurveFixedExponent with the powers kept in powers for the residual sum.
@@ -87,15 +91,15 @@ void FixedExponent(Engine& eng,
     AbortFit(p, q);
   };
   ComputePowers(N, n, p, powers);
-  const std::vector<double>& u = powers.u;
+  const std::vector<Power>& at = powers.at;
   double u1 = 0;
   double u2 = 0;
   double ySum = 0;
   double uy = 0;
   for (std::int32_t i = 1; i <= n; ++i) {
-    const double ui = u[static_cast<std::size_t>(i)];
+    const double ui = at[static_cast<std::size_t>(i)].u;
     u1 = Checked(u1 + ui, "CurveFixedExponent");
-    u2 = Checked(u2 + powers.v[static_cast<std::size_t>(i)], "CurveFixedExponent");
+    u2 = Checked(u2 + at[static_cast<std::size_t>(i)].v, "CurveFixedExponent");
     ySum = Checked(ySum + sigma[i], "CurveFixedExponent");
     uy = Checked(uy + ui * sigma[i], "CurveFixedExponent");
   }
@@ -117,7 +121,7 @@ void FixedExponent(Engine& eng,
   res = 0;
   for (std::int32_t i = 1; i <= n; ++i) {
     const double r = Checked(
-        Checked(alpha * u[static_cast<std::size_t>(i)] + D, "CurveFixedExponent") - sigma[i],
+        Checked(alpha * at[static_cast<std::size_t>(i)].u + D, "CurveFixedExponent") - sigma[i],
         "CurveFixedExponent");
     res = Checked(res + r * r, "CurveFixedExponent");
   }
@@ -151,6 +155,9 @@ struct NoOffsetModel : gauss_newton::NoFurtherFallback<NoOffsetModel> {
     return Checked(Checked(std::pow(N[i], -p), "CurveRegressionNoOffset") * tenQ,
                    "CurveRegressionNoOffset");
   }
+
+  // A specimen with the life of the one before it has its model value and derivatives too.
+  bool Repeats(std::int32_t i) const { return SameBits(N[i], N[i - 1]); }
 
   std::string_view Start(std::int32_t i, double& f) const {
     const double g = Power(i);
@@ -248,6 +255,9 @@ struct OffsetModel : gauss_newton::RestartAndFallback<OffsetModel, 1> {
     gD = Checked(g + D, "CurveRegressionDoubleLog");
     return {};
   }
+
+  // A specimen with the life of the one before it has its model value and derivatives too.
+  bool Repeats(std::int32_t i) const { return SameBits(N[i], N[i - 1]); }
 
   std::string_view Start(std::int32_t i, double& f) const {
     double g = 0;

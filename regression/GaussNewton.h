@@ -23,6 +23,8 @@
 //   ExitAction OnDamping();                    the damping exit, lambda < 1e-4
 //   ExitAction OnEqualRes();                   RES unchanged while FallbackState is 0
 //   bool OverIterationLimit() const;           the fit's iteration limit
+//   bool Repeats(std::int32_t i) const;        optional: specimen i has the inputs of i - 1, so
+//                                              Start and Point would give what they gave there
 // The exit hooks of the curve and hyperbola fits come from RestartAndFallback and
 // NoFurtherFallback below.
 //
@@ -106,9 +108,17 @@ End Run(Engine& eng, Model& model, double& res, double& previousRes) {
   res = 0;
   model.BeginPass();
   const std::int32_t threshold = TwoThreadSpecimens();
+  const auto repeats = [&model](std::int32_t i) {
+    if constexpr (requires { model.Repeats(i); }) {
+      return model.Repeats(i);
+    } else {
+      return NoRepeats(i);
+    }
+  };
   std::vector<double> startValues;
   const std::string_view startFailure = EvaluateInOrder(
       n, threshold, startValues, [&model](std::int32_t i, double& f) { return model.Start(i, f); },
+      repeats,
       [&](std::int32_t i, double f) {
         const double r = Checked(f - y[i], "Gauss-Newton start");
         res = Checked(res + r * r, "Gauss-Newton start");
@@ -135,7 +145,7 @@ End Run(Engine& eng, Model& model, double& res, double& previousRes) {
     model.BeginPass();
     const std::string_view failure = EvaluateInOrder(
         n, threshold, points,
-        [&model](std::int32_t i, PointValues<m>& v) { return model.Point(i, v.f, v.J); },
+        [&model](std::int32_t i, PointValues<m>& v) { return model.Point(i, v.f, v.J); }, repeats,
         [&](std::int32_t i, const PointValues<m>& v) {
           const double r = Checked(v.f - y[i], "Gauss-Newton residual");
           res = Checked(res + r * r, "Gauss-Newton residual");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <exception>
 #include <future>
@@ -46,19 +47,26 @@ struct RangeStop {
   std::exception_ptr fault;
 };
 
-// value(i, slots[i]) for i = from..to, up to the first failure or exception; a set cancel stops
-// the range early (its stop is then of no interest).
-template <class Slot, class Value>
+// value(i, slots[i]) for i = from..to, up to the first failure or exception, a repeating
+// specimen copying the slot before it; a set cancel stops the range early (its stop is then of no
+// interest).
+template <class Slot, class Value, class Repeats>
 RangeStop FillRange(std::int32_t from,
                     std::int32_t to,
                     std::vector<Slot>& slots,
                     const Value& value,
+                    const Repeats& repeats,
                     const std::atomic<bool>* cancel) {
   std::int32_t i = from;
   try {
     for (; i <= to; ++i) {
       if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) break;
-      const std::string_view failure = value(i, slots[static_cast<std::size_t>(i)]);
+      const auto k = static_cast<std::size_t>(i);
+      if (i > from && repeats(i)) {
+        slots[k] = slots[k - 1];
+        continue;
+      }
+      const std::string_view failure = value(i, slots[k]);
       if (!failure.empty()) return {i, failure, nullptr};
     }
   } catch (...) {
@@ -80,7 +88,10 @@ inline std::string_view Replay(const RangeStop& stop) {
 // the pass's sums. The pass stops at the first failing specimen in index order and returns its
 // text; an exception from value or accumulate leaves the pass as it would leave the loop
 //   for i = 1..n: if (failure = value(i, slot)) return failure; accumulate(i, slot);
-// which is exactly what runs below threshold specimens.
+// which is exactly what runs below threshold specimens. repeats(i) tells that specimen i has
+// exactly the inputs of specimen i - 1 (run-outs at one life, say): value is then not called
+// again and the slot keeps what it was given for i - 1, which value must make a pure function of
+// the specimen's inputs for this to hold.
 //
 // From threshold on, the specimens are shared out in chunks of a quarter of the threshold: a
 // second thread and this one each take the next chunk not yet taken and compute its values into
@@ -93,17 +104,20 @@ inline std::string_view Replay(const RangeStop& stop) {
 // value is called concurrently for distinct specimens and must not write shared state;
 // accumulate runs on this thread only. The second thread has always ended when this returns or
 // throws.
-template <class Slot, class Value, class Accumulate>
+template <class Slot, class Value, class Repeats, class Accumulate>
 std::string_view EvaluateInOrder(std::int32_t n,
                                  std::int32_t threshold,
                                  std::vector<Slot>& slots,
                                  const Value& value,
+                                 const Repeats& repeats,
                                  const Accumulate& accumulate) {
   const auto oneThread = [&]() -> std::string_view {
     Slot slot{};
     for (std::int32_t i = 1; i <= n; ++i) {
-      const std::string_view failure = value(i, slot);
-      if (!failure.empty()) return failure;
+      if (i == 1 || !repeats(i)) {
+        const std::string_view failure = value(i, slot);
+        if (!failure.empty()) return failure;
+      }
       accumulate(i, static_cast<const Slot&>(slot));
     }
     return {};
@@ -123,7 +137,7 @@ std::string_view EvaluateInOrder(std::int32_t n,
     const std::int32_t c = next.fetch_add(1, std::memory_order_relaxed);
     if (c >= chunks) return false;
     const auto k = static_cast<std::size_t>(c);
-    stops[k] = two_threads::FillRange(c * chunk + 1, last(c), slots, value, stop);
+    stops[k] = two_threads::FillRange(c * chunk + 1, last(c), slots, value, repeats, stop);
     ready[k].store(true, std::memory_order_release);
     ready[k].notify_one();
     return true;
@@ -161,6 +175,15 @@ std::string_view EvaluateInOrder(std::int32_t n,
     if (stop.at <= last(c)) return two_threads::Replay(stop);
   }
   return {};
+}
+
+// For passes whose specimens never repeat one another.
+inline bool NoRepeats(std::int32_t /*i*/) { return false; }
+
+// True when two inputs of a specimen are the same bits, so that every value computed from them
+// is the same too (unlike ==, which takes -0 for 0 and never a NaN for itself).
+inline bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 }  // namespace sn

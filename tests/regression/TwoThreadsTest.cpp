@@ -60,7 +60,8 @@ PassTrace Pass(std::int32_t threshold,
     trace.accumulated.push_back(i);
   };
   try {
-    const std::string_view failure = EvaluateInOrder(9, threshold, slots, value, accumulate);
+    const std::string_view failure =
+        EvaluateInOrder(9, threshold, slots, value, NoRepeats, accumulate);
     if (!failure.empty()) trace.ended = "text: " + std::string(failure);
   } catch (const ArithmeticFault& e) {
     trace.ended = std::string("thrown: ") + e.what();
@@ -146,7 +147,9 @@ Outcome RunFit(std::int32_t threshold, const Fit& fit) {
 }
 
 // Specimens of a steel around sigma = 3170 N^-0.3 + 200 MPa with a log-normal life scatter, in
-// the reader's order (stress descending, then cycles ascending), as the fits receive them.
+// the reader's order (stress descending, then cycles ascending), then a tenth as many run-outs
+// at 1e7 cycles, as the curve fits receive them. Stresses in whole MPa and lives to two digits
+// make many specimens repeat the life of the one before them.
 struct Specimens {
   Seq N{0.0};
   Seq sigma{0.0};
@@ -155,28 +158,39 @@ struct Specimens {
   std::int32_t n{0};
 };
 
+void Add(Specimens& s, double stress, double cycles) {
+  s.N.push_back(cycles);
+  s.sigma.push_back(stress);
+  s.logN.push_back(SafeLog10(cycles));
+  s.logSigma.push_back(SafeLog10(stress));
+  ++s.n;
+}
+
 Specimens Steel(std::int32_t n, std::uint64_t seed) {
   std::mt19937_64 random(seed);
   const auto uniform = [&random] { return static_cast<double>(random() >> 11) * 0x1p-53; };
   std::vector<std::pair<double, double>> specimens;
   for (std::int32_t i = 0; i < n; ++i) {
-    const double stress = std::round((215 + 185 * uniform()) * 10) / 10;
+    const double stress = std::round(215 + 185 * uniform());
     const double scatter = 0.3 * (uniform() + uniform() + uniform() - 1.5);
-    specimens.emplace_back(
-        stress, std::round(std::pow((stress - 200) / 3170, -1 / 0.3) * std::pow(10.0, scatter)));
+    const double life = std::pow((stress - 200) / 3170, -1 / 0.3) * std::pow(10.0, scatter);
+    const double unit = std::pow(10.0, std::floor(std::log10(life)) - 1);
+    specimens.emplace_back(stress, std::round(life / unit) * unit);
   }
   std::sort(specimens.begin(), specimens.end(), [](const auto& a, const auto& b) {
     return a.first != b.first ? a.first > b.first : a.second < b.second;
   });
   Specimens s;
-  for (const auto& [stress, cycles] : specimens) {
-    s.N.push_back(cycles);
-    s.sigma.push_back(stress);
-    s.logN.push_back(SafeLog10(cycles));
-    s.logSigma.push_back(SafeLog10(stress));
-    ++s.n;
-  }
+  for (const auto& [stress, cycles] : specimens) Add(s, stress, cycles);
+  for (std::int32_t i = 0; i < n / 10; ++i) Add(s, 214 - i % 20, 1e7);
   return s;
+}
+
+// How many specimens have the life of the one before them.
+std::int32_t RepeatedLives(const Specimens& s) {
+  std::int32_t count = 0;
+  for (std::size_t i = 2; i < s.N.size(); ++i) count += s.N[i] == s.N[i - 1] ? 1 : 0;
+  return count;
 }
 
 // Specimens whose S-N line steepens towards long lives: the best offset is negative.
@@ -355,6 +369,9 @@ TEST(TwoThreads, FitsComeOutTheSameToTheBit) {
          EXPECT_EQ(o.message, "");
        }},
   };
+  // The lives repeat often enough that the passes take values over from the specimen before.
+  EXPECT_GT(RepeatedLives(kSteel), kSteel.n / 10);
+  EXPECT_GT(RepeatedLives(kOddSteel), kOddSteel.n / 10);
   for (const FitCase& c : cases) {
     SCOPED_TRACE(c.name);
     const Outcome one = RunFit(kOneThread, c.fit);
