@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -103,6 +104,35 @@ TEST(EvaluateInOrder, StopsWhereTheOneThreadLoopStops) {
       EXPECT_EQ(trace.accumulated, expected) << label;
       EXPECT_EQ(trace.ended, c.ended) << label;
     }
+  }
+}
+
+// A specimen with the inputs of the one before it takes that one's values over without value
+// being called again, also where it opens a chunk of its own (then value gives the same again).
+TEST(EvaluateInOrder, RepeatingSpecimensTakeTheValuesBeforeThem) {
+  const std::vector<double> input{0, 1, 1, 1, 2, 3, 3, 4, 5, 5};
+  // Calls of value: one per new input; on two threads also at each chunk that opens on a repeat
+  // (chunks of one: every specimen; chunks of two: 3 and 9 as well).
+  const std::pair<std::int32_t, std::int32_t> thresholdCalls[] = {
+      {kOneThread, 5}, {kSingleChunks, 9}, {kChunksOfTwo, 7}};
+  for (const auto& [threshold, expectedCalls] : thresholdCalls) {
+    std::vector<double> slots;
+    std::vector<double> summed;
+    std::atomic<std::int32_t> calls{0};
+    const std::string_view failure = EvaluateInOrder(
+        9, threshold, slots,
+        [&](std::int32_t i, double& v) -> std::string_view {
+          ++calls;
+          v = 10 * input[static_cast<std::size_t>(i)];
+          return {};
+        },
+        [&](std::int32_t i) {
+          return input[static_cast<std::size_t>(i)] == input[static_cast<std::size_t>(i) - 1];
+        },
+        [&](std::int32_t /*i*/, double v) { summed.push_back(v); });
+    EXPECT_TRUE(failure.empty());
+    EXPECT_EQ(summed, (std::vector<double>{10, 10, 10, 20, 30, 30, 40, 50, 50})) << threshold;
+    EXPECT_EQ(calls.load(), expectedCalls) << threshold;
   }
 }
 
