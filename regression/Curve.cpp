@@ -64,7 +64,7 @@ void ComputePowers(const Seq& N, std::int32_t n, double p, Powers& powers) {
   const double doubleExponent = -2 * p;
   EvaluateInOrder(
       n, TwoThreadSpecimens(), powers.at,
-      [&](std::int32_t i, Power& power) -> std::string_view {
+      [&N, exponent, doubleExponent](std::int32_t i, Power& power) -> std::string_view {
         power.u = Checked(std::pow(N[i], exponent), "CurveFixedExponent");
         power.v = Checked(std::pow(N[i], doubleExponent), "CurveFixedExponent");
         return {};

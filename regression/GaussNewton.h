@@ -104,9 +104,6 @@ End Run(Engine& eng, Model& model, double& res, double& previousRes) {
   const std::int32_t n = model.n;
   const Seq& y = model.y;
 
-  // Start pass: RES of the start values sets the tolerance of this call.
-  res = 0;
-  model.BeginPass();
   const std::int32_t threshold = TwoThreadSpecimens();
   const auto repeats = [&model](std::int32_t i) {
     if constexpr (requires { model.Repeats(i); }) {
@@ -115,27 +112,53 @@ End Run(Engine& eng, Model& model, double& res, double& previousRes) {
       return NoRepeats(i);
     }
   };
+  // The running sums of a pass, on cache lines of their own: they change at every specimen,
+  // while a second thread reads the parameters (which lie next to the fit's RES in its result
+  // record) and the model. RES goes to res when the pass ends, however it ends, so that a fault
+  // leaves it summed as far as the pass came.
+  struct alignas(64) Sums {
+    double res;
+    Step<m> grad;
+    AugmentedMatrix normal;
+  } sums{};
+  const auto pass = [&res, &sums](const auto& run) -> std::string_view {
+    try {
+      const std::string_view failure = run();
+      res = sums.res;
+      return failure;
+    } catch (...) {
+      res = sums.res;
+      throw;
+    }
+  };
+
+  // Start pass: RES of the start values sets the tolerance of this call.
+  res = 0;
+  model.BeginPass();
   std::vector<double> startValues;
-  const std::string_view startFailure = EvaluateInOrder(
-      n, threshold, startValues, [&model](std::int32_t i, double& f) { return model.Start(i, f); },
-      repeats,
-      [&](std::int32_t i, double f) {
-        const double r = Checked(f - y[i], "Gauss-Newton start");
-        res = Checked(res + r * r, "Gauss-Newton start");
-      });
+  const std::string_view startFailure = pass([&] {
+    return EvaluateInOrder(
+        n, threshold, startValues,
+        [&model](std::int32_t i, double& f) { return model.Start(i, f); }, repeats,
+        [&](std::int32_t i, double f) {
+          const double r = Checked(f - y[i], "Gauss-Newton start");
+          sums.res = Checked(sums.res + r * r, "Gauss-Newton start");
+        });
+  });
   if (!startFailure.empty()) return Fail(eng, model, startFailure);
   startValues = {};
   eng.ResTolerance = Checked(res * kToleranceFactor, "Gauss-Newton start");
   res = 0;
 
   std::vector<PointValues<m>> points;
-  Step<m> grad{};
+  Step<m>& grad = sums.grad;
+  AugmentedMatrix& normal = sums.normal;
   Step<m> d{};
-  AugmentedMatrix normal;
   for (bool first = true;; first = false) {
     model.BeginIteration(first);
     previousRes = res;
     res = 0;
+    sums.res = 0;
     double lambda = 0.5;
     grad.fill(0);
     d.fill(0);
@@ -143,21 +166,25 @@ End Run(Engine& eng, Model& model, double& res, double& previousRes) {
     for (int k = 1; k <= m; ++k) normal(k, m + k) = 1.0;
 
     model.BeginPass();
-    const std::string_view failure = EvaluateInOrder(
-        n, threshold, points,
-        [&model](std::int32_t i, PointValues<m>& v) { return model.Point(i, v.f, v.J); }, repeats,
-        [&](std::int32_t i, const PointValues<m>& v) {
-          const double r = Checked(v.f - y[i], "Gauss-Newton residual");
-          res = Checked(res + r * r, "Gauss-Newton residual");
-          // J^T J is symmetric: each entry below the diagonal would repeat, product for product,
-          // the sums of the one above it, which is checked first; it is copied afterwards.
-          for (int k = 1; k <= m; ++k) {
-            grad[k] = Checked(grad[k] - v.J[k] * r, "Gauss-Newton gradient");
-            for (int l = k; l <= m; ++l) {
-              normal(k, l) = Checked(normal(k, l) + v.J[k] * v.J[l], "Gauss-Newton normal matrix");
+    const std::string_view failure = pass([&] {
+      return EvaluateInOrder(
+          n, threshold, points,
+          [&model](std::int32_t i, PointValues<m>& v) { return model.Point(i, v.f, v.J); }, repeats,
+          [&](std::int32_t i, const PointValues<m>& v) {
+            const double r = Checked(v.f - y[i], "Gauss-Newton residual");
+            sums.res = Checked(sums.res + r * r, "Gauss-Newton residual");
+            // J^T J is symmetric: each entry below the diagonal would repeat, product for
+            // product, the sums of the one above it, which is checked first; it is copied
+            // afterwards.
+            for (int k = 1; k <= m; ++k) {
+              sums.grad[k] = Checked(sums.grad[k] - v.J[k] * r, "Gauss-Newton gradient");
+              for (int l = k; l <= m; ++l) {
+                sums.normal(k, l) =
+                    Checked(sums.normal(k, l) + v.J[k] * v.J[l], "Gauss-Newton normal matrix");
+              }
             }
-          }
-        });
+          });
+    });
     if (!failure.empty()) return Fail(eng, model, failure);
     for (int k = 2; k <= m; ++k) {
       for (int l = 1; l < k; ++l) normal(k, l) = normal(l, k);

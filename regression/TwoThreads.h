@@ -48,19 +48,13 @@ struct RangeStop {
 };
 
 // value(i, slots[i]) for i = from..to, up to the first failure or exception, a repeating
-// specimen copying the slot before it; a set cancel stops the range early (its stop is then of no
-// interest).
+// specimen copying the slot before it.
 template <class Slot, class Value, class Repeats>
-RangeStop FillRange(std::int32_t from,
-                    std::int32_t to,
-                    std::vector<Slot>& slots,
-                    const Value& value,
-                    const Repeats& repeats,
-                    const std::atomic<bool>* cancel) {
+RangeStop FillRange(
+    std::int32_t from, std::int32_t to, Slot* slots, const Value& value, const Repeats& repeats) {
   std::int32_t i = from;
   try {
     for (; i <= to; ++i) {
-      if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) break;
       const auto k = static_cast<std::size_t>(i);
       if (i > from && repeats(i)) {
         slots[k] = slots[k - 1];
@@ -132,21 +126,27 @@ std::string_view EvaluateInOrder(std::int32_t n,
   const auto ready = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(chunks));
   std::atomic<std::int32_t> next{0};
   std::atomic<bool> cancel{false};
-  // Takes the next chunk not yet taken and computes it; false when none is left.
-  const auto takeChunk = [&](const std::atomic<bool>* stop) {
+  // Takes the next chunk not yet taken and computes it with value and repeats; false when none
+  // is left.
+  Slot* const slotData = slots.data();
+  const auto takeChunk = [&next, &stops, &ready, chunks, chunk, n, slotData](
+                             const Value& valueOf, const Repeats& repeatsOf) {
     const std::int32_t c = next.fetch_add(1, std::memory_order_relaxed);
     if (c >= chunks) return false;
     const auto k = static_cast<std::size_t>(c);
-    stops[k] = two_threads::FillRange(c * chunk + 1, last(c), slots, value, repeats, stop);
+    const std::int32_t to = c < chunks - 1 ? (c + 1) * chunk : n;
+    stops[k] = two_threads::FillRange(c * chunk + 1, to, slotData, valueOf, repeatsOf);
     ready[k].store(true, std::memory_order_release);
     ready[k].notify_one();
     return true;
   };
 
+  // The second thread works from its own copies of value and repeats, so that at each specimen
+  // it reads nothing from this thread's stack, where the sums change all the time.
   std::future<void> helper;
   try {
-    helper = std::async(std::launch::async, [&] {
-      while (!cancel.load(std::memory_order_relaxed) && takeChunk(&cancel)) {
+    helper = std::async(std::launch::async, [&cancel, takeChunk, value, repeats] {
+      while (!cancel.load(std::memory_order_relaxed) && takeChunk(value, repeats)) {
       }
     });
   } catch (const std::system_error&) {
@@ -166,7 +166,7 @@ std::string_view EvaluateInOrder(std::int32_t n,
   for (std::int32_t c = 0; c < chunks; ++c) {
     const auto k = static_cast<std::size_t>(c);
     while (!ready[k].load(std::memory_order_acquire)) {
-      if (!takeChunk(nullptr)) ready[k].wait(false, std::memory_order_acquire);
+      if (!takeChunk(value, repeats)) ready[k].wait(false, std::memory_order_acquire);
     }
     const two_threads::RangeStop& stop = stops[k];
     for (std::int32_t i = c * chunk + 1; i < stop.at; ++i) {
