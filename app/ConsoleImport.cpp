@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "app/ConsoleInterface.h"
-#include "app/ConsoleStatistics.h"
 #include "app/ConsoleSummary.h"
 #include "importer/Workbook_qt.h"
 
@@ -183,54 +182,43 @@ bool ImportFile(const std::string& path,
                               knownLimitText, ui);
 }
 
-std::string ImportJson(const std::vector<ImportRecord>& records) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const ImportRecord& r = records[i];
+Json ImportJson(const std::vector<ImportRecord>& records) {
+  Json out = Json::array();
+  for (const ImportRecord& r : records) {
     const ImportSettings& s = r.settings;
-    auto column = [&r](int c) -> std::string {
-      if (c < 0) return "null";
-      std::string o = "{\"number\": " + std::to_string(c + 1);
+    auto column = [&r](int c) -> Json {
+      if (c < 0) return nullptr;
+      Json o = {{"number", c + 1}};
       if (static_cast<std::size_t>(c) < r.header.size()) {
-        o += ", \"header\": " + JsonString(r.header[static_cast<std::size_t>(c)]);
+        o["header"] = r.header[static_cast<std::size_t>(c)];
       }
-      return o + "}";
+      return o;
     };
-    std::string words = "[";
-    for (std::size_t w = 0; w < s.runOutWords.size(); ++w) {
-      words += (w > 0 ? ", " : "") + JsonString(s.runOutWords[w]);
-    }
-    words += "]";
-    if (i > 0) out += ", ";
-    out += "{\"file\": " + JsonString(r.file);
+    Json file = {{"file", r.file}};
     if (r.workbook) {
-      out += ", \"sheet\": " + JsonString(s.sheet);
+      file["sheet"] = s.sheet;
     } else {
-      out += std::string(", \"encoding\": ") + JsonString(EncodingName(s.encoding)) +
-             ", \"delimiter\": " + JsonString(DelimiterName(s.delimiter)) +
-             ", \"decimalComma\": " + (s.decimalComma ? "true" : "false");
+      file["encoding"] = EncodingName(s.encoding);
+      file["delimiter"] = DelimiterName(s.delimiter);
+      file["decimalComma"] = s.decimalComma;
     }
-    out += std::string(", \"headerRow\": ") + (s.headerRow ? "true" : "false") +
-           ", \"stressColumn\": " + column(s.stressColumn) +
-           ", \"cyclesColumn\": " + column(s.cyclesColumn) +
-           ", \"runOutRule\": " + JsonString(RuleWord(s.runOutRule));
+    file["headerRow"] = s.headerRow;
+    file["stressColumn"] = column(s.stressColumn);
+    file["cyclesColumn"] = column(s.cyclesColumn);
+    file["runOutRule"] = RuleWord(s.runOutRule);
     if (s.runOutRule == RunOutRule::Column) {
-      out += ", \"runOutColumn\": " + column(s.runOutColumn) + ", \"runOutMarks\": " + words;
+      file["runOutColumn"] = column(s.runOutColumn);
+      file["runOutMarks"] = s.runOutWords;
     }
-    if (s.runOutRule == RunOutRule::CyclesLimit) {
-      out += ", \"runOutCycles\": " + JsonNumber(s.runOutCycles);
-    }
-    out += std::string(", \"unit\": ") + JsonString(UnitName(s.unit)) +
-           ", \"range\": " + (s.stressRange ? "true" : "false") +
-           ", \"brokenCount\": " + std::to_string(r.brokenCount) +
-           ", \"runOutCount\": " + std::to_string(r.runOutCount) +
-           ", \"skippedRows\": " + std::to_string(r.skippedRows) + "}";
+    if (s.runOutRule == RunOutRule::CyclesLimit) file["runOutCycles"] = s.runOutCycles;
+    file["unit"] = UnitName(s.unit);
+    file["range"] = s.stressRange;
+    file["brokenCount"] = r.brokenCount;
+    file["runOutCount"] = r.runOutCount;
+    file["skippedRows"] = r.skippedRows;
+    out.push_back(std::move(file));
   }
-  return out + "]";
-}
-
-void AppendJsonMember(std::string& json, std::string_view name, const std::string& value) {
-  AppendJsonMembers(json, ", " + JsonString(name) + ": " + value);
+  return out;
 }
 
 }  // namespace sn

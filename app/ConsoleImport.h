@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/Session.h"
+#include "app/ConsoleSummary.h"
 #include "core/UserInterface.h"
 #include "importer/ImportSettings.h"
 
@@ -60,10 +61,6 @@ bool ImportFile(const std::string& path,
                 ImportRecord& record);
 
 // The JSON array of the records, for the summary's "import" member.
-std::string ImportJson(const std::vector<ImportRecord>& records);
-
-// Adds "name": value as the last member of the JSON object json (which ends with "}" and an
-// optional line feed).
-void AppendJsonMember(std::string& json, std::string_view name, const std::string& value);
+Json ImportJson(const std::vector<ImportRecord>& records);
 
 }  // namespace sn

@@ -1,8 +1,14 @@
 // The command line of the batch command snfit.
 #include "app/ConsoleOptions.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -47,6 +53,178 @@ bool ParseDpi(const std::string& text, int& dpi) {
     return false;
   }
   dpi = static_cast<int>(value);
+  return true;
+}
+
+// The options without a value, and those with one, by their long names.
+constexpr std::array kFlags = {"help",  "ignore-range",  "ignore-count",  "import",
+                               "range", "decimal-comma", "skip-bad-rows", "compare",
+                               "ml",    "overlay"};
+constexpr std::array kValueOptions = {"axis",
+                                      "model",
+                                      "fatigue-limit",
+                                      "psn",
+                                      "psn-prob",
+                                      "psn-coef",
+                                      "life-display",
+                                      "scale",
+                                      "frame",
+                                      "marker",
+                                      "line-width",
+                                      "background",
+                                      "marker-fill",
+                                      "marker-border",
+                                      "line-colour",
+                                      "answer",
+                                      "json",
+                                      "png",
+                                      "bmp",
+                                      "results",
+                                      "emf",
+                                      "svg",
+                                      "pdf",
+                                      "dpi",
+                                      "curves-csv",
+                                      "report",
+                                      "stress-col",
+                                      "cycles-col",
+                                      "runout-col",
+                                      "runout-marks",
+                                      "runout-at-cycles",
+                                      "unit",
+                                      "delimiter",
+                                      "sheet",
+                                      "at-life",
+                                      "bounds",
+                                      "confidence",
+                                      "reliability"};
+
+bool IsValueOption(std::string_view name) {
+  return std::find(kValueOptions.begin(), kValueOptions.end(), name) != kValueOptions.end();
+}
+
+// The command line is taken as Latin-1, which maps every byte to one character and back, so that
+// file names and values pass through byte for byte whatever their encoding.
+std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
+
+void ApplyFlag(std::string_view arg, SnfitOptions& options) {
+  if (arg == "--help") {
+    options.help = true;
+  } else if (arg == "--ignore-range") {
+    options.ignoreStressRange = true;
+  } else if (arg == "--ignore-count") {
+    options.ignoreDataCount = true;
+  } else if (!ParseImportFlag(arg, options.importer)) {
+    ParseStatisticsFlag(arg, options.statistics);
+  }
+}
+
+// Sets the option arg from its value; false with a one-line reason on a bad value.
+bool ApplyValue(std::string_view arg,
+                const std::string& value,
+                SnfitOptions& options,
+                std::string& error) {
+  const auto bad = [&] {
+    error = "bad value for " + std::string(arg) + ": " + value;
+    return false;
+  };
+  if (arg == "--axis") {
+    if (value == "semi") {
+      options.axisName = "Semi-logarithmic";
+    } else if (value == "double") {
+      options.axisName = "Double logarithmic";
+    } else {
+      return bad();
+    }
+  } else if (arg == "--model") {
+    if (value != "linear" && value != "curve" && value != "bilinear" && value != "hyperbola") {
+      return bad();
+    }
+    options.modelWord = value + " model";
+  } else if (arg == "--fatigue-limit") {
+    options.fatigueLimitText = value;
+  } else if (arg == "--psn") {
+    if (value == "none") {
+      options.psnOption = -1;
+    } else if (value.size() == 1 && value[0] >= '1' && value[0] <= '5') {
+      options.psnOption = value[0] - '0';
+    } else {
+      return bad();
+    }
+  } else if (arg == "--psn-prob") {
+    options.psnProbabilityText = value;
+  } else if (arg == "--psn-coef") {
+    options.psnCoefficientText = value;
+  } else if (arg == "--life-display") {
+    if (value == "exponent") {
+      options.exponentLifeDisplay = true;
+    } else if (value == "integer") {
+      options.exponentLifeDisplay = false;
+    } else {
+      return bad();
+    }
+  } else if (arg == "--scale") {
+    std::array<std::string, 4> parts;
+    if (!SplitScale(value, parts)) return bad();
+    options.scaleTexts = parts;
+  } else if (arg == "--frame") {
+    if (value == "FT1") {
+      options.frameType = FrameType::FT1;
+    } else if (value == "FT2") {
+      options.frameType = FrameType::FT2;
+    } else {
+      return bad();
+    }
+  } else if (arg == "--marker") {
+    if (value.size() != 1 || value[0] < '0' || value[0] > '4') return bad();
+    options.markerShape = value[0] - '0';
+  } else if (arg == "--line-width") {
+    if (!ParseLineWidth(value, options.lineWidth)) return bad();
+  } else if (arg == "--background" || arg == "--marker-fill" || arg == "--marker-border" ||
+             arg == "--line-colour") {
+    Colour colour = 0;
+    if (!ParseRgbColour(value, colour)) return bad();
+    if (arg == "--background") options.backgroundColour = colour;
+    if (arg == "--marker-fill") options.markerFillColour = colour;
+    if (arg == "--marker-border") options.markerBorderColour = colour;
+    if (arg == "--line-colour") options.lineColour = colour;
+  } else if (arg == "--answer") {
+    if (value == "ok") {
+      options.answer = MessageAnswer::Ok;
+    } else if (value == "cancel") {
+      options.answer = MessageAnswer::Cancel;
+    } else {
+      return bad();
+    }
+  } else if (arg == "--json") {
+    options.jsonPath = value;
+  } else if (arg == "--png") {
+    options.pngPath = value;
+  } else if (arg == "--bmp") {
+    options.bmpPath = value;
+  } else if (arg == "--results") {
+    options.resultsPath = value;
+  } else if (arg == "--emf") {
+    options.emfPath = value;
+  } else if (const int taken = ParseImportOption(arg, value, options.importer); taken != 0) {
+    if (taken < 0) return bad();
+  } else if (const OptionMatch match = ParseStatisticsOption(arg, value, options.statistics, error);
+             match != OptionMatch::NotMine) {
+    if (match == OptionMatch::Bad) return false;
+  } else if (arg == "--svg") {
+    options.svgPath = value;
+  } else if (arg == "--pdf") {
+    options.pdfPath = value;
+  } else if (arg == "--dpi") {
+    if (!ParseDpi(value, options.dpi)) return bad();
+  } else if (arg == "--curves-csv") {
+    options.curvesCsvPath = value;
+  } else if (arg == "--report") {
+    options.reportPath = value;
+  } else {
+    error = "unknown option " + std::string(arg);
+    return false;
+  }
   return true;
 }
 
@@ -117,138 +295,41 @@ bool ParseSnfitArguments(int argc,
                          const char* const argv[],
                          SnfitOptions& options,
                          std::string& error) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg.size() < 2 || arg.substr(0, 2) != "--") {
-      options.files.emplace_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      for (++i; i < argc; ++i) options.files.emplace_back(argv[i]);
-      break;
-    }
-    if (arg == "--help") {
-      options.help = true;
-      continue;
-    }
-    if (arg == "--ignore-range") {
-      options.ignoreStressRange = true;
-      continue;
-    }
-    if (arg == "--ignore-count") {
-      options.ignoreDataCount = true;
-      continue;
-    }
-    if (ParseImportFlag(arg, options.importer)) continue;
-    if (ParseStatisticsFlag(arg, options.statistics)) continue;
-    if (i + 1 >= argc) {
-      error = std::string(arg) + " needs a value";
-      return false;
-    }
-    const std::string value = argv[++i];
-    const auto bad = [&] {
-      error = "bad value for " + std::string(arg) + ": " + value;
-      return false;
-    };
-    if (arg == "--axis") {
-      if (value == "semi") {
-        options.axisName = "Semi-logarithmic";
-      } else if (value == "double") {
-        options.axisName = "Double logarithmic";
-      } else {
-        return bad();
-      }
-    } else if (arg == "--model") {
-      if (value != "linear" && value != "curve" && value != "bilinear" && value != "hyperbola") {
-        return bad();
-      }
-      options.modelWord = value + " model";
-    } else if (arg == "--fatigue-limit") {
-      options.fatigueLimitText = value;
-    } else if (arg == "--psn") {
-      if (value == "none") {
-        options.psnOption = -1;
-      } else if (value.size() == 1 && value[0] >= '1' && value[0] <= '5') {
-        options.psnOption = value[0] - '0';
-      } else {
-        return bad();
-      }
-    } else if (arg == "--psn-prob") {
-      options.psnProbabilityText = value;
-    } else if (arg == "--psn-coef") {
-      options.psnCoefficientText = value;
-    } else if (arg == "--life-display") {
-      if (value == "exponent") {
-        options.exponentLifeDisplay = true;
-      } else if (value == "integer") {
-        options.exponentLifeDisplay = false;
-      } else {
-        return bad();
-      }
-    } else if (arg == "--scale") {
-      std::array<std::string, 4> parts;
-      if (!SplitScale(value, parts)) return bad();
-      options.scaleTexts = parts;
-    } else if (arg == "--frame") {
-      if (value == "FT1") {
-        options.frameType = FrameType::FT1;
-      } else if (value == "FT2") {
-        options.frameType = FrameType::FT2;
-      } else {
-        return bad();
-      }
-    } else if (arg == "--marker") {
-      if (value.size() != 1 || value[0] < '0' || value[0] > '4') return bad();
-      options.markerShape = value[0] - '0';
-    } else if (arg == "--line-width") {
-      if (!ParseLineWidth(value, options.lineWidth)) return bad();
-    } else if (arg == "--background" || arg == "--marker-fill" || arg == "--marker-border" ||
-               arg == "--line-colour") {
-      Colour colour = 0;
-      if (!ParseRgbColour(value, colour)) return bad();
-      if (arg == "--background") options.backgroundColour = colour;
-      if (arg == "--marker-fill") options.markerFillColour = colour;
-      if (arg == "--marker-border") options.markerBorderColour = colour;
-      if (arg == "--line-colour") options.lineColour = colour;
-    } else if (arg == "--answer") {
-      if (value == "ok") {
-        options.answer = MessageAnswer::Ok;
-      } else if (value == "cancel") {
-        options.answer = MessageAnswer::Cancel;
-      } else {
-        return bad();
-      }
-    } else if (arg == "--json") {
-      options.jsonPath = value;
-    } else if (arg == "--png") {
-      options.pngPath = value;
-    } else if (arg == "--bmp") {
-      options.bmpPath = value;
-    } else if (arg == "--results") {
-      options.resultsPath = value;
-    } else if (arg == "--emf") {
-      options.emfPath = value;
-    } else if (const int taken = ParseImportOption(arg, value, options.importer); taken != 0) {
-      if (taken < 0) return bad();
-    } else if (const OptionMatch match =
-                   ParseStatisticsOption(arg, value, options.statistics, error);
-               match != OptionMatch::NotMine) {
-      if (match == OptionMatch::Bad) return false;
-    } else if (arg == "--svg") {
-      options.svgPath = value;
-    } else if (arg == "--pdf") {
-      options.pdfPath = value;
-    } else if (arg == "--dpi") {
-      if (!ParseDpi(value, options.dpi)) return bad();
-    } else if (arg == "--curves-csv") {
-      options.curvesCsvPath = value;
-    } else if (arg == "--report") {
-      options.reportPath = value;
+  QCommandLineParser parser;
+  for (const char* name : kFlags) parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
+  for (const char* name : kValueOptions) {
+    parser.addOption(
+        QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
+  }
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments.append(QString::fromLatin1(argv[i]));
+  if (!parser.parse(arguments)) {
+    const QStringList unknown = parser.unknownOptionNames();
+    const std::string_view last = argc > 1 ? argv[argc - 1] : "";
+    if (!unknown.isEmpty()) {
+      // A one-letter name comes from a single-dash argument ("-x.dat" gives x, ., d, a, t).
+      error = "unknown option " + std::string(unknown.first().size() == 1 ? "-" : "--") +
+              Bytes(unknown.first());
+    } else if (last.substr(0, 2) == "--" && IsValueOption(last.substr(2))) {
+      // The parser's other fault, a value after a flag, names the flag in its own words.
+      error = std::string(last) + " needs a value";
     } else {
-      error = "unknown option " + std::string(arg);
+      error = Bytes(parser.errorText());
+    }
+    return false;
+  }
+  // The options in command-line order, so that the first bad value is the one reported and the
+  // last of a repeated option wins (--at-life and --bounds add up).
+  std::map<QString, qsizetype> used;
+  for (const QString& name : parser.optionNames()) {
+    const std::string arg = "--" + Bytes(name);
+    if (!IsValueOption(std::string_view(arg).substr(2))) {
+      ApplyFlag(arg, options);
+    } else if (!ApplyValue(arg, Bytes(parser.values(name).at(used[name]++)), options, error)) {
       return false;
     }
   }
+  for (const QString& file : parser.positionalArguments()) options.files.push_back(Bytes(file));
   if (!options.help && options.files.empty()) {
     error = "no test-result file given";
     return false;

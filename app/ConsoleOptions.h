@@ -48,7 +48,9 @@ struct SnfitOptions {
   SnfitStatisticsOptions statistics;  // statistics beyond the standard
 };
 
-// Reads argv[1..argc-1]. Returns false with a one-line reason in error on a usage error.
+// Reads argv[1..argc-1]: options as "--name value" or "--name=value", files anywhere (after "--"
+// also those whose names begin with a dash), every argument byte for byte. Returns false with a
+// one-line reason in error on a usage error.
 bool ParseSnfitArguments(int argc,
                          const char* const argv[],
                          SnfitOptions& options,

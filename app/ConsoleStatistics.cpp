@@ -8,8 +8,6 @@
 #include <iostream>
 #include <ostream>
 
-#include "app/ConsoleSummary.h"
-
 namespace sn {
 namespace {
 
@@ -20,97 +18,77 @@ bool ParseNumber(const std::string& text, double& value) {
 }
 
 template <typename T>
-std::string Optional(const std::optional<T>& value) {
-  if (!value) return "null";
-  return JsonNumber(static_cast<double>(*value));
+Json Optional(const std::optional<T>& value) {
+  return value ? Json(*value) : Json(nullptr);
 }
 
-std::string Member(std::string_view name, const std::string& json) {
-  return JsonString(name) + ": " + json;
+Json RowJson(const stats::ComparisonRow& r) {
+  return {{"modelName", r.modelName},
+          {"rangeOk", r.rangeOk},
+          {"countOk", r.countOk},
+          {"message", r.message},
+          {"coefB", Optional(r.coefB)},
+          {"coefA", Optional(r.coefA)},
+          {"levelE", Optional(r.levelE)},
+          {"offsetD", Optional(r.offsetD)},
+          {"shapeC", Optional(r.shapeC)},
+          {"res", Optional(r.res)},
+          {"fitCount", Optional(r.fitCount)},
+          {"standardDeviation", Optional(r.standardDeviation)},
+          {"kneeLife", Optional(r.kneeLife)},
+          {"nb", r.nb},
+          {"sse", Optional(r.sse)},
+          {"rmse", Optional(r.rmse)},
+          {"p", r.p},
+          {"aic", Optional(r.aic)},
+          {"aicc", Optional(r.aicc)},
+          {"deltaAicc", Optional(r.deltaAicc)},
+          {"weight", Optional(r.weight)},
+          {"rank", Optional(r.rank)}};
 }
 
-std::string Join(const std::vector<std::string>& parts, char open, char close) {
-  std::string out(1, open);
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += parts[i];
-  }
-  return out + close;
-}
-
-std::string RowJson(const stats::ComparisonRow& r) {
-  return Join({Member("modelName", JsonString(r.modelName)),
-               Member("rangeOk", r.rangeOk ? "true" : "false"),
-               Member("countOk", r.countOk ? "true" : "false"),
-               Member("message", JsonString(r.message)),
-               Member("coefB", Optional(r.coefB)),
-               Member("coefA", Optional(r.coefA)),
-               Member("levelE", Optional(r.levelE)),
-               Member("offsetD", Optional(r.offsetD)),
-               Member("shapeC", Optional(r.shapeC)),
-               Member("res", Optional(r.res)),
-               Member("fitCount", Optional(r.fitCount)),
-               Member("standardDeviation", Optional(r.standardDeviation)),
-               Member("kneeLife", Optional(r.kneeLife)),
-               Member("nb", JsonNumber(r.nb)),
-               Member("sse", Optional(r.sse)),
-               Member("rmse", Optional(r.rmse)),
-               Member("p", JsonNumber(r.p)),
-               Member("aic", Optional(r.aic)),
-               Member("aicc", Optional(r.aicc)),
-               Member("deltaAicc", Optional(r.deltaAicc)),
-               Member("weight", Optional(r.weight)),
-               Member("rank", Optional(r.rank))},
-              '{', '}');
-}
-
-std::string MlJson(const StatisticsReport& report) {
+Json MlJson(const StatisticsReport& report) {
   const stats::CensoredFit& f = report.ml;
-  if (!f.ok) return "null";
-  std::vector<std::string> curves;
+  if (!f.ok) return nullptr;
+  Json curves = Json::array();
   for (const MlCurveValues& v : report.mlCurves) {
-    std::vector<std::string> values;
+    Json values = Json::array();
     for (std::size_t i = 0; i < report.lives.size(); ++i) {
-      values.push_back(Join(
-          {Member("life", JsonNumber(report.lives[i])), Member("stress", JsonNumber(v.stress[i]))},
-          '{', '}'));
+      values.push_back({{"life", report.lives[i]}, {"stress", v.stress[i]}});
     }
-    curves.push_back(Join({Member("probability", JsonNumber(v.curve.probability)),
-                           Member("strengthAtLives", Join(values, '[', ']'))},
-                          '{', '}'));
+    curves.push_back({{"probability", v.curve.probability}, {"strengthAtLives", values}});
   }
-  return Join(
-      {Member("a", JsonNumber(f.a)), Member("b", JsonNumber(f.b)),
-       Member("sigma", JsonNumber(f.sigma)), Member("seA", JsonNumber(f.seA)),
-       Member("seB", JsonNumber(f.seB)), Member("seSigma", JsonNumber(f.seSigma)),
-       Member("logLikelihood", JsonNumber(f.logLikelihood)),
-       Member("iterations", JsonNumber(f.iterations)), Member("broken", JsonNumber(f.broken)),
-       Member("runOuts", JsonNumber(f.runOuts)), Member("curves", Join(curves, '[', ']'))},
-      '{', '}');
+  return {{"a", f.a},
+          {"b", f.b},
+          {"sigma", f.sigma},
+          {"seA", f.seA},
+          {"seB", f.seB},
+          {"seSigma", f.seSigma},
+          {"logLikelihood", f.logLikelihood},
+          {"iterations", f.iterations},
+          {"broken", f.broken},
+          {"runOuts", f.runOuts},
+          {"curves", curves}};
 }
 
-std::string BoundsJson(const StatisticsReport& report) {
-  std::vector<std::string> kinds;
+Json BoundsJson(const StatisticsReport& report) {
+  Json kinds = Json::object();
   for (const stats::BoundTable& t : report.bounds) {
-    std::string body = "null";
+    Json body = nullptr;
     if (t.ok) {
-      std::vector<std::string> values;
+      Json values = Json::array();
       for (const stats::BoundValue& v : t.values) {
-        values.push_back(
-            Join({Member("life", JsonNumber(v.life)), Member("lower", JsonNumber(v.lower)),
-                  Member("upper", JsonNumber(v.upper))},
-                 '{', '}'));
+        values.push_back({{"life", v.life}, {"lower", v.lower}, {"upper", v.upper}});
       }
-      body = Join({Member("level", JsonNumber(t.levels.levelPercent)),
-                   Member("reliability", t.kind == stats::BoundKind::Tolerance
-                                             ? JsonNumber(t.levels.reliabilityPercent)
-                                             : "null"),
-                   Member("valuesAtLives", Join(values, '[', ']'))},
-                  '{', '}');
+      body = {
+          {"level", t.levels.levelPercent},
+          {"reliability", t.kind == stats::BoundKind::Tolerance ? Json(t.levels.reliabilityPercent)
+                                                                : Json(nullptr)},
+          {"valuesAtLives", values}};
     }
-    kinds.push_back(Member(stats::BoundKindName(t.kind), body));
+    kinds[std::string(stats::BoundKindName(t.kind))] = body;
   }
-  return Join(kinds, '{', '}');
+  return kinds;
 }
 
 std::string Cell(const std::optional<double>& value, const char* format) {
@@ -183,26 +161,17 @@ const char* StatisticsUsage() {
          "  --overlay                     draw the ML curves and bounds on --png and --bmp\n";
 }
 
-std::string StatisticsJsonMembers(const StatisticsRequest& request,
-                                  const StatisticsReport& report) {
-  std::string out;
+Json StatisticsJson(const StatisticsRequest& request, const StatisticsReport& report) {
+  Json members = Json::object();
   if (request.compare) {
-    std::vector<std::string> rows;
+    Json rows = Json::array();
     for (const auto& row : report.comparison) rows.push_back(RowJson(row));
-    out += ", " + Member("comparison", Join(rows, '[', ']'));
+    members["comparison"] = std::move(rows);
   }
-  if (request.ml) out += ", " + Member("ml", MlJson(report));
-  if (!request.bounds.empty()) out += ", " + Member("bounds", BoundsJson(report));
-  std::vector<std::string> messages;
-  for (const std::string& m : report.messages) messages.push_back(JsonString(m));
-  out += ", " + Member("statisticsMessages", Join(messages, '[', ']'));
-  return out;
-}
-
-void AppendJsonMembers(std::string& objectText, const std::string& members) {
-  const std::size_t close = objectText.rfind('}');
-  if (close == std::string::npos) return;
-  objectText.insert(close, members);
+  if (request.ml) members["ml"] = MlJson(report);
+  if (!request.bounds.empty()) members["bounds"] = BoundsJson(report);
+  members["statisticsMessages"] = report.messages;
+  return members;
 }
 
 SnfitStatistics RunSnfitStatistics(const SnfitStatisticsOptions& options,
@@ -223,7 +192,7 @@ SnfitStatistics RunSnfitStatistics(const SnfitStatisticsOptions& options,
                           StatisticsOverlayCurves(session, options.request, report, true, true));
   }
   out.ok = report.messages.empty();
-  out.jsonMembers = StatisticsJsonMembers(options.request, report);
+  out.json = StatisticsJson(options.request, report);
   return out;
 }
 

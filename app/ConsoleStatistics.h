@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "analysis/StatisticsRun.h"
+#include "app/ConsoleSummary.h"
 
 namespace sn {
 
@@ -30,17 +31,14 @@ OptionMatch ParseStatisticsOption(std::string_view arg,
 const char* StatisticsUsage();
 
 // The JSON members "comparison", "ml", "bounds" (each only when asked for) and
-// "statisticsMessages", without the enclosing braces, starting with ", ".
-std::string StatisticsJsonMembers(const StatisticsRequest& request, const StatisticsReport& report);
-
-// Inserts members (as made above) before the closing brace of a JSON object text.
-void AppendJsonMembers(std::string& objectText, const std::string& members);
+// "statisticsMessages", as one object whose members are added to the summary.
+Json StatisticsJson(const StatisticsRequest& request, const StatisticsReport& report);
 
 // What the statistics of one snfit run gave.
 struct SnfitStatistics {
-  bool asked{false};        // any statistics option was given
-  bool ok{true};            // no statistics message
-  std::string jsonMembers;  // for AppendJsonMembers
+  bool asked{false};  // any statistics option was given
+  bool ok{true};      // no statistics message
+  Json json;          // the members for the summary
 };
 
 // Runs the statistics asked for after the standard's run: prints the comparison table (to

@@ -2,14 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "analysis/Session.h"
 #include "app/ConsoleInterface.h"
 
 namespace sn {
+
+// A JSON value whose objects keep their members in the order they were added, so that the
+// summary reads in the documented order.
+using Json = nlohmann::ordered_json;
 
 // What the run drew beyond the records.
 struct DrawnContent {
@@ -19,18 +23,16 @@ struct DrawnContent {
   std::vector<double> psnCoefficients;  // P-S-N coefficients in drawing order
 };
 
-// The summary as one JSON object (UTF-8, ending with a line feed). Numbers are written with 17
-// significant digits so that they read back to the same double; non-finite numbers as null.
-std::string SummaryJson(const Session& session,
-                        const DrawnContent& drawn,
-                        const std::vector<ShownMessage>& messages,
-                        bool completed);
+// The summary as one JSON object; "import" and the statistics members are added after it.
+Json SummaryJson(const Session& session,
+                 const DrawnContent& drawn,
+                 const std::vector<ShownMessage>& messages,
+                 bool completed);
 
-// A JSON string literal of text (UTF-8 passed through; quotes, backslashes and control
-// characters escaped).
-std::string JsonString(std::string_view text);
-
-// A JSON number that reads back to value exactly; null when value is not finite.
-std::string JsonNumber(double value);
+// The text of a JSON value on one line, ending with a line feed. Numbers are written as short as
+// the library's Grisu2 conversion makes them while they read back to the same double (at most 17
+// significant digits), non-finite numbers as null; texts are UTF-8, and bytes that are not (a
+// file name from a foreign system) become U+FFFD, so that the text is always valid JSON.
+std::string JsonText(const Json& value);
 
 }  // namespace sn

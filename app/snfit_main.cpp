@@ -203,10 +203,10 @@ int main(int argc, char* argv[]) try {
   run.psnCurves = psn.columns;
   written = WriteSnfitExports(options, session, picture, run, inputs, ui) && written;
   if (!options.jsonPath.empty()) {
-    std::string json = SummaryJson(session, drawn, ui.Messages(), completed);
-    if (options.importer.enabled) AppendJsonMember(json, "import", ImportJson(imports));
-    if (statistics.asked) AppendJsonMembers(json, statistics.jsonMembers);
-    written = WriteText(options.jsonPath, json, ui) && written;
+    Json summary = SummaryJson(session, drawn, ui.Messages(), completed);
+    if (options.importer.enabled) summary["import"] = ImportJson(imports);
+    if (statistics.asked) summary.update(statistics.json);
+    written = WriteText(options.jsonPath, JsonText(summary), ui) && written;
   }
   return completed && written && statistics.ok ? kExitCompleted : kExitStopped;
 } catch (const std::bad_alloc&) {

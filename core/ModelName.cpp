@@ -5,22 +5,6 @@ namespace sn {
 
 namespace {
 
-struct NamedModel {
-  std::string_view name;
-  ModelIdentity model;
-};
-
-constexpr NamedModel kModels[] = {
-    {"Semi-logarithmic linear model", {AxisType::SemiLogarithmic, ModelKind::Linear}},
-    {"Double logarithmic linear model", {AxisType::DoubleLogarithmic, ModelKind::Linear}},
-    {"Semi-logarithmic bilinear model", {AxisType::SemiLogarithmic, ModelKind::Bilinear}},
-    {"Double logarithmic bilinear model", {AxisType::DoubleLogarithmic, ModelKind::Bilinear}},
-    {"Semi-logarithmic curve model", {AxisType::SemiLogarithmic, ModelKind::Curve}},
-    {"Double logarithmic curve model", {AxisType::DoubleLogarithmic, ModelKind::Curve}},
-    {"Semi-logarithmic hyperbola model", {AxisType::SemiLogarithmic, ModelKind::Hyperbola}},
-    {"Double logarithmic hyperbola model", {AxisType::DoubleLogarithmic, ModelKind::Hyperbola}},
-};
-
 bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
@@ -28,7 +12,7 @@ bool Contains(std::string_view text, std::string_view part) {
 }  // namespace
 
 std::optional<ModelIdentity> ParseModelName(std::string_view modelName) {
-  for (const NamedModel& candidate : kModels) {
+  for (const NamedModel& candidate : kNamedModels) {
     if (modelName == candidate.name) return candidate.model;
   }
   return std::nullopt;

@@ -3,6 +3,7 @@
 // standard library.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -23,9 +24,25 @@ struct ModelIdentity {
   AxisType axis;   // the axis type of the fit and the diagram
   ModelKind kind;  // the model fitted
 
-  bool DoubleLog() const { return axis == AxisType::DoubleLogarithmic; }
+  constexpr bool DoubleLog() const { return axis == AxisType::DoubleLogarithmic; }
   bool operator==(const ModelIdentity&) const = default;
 };
+
+// The eight model names in the standard's order, each with the model it stands for.
+struct NamedModel {
+  std::string_view name;
+  ModelIdentity model;
+};
+inline constexpr std::array<NamedModel, 8> kNamedModels{{
+    {"Semi-logarithmic linear model", {AxisType::SemiLogarithmic, ModelKind::Linear}},
+    {"Double logarithmic linear model", {AxisType::DoubleLogarithmic, ModelKind::Linear}},
+    {"Semi-logarithmic bilinear model", {AxisType::SemiLogarithmic, ModelKind::Bilinear}},
+    {"Double logarithmic bilinear model", {AxisType::DoubleLogarithmic, ModelKind::Bilinear}},
+    {"Semi-logarithmic curve model", {AxisType::SemiLogarithmic, ModelKind::Curve}},
+    {"Double logarithmic curve model", {AxisType::DoubleLogarithmic, ModelKind::Curve}},
+    {"Semi-logarithmic hyperbola model", {AxisType::SemiLogarithmic, ModelKind::Hyperbola}},
+    {"Double logarithmic hyperbola model", {AxisType::DoubleLogarithmic, ModelKind::Hyperbola}},
+}};
 
 // The model of one of the eight model names ("Semi-logarithmic linear model" ... "Double
 // logarithmic hyperbola model"), compared exactly; nothing for any other text, empty included.

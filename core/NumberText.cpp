@@ -133,7 +133,7 @@ std::string FormatShortest(double value) {
 
 std::string FormatGeneral(double value) {
   // The files print a value below 1 without the zero before the point; a text box shows it.
-  const std::string text = ShortestGeneral(value);
+  std::string text = ShortestGeneral(value);
   if (text.front() == '.') return "0" + text;
   if (text.compare(0, 2, "-.") == 0) return "-0" + text.substr(1);
   return text;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 
 #include "core/Arithmetic.h"
@@ -45,7 +46,8 @@ std::optional<double> Megapascal(double coordinate, bool doubleLog) {
 std::optional<double> OverlayStressAt(const OverlayCurve& curve, double life) {
   const std::size_t n = std::min(curve.life.size(), curve.stress.size());
   if (n == 0 || life < curve.life.front() || life > curve.life[n - 1]) return std::nullopt;
-  const auto upper = std::lower_bound(curve.life.begin(), curve.life.begin() + n, life);
+  const auto upper = std::lower_bound(curve.life.begin(),
+                                      curve.life.begin() + static_cast<std::ptrdiff_t>(n), life);
   const std::size_t i = static_cast<std::size_t>(upper - curve.life.begin());
   if (curve.life[i] == life || i == 0) return curve.stress[i];
   const double t = (life - curve.life[i - 1]) / (curve.life[i] - curve.life[i - 1]);
@@ -72,7 +74,7 @@ std::vector<ExtraCurveColumn> OverlayCurveColumns(const std::vector<OverlayCurve
         break;
       }
     }
-    const OverlayCurve curve = curves[k];
+    const OverlayCurve& curve = curves[k];
     columns.push_back({name, [curve, doubleLog](double life) -> std::optional<double> {
                          const std::optional<double> y = OverlayStressAt(curve, life);
                          return y ? Megapascal(*y, doubleLog) : std::nullopt;

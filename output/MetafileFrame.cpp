@@ -2,6 +2,7 @@
 // designation and the composed axis titles.
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -124,8 +125,8 @@ void SemiLogStressLabels(Frame& fr) {
   const double step = fr.in.scale.stressStep;
   const double first = std::nearbyint(d.stressAxisLower);
   const double count = StressTickCount(first, std::nearbyint(d.stressAxisUpper), step);
-  for (double k = 0; k < count; ++k) {
-    const double v = first + k * step;
+  for (std::int64_t k = 0; static_cast<double>(k) < count; ++k) {
+    const double v = first + static_cast<double>(k) * step;
     const double y = fr.map.Y(v);
     if (d.stressAxisLower < v && v < d.stressAxisUpper) HorizontalLine(fr, y);
     fr.surface.TextOut(out::At(kLabelX, y + 262.5), FormatWhole(v), TextAlign::Right);

@@ -72,14 +72,11 @@ ThreePointOutcome ThreePointSearch(Engine& eng,
         out.end = r0 > rPlus ? SearchEnd::CentreWorst : SearchEnd::EqualRes;
         break;
       }
-    } else if (r0 == rMinus) {
+    } else if (r0 == rMinus || r0 == rPlus) {
       out.end = SearchEnd::EqualRes;
       break;
     } else if (r0 < rPlus) {
       h = h * 0.5;
-    } else if (r0 == rPlus) {
-      out.end = SearchEnd::EqualRes;
-      break;
     } else {
       t = tPlus;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -214,8 +215,8 @@ void DrawSemiLogStressTicks(Diagram& d, double f, double labelX) {
   // would not advance.
   const double step = d.scale.stressStep;
   const double count = StressTickCount(std::nearbyint(first), std::nearbyint(upper), step);
-  for (double k = 0; k < count; ++k) {
-    const double v = std::nearbyint(first) + k * step;
+  for (std::int64_t k = 0; static_cast<double>(k) < count; ++k) {
+    const double v = std::nearbyint(first) + static_cast<double>(k) * step;
     StressTick(d, f, v);
     canvas.PrintNumber(labelX, v + 0.025 * (upper - first), v);
     last = v;

@@ -19,6 +19,7 @@ packages=(
   libboost-math-dev                # statistics: normal, Student t and non-central t quantiles
   libeigen3-dev                    # statistics: the small matrices of the censored ML fit
   qt6-svg-dev                      # the diagram as SVG (QSvgGenerator)
+  nlohmann-json3-dev               # snfit: the JSON summary
   poppler-utils librsvg2-bin       # tests: render and read the PDF and SVG exports
   clang-14 libclang-rt-14-dev      # the scan's UndefinedBehaviorSanitizer build, the fuzz targets
   clang-format-14 clang-tidy-14    # the format and static-analysis checks of the test run

@@ -6,8 +6,7 @@
 #      answers --help and runs one analysis;
 #   4. the configuration without Qt (core, regression, render, output, analysis and their tests),
 #      so that no Qt include creeps below app/;
-#   5. clang-tidy over the sources below app/ (bugprone, performance, naming), failing on findings
-#      (on request only, SN_CI_STEPS="tidy": the newest code still has findings to clear);
+#   5. clang-tidy over the sources below app/ (bugprone, performance, naming), failing on findings;
 #   6. a build with AddressSanitizer and UndefinedBehaviorSanitizer (float-cast-overflow
 #      included), and the whole suite under it.
 # Each step prints its time. SN_CI_STEPS="format build package noqt tidy sanitize" picks steps.
@@ -15,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
-steps=" ${SN_CI_STEPS:-format build package noqt sanitize} "
+steps=" ${SN_CI_STEPS:-format build package noqt tidy sanitize} "
 export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-$(command -v ccache || true)}
 [ -n "$CMAKE_CXX_COMPILER_LAUNCHER" ] || unset CMAKE_CXX_COMPILER_LAUNCHER
 

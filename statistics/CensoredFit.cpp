@@ -83,7 +83,8 @@ std::vector<Observation> Observations(const TestDataSet& data,
   const Seq& stress = doubleLog ? data.brokenStressLog : data.brokenStress;
   const Seq& runOutStress = doubleLog ? data.runOutStressLog : data.runOutStress;
   std::vector<Observation> obs;
-  obs.reserve(static_cast<std::size_t>(data.brokenCount + data.runOutCount));
+  obs.reserve(static_cast<std::size_t>(data.brokenCount) +
+              static_cast<std::size_t>(data.runOutCount));
   double sum = 0;
   std::set<double> levels;
   for (std::int32_t i = 1; i <= data.brokenCount; ++i) {
@@ -181,7 +182,9 @@ CensoredFit FitCensoredLife(const TestDataSet& data, bool doubleLog) {
     Evaluation next;
     Eigen::Vector3d candidate = theta;
     bool improved = false;
-    for (double t = 1.0; t > 1e-12; t *= 0.5) {
+    // Halving steps down to 2^-39, the last length above 1e-12 of the full step.
+    double t = 1.0;
+    for (int halvings = 0; halvings < 40; ++halvings, t *= 0.5) {
       candidate = theta + t * step;
       next = Evaluate(obs, candidate, true);
       if (Finite(next) && next.logLikelihood >= current.logLikelihood) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <future>
 #include <limits>
 
@@ -15,41 +17,40 @@
 namespace sn::stats {
 namespace {
 
-enum class Family { Linear, Bilinear, Curve, Hyperbola };
-
 struct ModelEntry {
   std::string_view name;
-  Family family;
+  ModelKind kind;
   bool doubleLog;
   std::int32_t p;  // coefficients the engine fits, plus one for the scatter
 };
 
-// The standard's order of the eight models.
-constexpr std::array<ModelEntry, 8> kModels{{
-    {"Semi-logarithmic linear model", Family::Linear, false, 3},
-    {"Double logarithmic linear model", Family::Linear, true, 3},
-    {"Semi-logarithmic bilinear model", Family::Bilinear, false, 3},
-    {"Double logarithmic bilinear model", Family::Bilinear, true, 3},
-    {"Semi-logarithmic curve model", Family::Curve, false, 4},
-    {"Double logarithmic curve model", Family::Curve, true, 4},
-    {"Semi-logarithmic hyperbola model", Family::Hyperbola, false, 4},
-    {"Double logarithmic hyperbola model", Family::Hyperbola, true, 4},
-}};
+constexpr ModelEntry Entry(const NamedModel& named) {
+  const ModelKind kind = named.model.kind;
+  const bool fourCoefficients = kind == ModelKind::Curve || kind == ModelKind::Hyperbola;
+  return {named.name, kind, named.model.DoubleLog(), fourCoefficients ? 4 : 3};
+}
+
+// The eight models in the standard's order.
+constexpr std::array<ModelEntry, kNamedModels.size()> kModels = [] {
+  std::array<ModelEntry, kNamedModels.size()> entries{};
+  for (std::size_t i = 0; i < kNamedModels.size(); ++i) entries[i] = Entry(kNamedModels[i]);
+  return entries;
+}();
 
 // The model's curve in its stress coordinate at x = log10 N, as the curve drawers trace it; the
 // bilinear curve is the larger of the level E and the inclined line.
 double CurveValue(const ModelEntry& m, const FitResult& r, double x) {
   const double A = r.coefA, B = r.coefB, E = r.levelE;
-  switch (m.family) {
-    case Family::Linear:
+  switch (m.kind) {
+    case ModelKind::Linear:
       return A - B * x;
-    case Family::Bilinear:
+    case ModelKind::Bilinear:
       return std::max(E, A - B * x);
-    case Family::Curve: {
+    case ModelKind::Curve: {
       const double stress = std::pow(10.0, A) * std::pow(10.0, -B * x) + r.offsetD;
       return m.doubleLog ? std::log10(stress) : stress;
     }
-    case Family::Hyperbola: {
+    case ModelKind::Hyperbola: {
       const double u = B * x - A + E;
       return (std::sqrt(u * u + 4 * r.shapeC) - (B * x - A - E)) / 2;
     }
@@ -63,7 +64,7 @@ std::string FitLikeTheRun(const ModelEntry& m,
                           const TestDataSet& data,
                           const AnalysisSettings& settings,
                           FitResult& result) {
-  if ((m.family == Family::Bilinear || m.family == Family::Hyperbola) &&
+  if ((m.kind == ModelKind::Bilinear || m.kind == ModelKind::Hyperbola) &&
       settings.fatigueLimit == 0) {
     return std::string(kMsgComparisonNoFatigueLimit);
   }
@@ -84,9 +85,9 @@ std::string FitLikeTheRun(const ModelEntry& m,
     // Judged as the run judges what an interrupted fit left.
     const bool failed =
         (result.coefB == 0 && result.coefA == 0) ||
-        (m.family == Family::Hyperbola && m.doubleLog && !engine.CalcMessage.empty());
+        (m.kind == ModelKind::Hyperbola && m.doubleLog && !engine.CalcMessage.empty());
     if (!failed) {
-      if (m.family == Family::Hyperbola) {
+      if (m.kind == ModelKind::Hyperbola) {
         const double knee = (result.coefA - result.levelE) / result.coefB;
         if (std::isfinite(knee)) result.kneeLogCycles = knee;
       }
@@ -100,15 +101,15 @@ std::string FitLikeTheRun(const ModelEntry& m,
 void FillStandardFigures(const ModelEntry& m, const FitResult& r, ComparisonRow& row) {
   row.coefB = r.coefB;
   row.coefA = r.coefA;
-  if (m.family == Family::Bilinear || m.family == Family::Hyperbola) row.levelE = r.levelE;
-  if (m.family == Family::Curve) row.offsetD = r.offsetD;
-  if (m.family == Family::Hyperbola) row.shapeC = r.shapeC;
+  if (m.kind == ModelKind::Bilinear || m.kind == ModelKind::Hyperbola) row.levelE = r.levelE;
+  if (m.kind == ModelKind::Curve) row.offsetD = r.offsetD;
+  if (m.kind == ModelKind::Hyperbola) row.shapeC = r.shapeC;
   row.res = r.res;
   row.fitCount = r.fitCount;
   double deviation = 0;
   StandardDeviation(r.res, r.fitCount, MatchModelName(m.name).parameterCount, deviation);
   row.standardDeviation = deviation;
-  if ((m.family == Family::Bilinear || m.family == Family::Hyperbola) && r.kneeLogCycles != 0) {
+  if ((m.kind == ModelKind::Bilinear || m.kind == ModelKind::Hyperbola) && r.kneeLogCycles != 0) {
     const double knee = std::pow(10.0, r.kneeLogCycles);
     if (std::isfinite(knee)) row.kneeLife = knee;
   }
@@ -141,6 +142,7 @@ std::vector<ComparisonRow> CompareModels(const TestDataSet& data,
   if (data.brokenCount <= 0) return rows;
   // The eight fits share nothing but the read-only data, so they run side by side.
   std::vector<std::future<ComparisonRow>> pending;
+  pending.reserve(kModels.size());
   for (const ModelEntry& m : kModels) {
     pending.push_back(std::async(std::launch::async, [&data, &settings, &m] {
       ComparisonRow row;

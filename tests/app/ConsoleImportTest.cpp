@@ -47,11 +47,44 @@ TEST(ConsoleImport, OptionValues) {
   EXPECT_FALSE(ParseImportFlag("--ignore-range", o));
 }
 
-// The member goes in as the last of the object, before its closing brace and line feed.
-TEST(ConsoleImport, AppendsJsonMember) {
-  std::string json = "{\"completed\": true}\n";
-  AppendJsonMember(json, "import", "[]");
-  EXPECT_EQ(json, "{\"completed\": true, \"import\": []}\n");
+// The "import" member: a text file read by a cycles limit, a workbook read by a mark column whose
+// header the file lacks, each with its members in the documented order.
+TEST(ConsoleImport, ImportJsonMembers) {
+  ImportRecord text;
+  text.file = "a.csv";
+  text.header = {"S", "N"};
+  text.settings.stressColumn = 0;
+  text.settings.cyclesColumn = 1;
+  text.settings.runOutRule = RunOutRule::CyclesLimit;
+  text.settings.runOutCycles = 5e6;
+  text.brokenCount = 7;
+  text.skippedRows = 2;
+  ImportRecord workbook;
+  workbook.file = "b.xlsx";
+  workbook.workbook = true;
+  workbook.settings.sheet = "Data";
+  workbook.settings.runOutRule = RunOutRule::Column;
+  workbook.settings.runOutColumn = 4;
+  workbook.settings.runOutWords = {"R"};
+  const Json json = ImportJson({text, workbook});
+  ASSERT_EQ(json.size(), 2u);
+  std::vector<std::string> keys;
+  for (const auto& member : json[0].items()) keys.push_back(member.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"file", "encoding", "delimiter", "decimalComma",
+                                            "headerRow", "stressColumn", "cyclesColumn",
+                                            "runOutRule", "runOutCycles", "unit", "range",
+                                            "brokenCount", "runOutCount", "skippedRows"}));
+  EXPECT_EQ(json[0]["cyclesColumn"], Json({{"number", 2}, {"header", "N"}}));
+  EXPECT_EQ(json[0]["runOutCycles"], 5e6);
+  EXPECT_EQ(json[0]["skippedRows"], 2);
+  keys.clear();
+  for (const auto& member : json[1].items()) keys.push_back(member.key());
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"file", "sheet", "headerRow", "stressColumn", "cyclesColumn",
+                                      "runOutRule", "runOutColumn", "runOutMarks", "unit", "range",
+                                      "brokenCount", "runOutCount", "skippedRows"}));
+  EXPECT_EQ(json[1]["runOutColumn"], Json({{"number", 5}}));
+  EXPECT_EQ(json[1]["runOutMarks"], Json({"R"}));
 }
 
 }  // namespace

@@ -295,6 +295,33 @@ TEST_F(Snfit, StatisticsLeaveTheStandardOutputsAlone) {
   EXPECT_EQ(ReadFile(Out("drawn.dat")), ReadFile(Out("plain.dat")));
 }
 
+// A file name that is not UTF-8 is loaded under its own bytes, and the summary stays valid UTF-8:
+// the stray bytes of the name in the title field become U+FFFD.
+TEST_F(Snfit, ForeignFileNameKeepsTheSummaryValid) {
+  const fs::path foreign = dir / "\xff\xfe.dat";
+  fs::copy_file(kData + "linear.dat", foreign);
+  const auto o = Run({"--axis", "semi", "--model", "linear", "--json", Out("summary.json").string(),
+                      foreign.string()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string json = ReadFile(Out("summary.json"));
+  EXPECT_EQ(json.find('\xff'), std::string::npos);
+  EXPECT_NE(json.find("\"TreatFile\":\"\xef\xbf\xbd\xef\xbf\xbd.dat\""), std::string::npos) << json;
+}
+
+// --help prints the usage to standard output and exits 0; a usage error prints one line naming
+// the fault, then the same usage, to standard error and exits 2.
+TEST_F(Snfit, HelpAndUsageErrorsPrintTheUsage) {
+  const auto help = Run({"--help"}, "", " >'" + Out("stdout.txt").string() + "'");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  const std::string usage = ReadFile(Out("stdout.txt"));
+  EXPECT_EQ(usage.rfind("usage: snfit [options] FILE...\n", 0), 0u) << usage;
+  EXPECT_NE(usage.find("  --reliability PERCENT"), std::string::npos);
+  const auto bad = Run({"--marker", "7", kData + "linear.dat"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err, "snfit: bad value for --marker: 7\n" + usage);
+}
+
 // A statistics failure is reported in the summary and on standard error and exits with 1, also
 // when the standard's run completed; a malformed statistics value is a usage error.
 TEST_F(Snfit, StatisticsFailuresExitWithOne) {
