@@ -48,16 +48,14 @@ MessageAnswer WindowInterface::ShowMessage(std::string_view text,
 }
 
 void WindowInterface::SelectSettingsTab(SettingsTab tab) {
-  app_.LoadSettingsWindow().SSTab1->setCurrentIndex(static_cast<int>(tab));
+  app_.LoadSettingsWindow().TurnToTab(tab);
 }
 
 void WindowInterface::ChooseFatigueLimitKnown() {
-  app_.LoadSettingsWindow().optFLKnown_Main_Click();
+  app_.LoadSettingsWindow().ChooseFatigueLimitKnown();
 }
 
-void WindowInterface::FocusFatigueLimitBox() {
-  app_.LoadSettingsWindow().txtFatigueLimit_Main->setFocus();
-}
+void WindowInterface::FocusFatigueLimitBox() { app_.LoadSettingsWindow().FocusFatigueLimitBox(); }
 
 void WindowInterface::ShowSettingsWindow() { app_.ShowSettingsWindow(); }
 
@@ -98,7 +96,7 @@ ResultWindow& Application::LoadResultWindow() {
   if (frmDraw_ == nullptr) {
     frmDraw_ = new ResultWindow(*this, services_.dialogs);
     frmDraw_->setWindowIcon(ProgramIcon());
-    frmDraw_->pctDraw_Draw->SetImage(&surface_.Image());
+    frmDraw_->ShowCanvasImage(&surface_.Image());
     // Files dropped on the result window open in the settings window, which shows them.
     AcceptFileDrops(frmDraw_, [this](const std::vector<std::string>& paths) {
       ShowSettingsWindow();
@@ -139,7 +137,7 @@ void Application::ShowResultWindow() {
 void Application::RefreshResultWindow() {
   if (frmDraw_ == nullptr) return;
   frmDraw_->ShowFields(session_.fields);
-  frmDraw_->pctDraw_Draw->update();
+  frmDraw_->RepaintCanvas();
   if (largeDiagram_ != nullptr) largeDiagram_->Redraw();
 }
 
@@ -196,15 +194,15 @@ void Application::HelpFromSettings() { ShowHelp(); }
 
 void Application::OpenFromResults() {
   ShowSettingsWindow();
-  frmMain_->cmdOpen_Main->click();
+  frmMain_->OpenWithDialog();
 }
 
 void Application::CallMainMenu() { ShowSettingsWindow(); }
 
 void Application::SaveResults() {
   ResultWindow& window = LoadResultWindow();
-  const FileChoice choice = window.CommonDialog_Draw.ShowSave(kSaveTitle, kResultsFilter, {},
-                                                              QString::fromLatin1(kResultsFiles));
+  const FileChoice choice = window.FileDialog().ShowSave(kSaveTitle, kResultsFilter, {},
+                                                         QString::fromLatin1(kResultsFiles));
   if (choice.path.empty()) return;
   session_.data.filePath = choice.path;
   session_.data.fileTitle = choice.title;
@@ -220,7 +218,7 @@ void Application::SaveMetafile() {
     return;
   }
   ResultWindow& window = LoadResultWindow();
-  const FileChoice choice = window.CommonDialog_Draw.ShowSave(
+  const FileChoice choice = window.FileDialog().ShowSave(
       kSaveTitle, kMetafileFilter, ImageNameFor(session_.data.fileTitle, ".emf"),
       QString::fromLatin1(kMetafileFiles));
   if (choice.path.empty()) return;
@@ -239,7 +237,7 @@ void Application::SaveBitmap() {
     return;
   }
   ResultWindow& window = LoadResultWindow();
-  const FileChoice choice = window.CommonDialog_Draw.ShowSave(
+  const FileChoice choice = window.FileDialog().ShowSave(
       kSaveTitle, kBitmapFilter, ImageNameFor(session_.data.fileTitle, ".bmp"),
       QString::fromLatin1(kBitmapFiles));
   if (choice.path.empty()) return;
@@ -279,7 +277,7 @@ void Application::StatusBarShown(bool shown) {
   surface_.Resize(ScreenCanvas::kWidth, height);
   canvas_.Resize(ScreenCanvas::kWidth, height);
   SetTitleRows(session_.scale, shown);
-  if (frmDraw_ != nullptr) frmDraw_->pctDraw_Draw->SetImage(&surface_.Image());
+  if (frmDraw_ != nullptr) frmDraw_->ShowCanvasImage(&surface_.Image());
 }
 
 void Application::ShowHelp() {
@@ -294,15 +292,15 @@ void Application::ShowHelp() {
 }
 
 void Application::SaveSvg() {
-  exports_.SaveSvg(LoadResultWindow().CommonDialog_Draw, analysisCompleted_);
+  exports_.SaveSvg(LoadResultWindow().FileDialog(), analysisCompleted_);
 }
 
 void Application::SavePdf() {
-  exports_.SavePdf(LoadResultWindow().CommonDialog_Draw, analysisCompleted_);
+  exports_.SavePdf(LoadResultWindow().FileDialog(), analysisCompleted_);
 }
 
 void Application::SavePng() {
-  exports_.SavePng(LoadResultWindow().CommonDialog_Draw, analysisCompleted_);
+  exports_.SavePng(LoadResultWindow().FileDialog(), analysisCompleted_);
 }
 
 // The statistics overlays on the diagram follow the curves as further columns.
@@ -312,7 +310,7 @@ void Application::SaveCurvePoints() {
     overlays = OverlayCurveColumns(frmStatistics_->OverlayCurves(),
                                    IsDoubleLog(session_.settings.axisName));
   }
-  exports_.SaveCurvePoints(LoadResultWindow().CommonDialog_Draw, analysisCompleted_, overlays);
+  exports_.SaveCurvePoints(LoadResultWindow().FileDialog(), analysisCompleted_, overlays);
 }
 
 // The statistics window's figures, the tables that hold any, go into the report.
@@ -327,7 +325,7 @@ void Application::SaveReport() {
       statistics.emplace_back();
     }
   }
-  exports_.SaveReport(LoadResultWindow().CommonDialog_Draw, analysisCompleted_, statistics);
+  exports_.SaveReport(LoadResultWindow().FileDialog(), analysisCompleted_, statistics);
 }
 
 // The large diagram window follows every drawing of the canvas until the program ends.

@@ -24,21 +24,7 @@ void Application::ChooseModel(const std::string& modelName) {
   SettingsWindow& settings = LoadSettingsWindow();
   const std::optional<ModelIdentity> model = ParseModelName(modelName);
   if (!model) return;
-  (model->DoubleLog() ? settings.optDoubleLog_Main : settings.optSemiLog_Main)->click();
-  switch (model->kind) {
-    case ModelKind::Linear:
-      settings.optLinear_Main->click();
-      break;
-    case ModelKind::Bilinear:
-      settings.optBiLinear_Main->click();
-      break;
-    case ModelKind::Curve:
-      settings.optCurve_Main->click();
-      break;
-    case ModelKind::Hyperbola:
-      settings.optHyperbola_Main->click();
-      break;
-  }
+  settings.ChooseModel(*model);
   RunAnalysisCommand();
 }
 

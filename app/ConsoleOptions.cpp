@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/SettingsChoices.h"
 #include "core/TestFile.h"
 #include "output/DiagramExport_qt.h"
 
@@ -338,37 +339,33 @@ bool ParseSnfitArguments(int argc,
 }
 
 void ApplySnfitOptions(const SnfitOptions& options, Session& session) {
-  auto& settings = session.settings;
-  auto& drawing = session.drawing;
-  settings.axisName = options.axisName;
-  settings.modelWord = options.modelWord;
-  settings.modelName = options.axisName.empty() || options.modelWord.empty()
-                           ? std::string()
-                           : options.axisName + " " + options.modelWord;
-  settings.fatigueLimitKnown = options.fatigueLimitText.has_value();
-  if (options.fatigueLimitText) settings.fatigueLimit = NumericTextValue(*options.fatigueLimitText);
-  settings.ignoreStressRange = options.ignoreStressRange;
-  settings.ignoreDataCount = options.ignoreDataCount;
-  settings.psnEnabled = options.psnOption >= 0;
-  settings.psnSet = options.psnOption > 0 ? options.psnOption : 0;
-  settings.psnProbability = NumericTextValue(options.psnProbabilityText);
-  settings.psnCoefficient = std::fabs(NumericTextValue(options.psnCoefficientText));
-
-  drawing.exponentLifeDisplay = options.exponentLifeDisplay;
-  drawing.manualScale = options.scaleTexts.has_value();
+  SettingsChoices choices;
+  choices.axisName = options.axisName;
+  choices.modelWord = options.modelWord;
+  choices.fatigueLimitKnown = options.fatigueLimitText.has_value();
+  choices.fatigueLimitText = options.fatigueLimitText;
+  choices.ignoreStressRange = options.ignoreStressRange;
+  choices.ignoreDataCount = options.ignoreDataCount;
+  choices.psnEnabled = options.psnOption >= 0;
+  choices.psnSet = options.psnOption > 0 ? options.psnOption : 0;
+  choices.psnProbabilityText = options.psnProbabilityText;
+  choices.psnCoefficientText = options.psnCoefficientText;
+  choices.exponentLifeDisplay = options.exponentLifeDisplay;
+  choices.manualScale = options.scaleTexts.has_value();
   if (options.scaleTexts) {
-    drawing.lifeLowerText = (*options.scaleTexts)[0];
-    drawing.lifeUpperText = (*options.scaleTexts)[1];
-    drawing.stressLowerText = (*options.scaleTexts)[2];
-    drawing.stressUpperText = (*options.scaleTexts)[3];
+    choices.lifeLowerText = (*options.scaleTexts)[0];
+    choices.lifeUpperText = (*options.scaleTexts)[1];
+    choices.stressLowerText = (*options.scaleTexts)[2];
+    choices.stressUpperText = (*options.scaleTexts)[3];
   }
-  drawing.frameType = options.frameType;
-  drawing.markerShape = options.markerShape;
-  drawing.lineWidth = options.lineWidth;
-  if (options.backgroundColour) drawing.backgroundColour = *options.backgroundColour;
-  if (options.markerFillColour) drawing.markerFillColour = *options.markerFillColour;
-  if (options.markerBorderColour) drawing.markerBorderColour = *options.markerBorderColour;
-  if (options.lineColour) drawing.lineColour = *options.lineColour;
+  choices.frameType = options.frameType;
+  choices.markerShape = options.markerShape;
+  choices.lineWidth = options.lineWidth;
+  choices.backgroundColour = options.backgroundColour;
+  choices.markerFillColour = options.markerFillColour;
+  choices.markerBorderColour = options.markerBorderColour;
+  choices.lineColour = options.lineColour;
+  ApplySettingsChoices(choices, session.settings, session.drawing);
 }
 
 }  // namespace sn

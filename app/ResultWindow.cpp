@@ -230,6 +230,10 @@ void ResultWindow::ShowFields(const ResultFields& fields) {
   set(TreatFile, fields.TreatFile);
 }
 
+void ResultWindow::ShowCanvasImage(const QImage* image) { pctDraw_Draw->SetImage(image); }
+
+void ResultWindow::RepaintCanvas() { pctDraw_Draw->update(); }
+
 // The tick shows the result pane: the full width, or only the picture box's width.
 void ResultWindow::Detail_Click(bool ticked) {
   setFixedWidth(ticked ? kClientWidth : kDiagramWidth);

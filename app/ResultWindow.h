@@ -76,6 +76,22 @@ class ResultWindow final : public QMainWindow {
   // Writes the run's texts into the result fields.
   void ShowFields(const ResultFields& fields);
 
+  // The canvas's image the picture box shows (it belongs to the canvas and outlives the window),
+  // and a repaint of the picture box after a drawing.
+  void ShowCanvasImage(const QImage* image);
+  void RepaintCanvas();
+  // The window's file dialog, which the save commands open.
+  CommonDialog& FileDialog() { return CommonDialog_Draw; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildShortcuts();
+  void Detail_Click(bool ticked);
+  void View_StatusBar_Click(bool ticked);
+
   // Controls, named as the window names them (also their objectName).
   CanvasView* pctDraw_Draw;
   CommonDialog CommonDialog_Draw;
@@ -120,15 +136,6 @@ class ResultWindow final : public QMainWindow {
   QAction* Version;
   QMenu* MenuStatistics;  // statistics beyond the standard
   QAction* StatisticsOpen;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
- private:
-  void BuildMenus();
-  void BuildShortcuts();
-  void Detail_Click(bool ticked);
-  void View_StatusBar_Click(bool ticked);
 
   ResultCommands& commands_;
   QWidget* client_;

@@ -15,9 +15,11 @@
 #include <array>
 
 #include "analysis/Session.h"
+#include "analysis/SettingsChoices.h"
 #include "app/CommonDialog.h"
 #include "app/Controls.h"
 #include "app/SpecimenTableModel.h"
+#include "core/ModelName.h"
 #include "core/UserInterface.h"
 
 namespace sn::app {
@@ -47,6 +49,8 @@ class SettingsWindow final : public QWidget {
                  DialogPort& dialogs,
                  UserInterface& ui);
 
+  // The choices the controls show now, every box's text included.
+  SettingsChoices ShownChoices() const;
   // Copies what the controls hold into the records, for a command that reads them now.
   void StoreControlSettings();
   // Refuses, before a run, a typed fatigue limit or P-S-N value that the run must not use: shows
@@ -57,7 +61,20 @@ class SettingsWindow final : public QWidget {
   void RecallRunChanges();
   // Loads the file at path as the Open button does after its dialog.
   void OpenDataFile(const std::string& path);
+  // The Open button: its dialog, then the load.
+  void OpenWithDialog();
 
+  // What the analysis run and the other windows ask of this one.
+  void TurnToTab(SettingsTab tab);
+  void ChooseFatigueLimitKnown();  // as a click on optFLKnown_Main
+  void FocusFatigueLimitBox();
+  // Marks the axis-type and model buttons of model as the user's clicks do.
+  void ChooseModel(const ModelIdentity& model);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
   // The event handlers of the controls, in the window's own words.
   void cmdOpen_Main_Click();
   void cmdClear_Main_Click();
@@ -80,6 +97,25 @@ class SettingsWindow final : public QWidget {
   void Option2_Click();
   void Option3_Click();
   void Option4_Click();
+
+  // The hand-placed layout (SettingsWindowLayout.cpp): creates every control at its place with
+  // its caption and design default.
+  void BuildLayout();
+  void BuildDataTab(QWidget* page);
+  void BuildModelTab(QWidget* page);
+  void BuildFatigueLimitTab(QWidget* page);
+  void BuildPsnTab(QWidget* page);
+  void BuildOptionsTab(QWidget* page);
+  void BuildDisplayTab(QWidget* page);
+  // The handlers' side (SettingsWindow.cpp).
+  void Connect();
+  void BuildShortcuts();
+  void Load();
+  void ChooseAxisButton(OptionButton* button, std::string_view axisName);
+  void ChooseModelButton(OptionButton* button, std::string_view modelWord);
+  void FillGrid();
+  void FitGridColumns();
+  std::array<OptionButton*, 5> PsnOptions() const;
 
   // Controls, named as the window names them (also their objectName).
   QLabel* Label1;
@@ -166,25 +202,6 @@ class SettingsWindow final : public QWidget {
   QLineEdit* X_Up;
   QLineEdit* Y_Low;
   QLineEdit* Y_Up;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
- private:
-  void BuildDataTab(QWidget* page);
-  void BuildModelTab(QWidget* page);
-  void BuildFatigueLimitTab(QWidget* page);
-  void BuildPsnTab(QWidget* page);
-  void BuildOptionsTab(QWidget* page);
-  void BuildDisplayTab(QWidget* page);
-  void Connect();
-  void BuildShortcuts();
-  void Load();
-  void ChooseAxis(OptionButton* button, std::string_view axisName);
-  void ChooseModel(OptionButton* button, std::string_view modelWord);
-  void FillGrid();
-  void FitGridColumns();
-  std::array<OptionButton*, 5> PsnOptions() const;
 
   Session& session_;
   SettingsCommands& commands_;

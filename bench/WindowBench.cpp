@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPushButton>
@@ -75,6 +76,10 @@ struct Program {
     std::filesystem::remove(file);
   }
   app::SettingsWindow& main() { return *app->frmMain(); }
+  // A button of the settings window by its name.
+  QAbstractButton* Button(const char* name) {
+    return main().findChild<QAbstractButton*>(QString::fromLatin1(name));
+  }
 
   Answering answers;
   std::string file;
@@ -104,7 +109,7 @@ void BM_WindowOpenIntoGrid(benchmark::State& state) {
   Program program(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    program.main().cmdClear_Main->click();
+    program.Button("cmdClear_Main")->click();
     QCoreApplication::processEvents();
     state.ResumeTiming();
     program.main().OpenDataFile(program.file);
@@ -118,16 +123,17 @@ BENCHMARK(BM_WindowOpenIntoGrid)->Arg(100000)->Unit(benchmark::kMillisecond)->Us
 void BM_WindowDraw(benchmark::State& state, bool redraw) {
   Program program(state.range(0));
   program.main().OpenDataFile(program.file);
-  program.main().optSemiLog_Main->click();
-  program.main().optLinear_Main->click();
-  program.main().Check_PSN->setChecked(true);
+  program.Button("optSemiLog_Main")->click();
+  program.Button("optLinear_Main")->click();
+  program.Button("Check_PSN")->setChecked(true);
+  QAbstractButton* draw = program.Button("cmdDraw_Main");
   program.app->DrawFromSettings();
   QCoreApplication::processEvents();
   for (auto _ : state) {
     if (redraw) {
       program.app->RedrawDiagram();
     } else {
-      program.main().cmdDraw_Main->click();
+      draw->click();
     }
     QCoreApplication::processEvents();
   }

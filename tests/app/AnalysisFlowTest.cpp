@@ -37,27 +37,29 @@ class AnalysisFlowTest : public QObject {
     Harness h;
     SettingsWindow& w = h.main();
     h.Open(DataFile("specimens.txt"));
-    w.optSemiLog_Main->click();
-    w.optBiLinear_Main->click();
-    w.cmdDraw_Main->click();
+    Control(w, "optSemiLog_Main")->click();
+    Control(w, "optBiLinear_Main")->click();
+    Control(w, "cmdDraw_Main")->click();
     QVERIFY2(h.messages.shown.empty(), qPrintable(h.messages.Texts().join('|')));
     QVERIFY(h.app->AnalysisCompleted());
 
     ResultWindow& r = h.draw();
     QVERIFY(r.isVisible());
     QVERIFY(w.isVisible());
-    QCOMPARE(r.Text1->text(), QStringLiteral("Semi-logarithmic bilinear model"));
-    QCOMPARE(r.TreatFile->text(), QStringLiteral("specimens.txt"));
-    QVERIFY(r.Text2->toPlainText().startsWith(QStringLiteral("σ = ")));
-    QCOMPARE(r.Text3->text(), QStringLiteral("295"));
-    for (QLineEdit* field : {r.Text4, r.Text5, r.Text6, r.Text7}) {
+    QCOMPARE(Control<QLineEdit>(r, "Text1")->text(),
+             QStringLiteral("Semi-logarithmic bilinear model"));
+    QCOMPARE(Control<QLineEdit>(r, "TreatFile")->text(), QStringLiteral("specimens.txt"));
+    QVERIFY(Control<QPlainTextEdit>(r, "Text2")->toPlainText().startsWith(QStringLiteral("σ = ")));
+    QCOMPARE(Control<QLineEdit>(r, "Text3")->text(), QStringLiteral("295"));
+    for (QLineEdit* field : {Control<QLineEdit>(r, "Text4"), Control<QLineEdit>(r, "Text5"),
+                             Control<QLineEdit>(r, "Text6"), Control<QLineEdit>(r, "Text7")}) {
       QVERIFY2(kResultFormat.match(field->text()).hasMatch(), qPrintable(field->text()));
     }
-    QVERIFY(r.Text8->toPlainText().isEmpty());
+    QVERIFY(Control<QPlainTextEdit>(r, "Text8")->toPlainText().isEmpty());
 
     const QString results = dir.filePath(QStringLiteral("specimens.dat"));
     h.dialogs.files.push_back(results);
-    r.Save->trigger();
+    Control<QAction>(r, "Save")->trigger();
     const QByteArray text = ReadAll(results);
     QVERIFY(text.startsWith(" No."));
     QVERIFY(text.contains("Semi-logarithmic bilinear model\r\n"));
@@ -65,7 +67,7 @@ class AnalysisFlowTest : public QObject {
 
     const QString metafile = dir.filePath(QStringLiteral("specimens.emf"));
     h.dialogs.files.push_back(metafile);
-    r.MetaCopy->trigger();
+    Control<QAction>(r, "MetaCopy")->trigger();
     QCOMPARE(h.dialogs.asked.back().request.initialName, QStringLiteral("specimens.emf"));
     const QByteArray emf = ReadAll(metafile);
     QVERIFY(emf.size() > 88);
@@ -73,7 +75,7 @@ class AnalysisFlowTest : public QObject {
 
     const QString bitmap = dir.filePath(QStringLiteral("specimens.bmp"));
     h.dialogs.files.push_back(bitmap);
-    r.BitCopy->trigger();
+    Control<QAction>(r, "BitCopy")->trigger();
     QCOMPARE(h.dialogs.asked.back().request.initialName, QStringLiteral("specimens.bmp"));
     QImage image;
     QVERIFY(image.load(bitmap, "BMP"));
@@ -90,16 +92,16 @@ class AnalysisFlowTest : public QObject {
     Harness h;
     SettingsWindow& w = h.main();
     h.Open(DataFile("specimens.txt"));
-    w.optSemiLog_Main->click();
-    w.optLinear_Main->click();
-    w.cmdDraw_Main->click();
+    Control(w, "optSemiLog_Main")->click();
+    Control(w, "optLinear_Main")->click();
+    Control(w, "cmdDraw_Main")->click();
     const QString without = dir.filePath(QStringLiteral("without.emf"));
     const QString with = dir.filePath(QStringLiteral("with.emf"));
     h.dialogs.files = {without, with};
-    h.draw().MetaCopy->trigger();
-    w.Check_PSN->click();
-    w.Option_PSN_1->click();
-    h.draw().MetaCopy->trigger();
+    h.Draw<QAction>("MetaCopy")->trigger();
+    Control(w, "Check_PSN")->click();
+    Control(w, "Option_PSN_1")->click();
+    h.Draw<QAction>("MetaCopy")->trigger();
     QVERIFY2(h.messages.shown.empty(), qPrintable(h.messages.Texts().join('|')));
     QVERIFY(ReadAll(with).size() > ReadAll(without).size());
   }
@@ -108,7 +110,7 @@ class AnalysisFlowTest : public QObject {
   void DataFileAtStart() {
     Harness h(QString(), DataFile("specimens.txt").toStdString());
     QVERIFY(h.main().isVisible());
-    QCOMPARE(h.main().MSFlexGrid1->model()->rowCount(), 9);
+    QCOMPARE(h.Main<QTableView>("MSFlexGrid1")->model()->rowCount(), 9);
     QCOMPARE(h.session().data.fileTitle, std::string("specimens.txt"));
     QVERIFY(h.dialogs.asked.empty());
   }
@@ -118,11 +120,13 @@ class AnalysisFlowTest : public QObject {
     Harness h;
     SettingsWindow& w = h.main();
     h.Open(DataFile("specimens.txt"));
-    w.Option2->click();
-    w.optDoubleLog_Main->click();
-    w.optBiLinear_Main->click();
-    w.cmdDraw_Main->click();
-    QVERIFY(QRegularExpression(QStringLiteral("^\\d+$")).match(h.draw().Text7->text()).hasMatch());
+    Control(w, "Option2")->click();
+    Control(w, "optDoubleLog_Main")->click();
+    Control(w, "optBiLinear_Main")->click();
+    Control(w, "cmdDraw_Main")->click();
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d+$"))
+                .match(h.Draw<QLineEdit>("Text7")->text())
+                .hasMatch());
   }
 
   void BadScalesReturnToTheDisplayTab_data() {
@@ -184,25 +188,25 @@ class AnalysisFlowTest : public QObject {
       w.findChild<QLineEdit*>(QStringLiteral("Y_Low"))->setText(stressLower);
       w.findChild<QLineEdit*>(QStringLiteral("Y_Up"))->setText(stressUpper);
     }
-    w.optSemiLog_Main->click();
-    w.optLinear_Main->click();
+    Control(w, "optSemiLog_Main")->click();
+    Control(w, "optLinear_Main")->click();
     QElapsedTimer timer;
     timer.start();
-    w.cmdDraw_Main->click();
+    Control(w, "cmdDraw_Main")->click();
     QVERIFY(timer.elapsed() < 20000);
     QVERIFY(
         h.messages.Texts().contains(QStringLiteral("X,Y軸の描画スケール設定に誤りがあります．")));
     QVERIFY(!h.app->AnalysisCompleted());
-    QCOMPARE(w.SSTab1->currentIndex(), 5);
+    QCOMPARE(Control<QTabWidget>(w, "SSTab1")->currentIndex(), 5);
   }
 
   // No model chosen: the run turns the settings window to the model tab.
   void NoModelTurnsToTheModelTab() {
     Harness h;
     h.Open(DataFile("specimens.txt"));
-    h.main().cmdDraw_Main->click();
+    h.Main("cmdDraw_Main")->click();
     QCOMPARE(h.messages.Texts(), QStringList{QStringLiteral("回帰モデルが選択されていません。")});
-    QCOMPARE(h.main().SSTab1->currentIndex(), 1);
+    QCOMPARE(h.Main<QTabWidget>("SSTab1")->currentIndex(), 1);
   }
 
   // No fatigue limit for the bilinear model: the fatigue-limit tab, the known-value button
@@ -211,17 +215,17 @@ class AnalysisFlowTest : public QObject {
     Harness h;
     SettingsWindow& w = h.main();
     h.Open(DataFile("broken-only.txt"));
-    w.optSemiLog_Main->click();
-    w.optBiLinear_Main->click();
-    w.cmdDraw_Main->click();
+    Control(w, "optSemiLog_Main")->click();
+    Control(w, "optBiLinear_Main")->click();
+    Control(w, "cmdDraw_Main")->click();
     QCOMPARE(h.messages.Texts(),
              QStringList{
                  QStringLiteral("疲労限度の自動判別はできませんでした。値を入力してください。")});
-    QCOMPARE(w.SSTab1->currentIndex(), 2);
-    QVERIFY(w.optFLKnown_Main->isChecked());
-    QVERIFY(!w.optFLUnknown_Main->isChecked());
-    QVERIFY(w.txtFatigueLimit_Main->isEnabled());
-    QCOMPARE(w.focusWidget(), w.txtFatigueLimit_Main);
+    QCOMPARE(Control<QTabWidget>(w, "SSTab1")->currentIndex(), 2);
+    QVERIFY(Control(w, "optFLKnown_Main")->isChecked());
+    QVERIFY(!Control(w, "optFLUnknown_Main")->isChecked());
+    QVERIFY(Control<QLineEdit>(w, "txtFatigueLimit_Main")->isEnabled());
+    QCOMPARE(w.focusWidget(), Control<QLineEdit>(w, "txtFatigueLimit_Main"));
   }
 
   void NarrowRangeQuestion_data() {
@@ -239,18 +243,18 @@ class AnalysisFlowTest : public QObject {
     Harness h;
     SettingsWindow& w = h.main();
     h.Open(DataFile("narrow.txt"));
-    w.optSemiLog_Main->click();
-    w.optLinear_Main->click();
-    w.cmdBack_Main->click();
+    Control(w, "optSemiLog_Main")->click();
+    Control(w, "optLinear_Main")->click();
+    Control(w, "cmdBack_Main")->click();
     QVERIFY(!w.isVisible());
     h.messages.answers.push_back(answerOk ? MessageAnswer::Ok : MessageAnswer::Cancel);
-    h.draw().ReDraw->trigger();
+    h.Draw<QAction>("ReDraw")->trigger();
     QCOMPARE(h.messages.shown.size(), std::size_t{1});
     QVERIFY(h.messages.shown[0].icon == MessageIcon::Warning);
     QVERIFY(h.messages.shown[0].buttons == MessageButtons::OkCancel);
     QVERIFY(h.messages.shown[0].text.contains(QLatin1Char('\n')));
     QVERIFY(!h.messages.shown[0].text.contains(QLatin1Char('\r')));
-    QCOMPARE(w.SSTab1->currentIndex(), tab);
+    QCOMPARE(Control<QTabWidget>(w, "SSTab1")->currentIndex(), tab);
     QVERIFY(w.isVisible());
     QVERIFY(!h.app->AnalysisCompleted());
   }
@@ -261,17 +265,17 @@ class AnalysisFlowTest : public QObject {
     Harness h;
     SettingsWindow& w = h.main();
     h.Open(DataFile("specimens.txt"));
-    w.optSemiLog_Main->click();
-    w.optLinear_Main->click();
-    w.Check1->click();
-    w.Check2->click();
-    w.cmdDraw_Main->click();
+    Control(w, "optSemiLog_Main")->click();
+    Control(w, "optLinear_Main")->click();
+    Control(w, "Check1")->click();
+    Control(w, "Check2")->click();
+    Control(w, "cmdDraw_Main")->click();
     QCOMPARE(h.messages.shown.size(), std::size_t{1});
     QVERIFY(h.messages.shown[0].icon == MessageIcon::Warning);
-    QCOMPARE(h.draw().Text8->toPlainText(),
+    QCOMPARE(h.Draw<QPlainTextEdit>("Text8")->toPlainText(),
              QStringLiteral("本解析は試験応力範囲が狭くVEXL標準を満足していません。"));
-    QVERIFY(!w.Check2->isChecked());
-    QVERIFY(w.Check1->isChecked());
+    QVERIFY(!Control(w, "Check2")->isChecked());
+    QVERIFY(Control(w, "Check1")->isChecked());
   }
 };
 

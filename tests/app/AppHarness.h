@@ -2,6 +2,7 @@
 // the system-information services: each records what it was asked and answers from a script.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
 #include <deque>
@@ -109,6 +110,14 @@ class ScriptedSystem final : public SystemServices {
   bool startSucceeds{true};
 };
 
+// A control of a window found by its name (its objectName), as the window names it.
+template <typename T = QAbstractButton>
+T* Control(QWidget& window, const char* name) {
+  T* control = window.findChild<T*>(QString::fromLatin1(name));
+  if (control == nullptr) qFatal("no control %s", name);
+  return control;
+}
+
 inline QString DataFile(const char* name) {
   return QStringLiteral(SN_TEST_DATA_DIR "/app/") + QString::fromLatin1(name);
 }
@@ -129,13 +138,23 @@ class Harness {
   }
 
   SettingsWindow& main() { return *app->frmMain(); }
+  // A control of the settings window by its name.
+  template <typename T = QAbstractButton>
+  T* Main(const char* name) {
+    return Control<T>(main(), name);
+  }
   ResultWindow& draw() { return app->LoadResultWindow(); }
+  // A control or menu item of the result window by its name.
+  template <typename T>
+  T* Draw(const char* name) {
+    return Control<T>(draw(), name);
+  }
   Session& session() { return app->session(); }
 
   // Opens a data file through the Open button and its (scripted) dialog.
   void Open(const QString& path) {
     dialogs.files.push_back(path);
-    main().cmdOpen_Main->click();
+    Main("cmdOpen_Main")->click();
   }
 
   ScriptedMessages messages;

@@ -76,10 +76,10 @@ class DiagramWindowTest : public QObject {
   void RedrawsAtTwoSizes() {
     Harness h;
     h.Open(DataFile("specimens.txt"));
-    h.main().optSemiLog_Main->click();
-    h.main().optLinear_Main->click();
-    h.main().cmdDraw_Main->click();
-    h.draw().View_Large->trigger();
+    h.Main("optSemiLog_Main")->click();
+    h.Main("optLinear_Main")->click();
+    h.Main("cmdDraw_Main")->click();
+    h.Draw<QAction>("View_Large")->trigger();
     DiagramWindow* window = h.app->largeDiagram();
     QVERIFY(window != nullptr);
     QVERIFY(window->isVisible());
@@ -105,10 +105,10 @@ class DiagramWindowTest : public QObject {
   void FollowsEveryRedraw() {
     Harness h;
     h.Open(DataFile("specimens.txt"));
-    h.main().optSemiLog_Main->click();
-    h.main().optLinear_Main->click();
-    h.main().cmdDraw_Main->click();
-    h.draw().View_Large->trigger();
+    h.Main("optSemiLog_Main")->click();
+    h.Main("optLinear_Main")->click();
+    h.Main("cmdDraw_Main")->click();
+    h.Draw<QAction>("View_Large")->trigger();
     DiagramWindow* window = h.app->largeDiagram();
     window->resize(800, 650);
     const Placement at = PlacementIn(window->size() * window->devicePixelRatio());
@@ -117,11 +117,11 @@ class DiagramWindowTest : public QObject {
     QCoreApplication::processEvents();
     paints.count = 0;
 
-    h.draw().Delete->trigger();
+    h.Draw<QAction>("Delete")->trigger();
     QTRY_VERIFY(paints.count > 0);
     QVERIFY(AllWhite(window->grab().toImage().convertToFormat(QImage::Format_RGB32)));
     paints.count = 0;
-    h.draw().ReDraw->trigger();
+    h.Draw<QAction>("ReDraw")->trigger();
     QTRY_VERIFY(paints.count > 0);
     QVERIFY(Dark(window->grab().toImage(), at.At(61.5, 150)));
   }

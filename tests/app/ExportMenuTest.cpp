@@ -15,11 +15,11 @@ namespace {
 // 1 and draws.
 void DrawLinearFit(Harness& h) {
   h.Open(DataFile("specimens.txt"));
-  h.main().optSemiLog_Main->click();
-  h.main().optLinear_Main->click();
-  h.main().Check_PSN->setChecked(true);
-  h.main().Option_PSN_1->click();
-  h.main().cmdDraw_Main->click();
+  h.Main("optSemiLog_Main")->click();
+  h.Main("optLinear_Main")->click();
+  h.Main("Check_PSN")->setChecked(true);
+  h.Main("Option_PSN_1")->click();
+  h.Main("cmdDraw_Main")->click();
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -76,11 +76,11 @@ class ExportMenuTest : public QObject {
     QCOMPARE(h.messages.Texts(), QStringList{QStringLiteral("解析後に実行してください．")});
     QCOMPARE(h.dialogs.asked.size(), std::size_t{1});  // the Open button's only
 
-    h.main().optSemiLog_Main->click();
-    h.main().optLinear_Main->click();
-    h.main().Check_PSN->setChecked(true);
-    h.main().Option_PSN_1->click();
-    h.main().cmdDraw_Main->click();
+    h.Main("optSemiLog_Main")->click();
+    h.Main("optLinear_Main")->click();
+    h.Main("Check_PSN")->setChecked(true);
+    h.Main("Option_PSN_1")->click();
+    h.Main("cmdDraw_Main")->click();
     h.messages.shown.clear();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out"));
@@ -104,18 +104,18 @@ class ExportMenuTest : public QObject {
     const QString drawn = dir.filePath(QStringLiteral("drawn.csv"));
     const QString later = dir.filePath(QStringLiteral("later.csv"));
     h.dialogs.files.push_back(drawn);
-    h.draw().CurveCopy->trigger();
-    h.main().optCurve_Main->click();
-    h.main().optDoubleLog_Main->click();
+    h.Draw<QAction>("CurveCopy")->trigger();
+    h.Main("optCurve_Main")->click();
+    h.Main("optDoubleLog_Main")->click();
     h.dialogs.files.push_back(later);
-    h.draw().CurveCopy->trigger();
+    h.Draw<QAction>("CurveCopy")->trigger();
     QVERIFY(ReadAll(drawn).startsWith("log10N,N,S50,S90,S10,S99,S1\r\n"));
     QCOMPARE(ReadAll(later), ReadAll(drawn));
 
-    h.main().cmdClear_Main->click();
-    h.main().cmdDraw_Main->click();  // no data: the run stops
+    h.Main("cmdClear_Main")->click();
+    h.Main("cmdDraw_Main")->click();  // no data: the run stops
     h.messages.shown.clear();
-    h.draw().CurveCopy->trigger();
+    h.Draw<QAction>("CurveCopy")->trigger();
     QCOMPARE(h.messages.Texts(), QStringList{QStringLiteral("解析後に実行してください．")});
   }
 
@@ -131,7 +131,7 @@ class ExportMenuTest : public QObject {
     const auto svg = [&](const char* name) {
       const QString path = dir.filePath(QString::fromLatin1(name));
       h.dialogs.files.push_back(path);
-      h.draw().SvgCopy->trigger();
+      h.Draw<QAction>("SvgCopy")->trigger();
       return ReadAll(path);
     };
     const QByteArray standard = svg("standard.svg");
@@ -141,11 +141,11 @@ class ExportMenuTest : public QObject {
     QVERIFY(!standard.contains("ML 50%"));
     const QString csv = dir.filePath(QStringLiteral("points.csv"));
     h.dialogs.files.push_back(csv);
-    h.draw().CurveCopy->trigger();
+    h.Draw<QAction>("CurveCopy")->trigger();
     QVERIFY(ReadAll(csv).startsWith("log10N,N,S50,S90,S10,S99,S1,ML 50%"));
     const QString report = dir.filePath(QStringLiteral("report.pdf"));
     h.dialogs.files.push_back(report);
-    h.draw().ReportSave->trigger();
+    h.Draw<QAction>("ReportSave")->trigger();
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {report, QStringLiteral("-")});
     QVERIFY(text.waitForFinished());
@@ -166,7 +166,7 @@ class ExportMenuTest : public QObject {
     QCOMPARE(inputs[0].sha256.size(), std::size_t{64});
     QCOMPARE(inputs[0].specimens + inputs[1].specimens,
              h.session().data.brokenCount + h.session().data.runOutCount);
-    h.main().cmdClear_Main->click();
+    h.Main("cmdClear_Main")->click();
     QVERIFY(h.app->exports().Inputs().empty());
   }
 };

@@ -119,7 +119,7 @@ class ImportDialogTest : public QObject {
     Harness h;
     h.Open(kPlain);
     const TestDataSet plainOnce = h.session().data;
-    h.main().cmdClear_Main->click();
+    h.Main("cmdClear_Main")->click();
 
     OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
     h.Open(Fixture("failure_words.csv"));
@@ -161,7 +161,7 @@ class ImportDialogTest : public QObject {
     Harness h;
     DropFiles(h.main(), {kPlain, kPlain});
     QCOMPARE(h.session().data.brokenCount, 16);
-    h.main().cmdBack_Main->click();
+    h.Main("cmdBack_Main")->click();
     DropFiles(h.draw(), {kPlain});
     QCOMPARE(h.session().data.brokenCount, 24);
     QVERIFY(h.main().isVisible());
@@ -180,7 +180,7 @@ class ImportDialogTest : public QObject {
 
     AddRecentFile(kPlain);
     Harness h;
-    QMenu* menu = h.main().cmdRecent_Main->menu();
+    QMenu* menu = h.Main<QToolButton>("cmdRecent_Main")->menu();
     emit menu->aboutToShow();
     QCOMPARE(menu->actions().size(), 5);
     menu->actions().first()->trigger();

@@ -24,9 +24,9 @@ bool AllWhite(const QImage& image) {
 // Loads the fixture, chooses the semi-logarithmic linear model and draws.
 void DrawLinearFit(Harness& h, const QString& file = DataFile("specimens.txt")) {
   h.Open(file);
-  h.main().optSemiLog_Main->click();
-  h.main().optLinear_Main->click();
-  h.main().cmdDraw_Main->click();
+  h.Main("optSemiLog_Main")->click();
+  h.Main("optLinear_Main")->click();
+  h.Main("cmdDraw_Main")->click();
 }
 
 }  // namespace
@@ -43,13 +43,14 @@ class ResultWindowTest : public QObject {
     ResultWindow& w = h.draw();
     QCOMPARE(w.windowTitle(), QStringLiteral("VEXL標準S-N曲線回帰ﾌﾟﾛｸﾞﾗﾑ"));
     QCOMPARE(w.centralWidget()->size(), QSize(790, 339));
-    QCOMPARE(w.pctDraw_Draw->geometry(), QRect(0, 0, 393, 321));
-    QCOMPARE(w.Text8->geometry(), QRect(400, 272, 385, 33));
-    QCOMPARE(w.StatusBar->geometry(), QRect(0, 322, 790, 17));
-    QVERIFY(w.Detail->isChecked());
-    QVERIFY(w.View_StatusBar->isChecked());
-    QCOMPARE(w.Help_Index->shortcut(), QKeySequence(Qt::Key_F1));
-    QCOMPARE(w.Save->text(), QStringLiteral("解析結果(データ，回帰係数)の保存(&S)..."));
+    QCOMPARE(Control<CanvasView>(w, "pctDraw_Draw")->geometry(), QRect(0, 0, 393, 321));
+    QCOMPARE(Control<QPlainTextEdit>(w, "Text8")->geometry(), QRect(400, 272, 385, 33));
+    QCOMPARE(Control<QStatusBar>(w, "StatusBar")->geometry(), QRect(0, 322, 790, 17));
+    QVERIFY(Control<QAction>(w, "Detail")->isChecked());
+    QVERIFY(Control<QAction>(w, "View_StatusBar")->isChecked());
+    QCOMPARE(Control<QAction>(w, "Help_Index")->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(Control<QAction>(w, "Save")->text(),
+             QStringLiteral("解析結果(データ，回帰係数)の保存(&S)..."));
     QCOMPARE(h.app->surface().Image().size(), QSize(389, 317));
   }
 
@@ -59,16 +60,16 @@ class ResultWindowTest : public QObject {
     Harness h;
     DrawLinearFit(h);
     ResultWindow& w = h.draw();
-    const QString model = w.Text1->text();
+    const QString model = Control<QLineEdit>(w, "Text1")->text();
     QVERIFY(!model.isEmpty());
-    w.Detail->trigger();
-    QVERIFY(!w.Detail->isChecked());
+    Control<QAction>(w, "Detail")->trigger();
+    QVERIFY(!Control<QAction>(w, "Detail")->isChecked());
     QCOMPARE(w.width(), 393);
-    QCOMPARE(w.Text1->text(), model);
-    w.Detail->trigger();
-    QVERIFY(w.Detail->isChecked());
+    QCOMPARE(Control<QLineEdit>(w, "Text1")->text(), model);
+    Control<QAction>(w, "Detail")->trigger();
+    QVERIFY(Control<QAction>(w, "Detail")->isChecked());
     QCOMPARE(w.width(), 790);
-    QCOMPARE(w.Text1->text(), model);
+    QCOMPARE(Control<QLineEdit>(w, "Text1")->text(), model);
   }
 
   // Without the status bar the canvas is 389 x 334 and the title rows move to 310 and 150 for
@@ -78,21 +79,21 @@ class ResultWindowTest : public QObject {
     DrawLinearFit(h);
     ResultWindow& w = h.draw();
     const QImage before = h.app->surface().Image().copy();
-    w.View_StatusBar->trigger();
-    QVERIFY(!w.View_StatusBar->isChecked());
-    QVERIFY(w.StatusBar->isHidden());
-    QCOMPARE(w.pctDraw_Draw->size(), QSize(393, 338));
+    Control<QAction>(w, "View_StatusBar")->trigger();
+    QVERIFY(!Control<QAction>(w, "View_StatusBar")->isChecked());
+    QVERIFY(Control<QStatusBar>(w, "StatusBar")->isHidden());
+    QCOMPARE(Control<CanvasView>(w, "pctDraw_Draw")->size(), QSize(393, 338));
     QCOMPARE(h.app->surface().Image().size(), QSize(389, 334));
     QCOMPARE(h.app->canvas().Height(), 334);
     QCOMPARE(h.session().scale.lifeTitleTop, std::int16_t{310});
     QCOMPARE(h.session().scale.stressTitleCentre, std::int16_t{150});
     QCOMPARE(h.app->surface().Image().copy(0, 0, 389, 317), before);
-    w.ReDraw->trigger();
+    Control<QAction>(w, "ReDraw")->trigger();
     QCOMPARE(h.session().scale.lifeTitleTop, std::int16_t{310});
 
-    w.View_StatusBar->trigger();
-    QVERIFY(!w.StatusBar->isHidden());
-    QCOMPARE(w.pctDraw_Draw->size(), QSize(393, 321));
+    Control<QAction>(w, "View_StatusBar")->trigger();
+    QVERIFY(!Control<QStatusBar>(w, "StatusBar")->isHidden());
+    QCOMPARE(Control<CanvasView>(w, "pctDraw_Draw")->size(), QSize(393, 321));
     QCOMPARE(h.app->surface().Image().size(), QSize(389, 317));
     QCOMPARE(h.session().scale.lifeTitleTop, std::int16_t{295});
     QCOMPARE(h.session().scale.stressTitleCentre, std::int16_t{140});
@@ -101,7 +102,7 @@ class ResultWindowTest : public QObject {
   // Redraw before any data: the run's message for missing data and nothing else.
   void RedrawBeforeData() {
     Harness h;
-    h.draw().ReDraw->trigger();
+    h.Draw<QAction>("ReDraw")->trigger();
     QCOMPARE(h.messages.Texts(), QStringList{QStringLiteral("データを入力してください｡")});
     QCOMPARE(h.messages.shown[0].caption, kApplicationTitle);
     QVERIFY(h.messages.shown[0].icon == MessageIcon::None);
@@ -113,9 +114,9 @@ class ResultWindowTest : public QObject {
     Harness h;
     DrawLinearFit(h);
     QVERIFY(!AllWhite(h.app->surface().Image()));
-    h.draw().Delete->trigger();
+    h.Draw<QAction>("Delete")->trigger();
     QVERIFY(AllWhite(h.app->surface().Image()));
-    QCOMPARE(h.draw().Text1->text(), QStringLiteral("Semi-logarithmic linear model"));
+    QCOMPARE(h.Draw<QLineEdit>("Text1")->text(), QStringLiteral("Semi-logarithmic linear model"));
   }
 
   // End shows the closing message and ends the program; so does the close box, even while
@@ -128,7 +129,7 @@ class ResultWindowTest : public QObject {
       if (byCloseBox) {
         QVERIFY(h.draw().close());
       } else {
-        h.draw().End->trigger();
+        h.Draw<QAction>("End")->trigger();
       }
       QCOMPARE(h.messages.Texts(), QStringList{QStringLiteral("プログラムを終了します。")});
       QVERIFY(h.messages.shown[0].buttons == MessageButtons::Ok);
@@ -141,7 +142,7 @@ class ResultWindowTest : public QObject {
   // Help with an empty setting: the information message under the result window's caption.
   void HelpWithoutAFile() {
     Harness h;
-    h.draw().Help_Index->trigger();
+    h.Draw<QAction>("Help_Index")->trigger();
     QCOMPARE(h.messages.shown.size(), std::size_t{1});
     QCOMPARE(
         h.messages.shown[0].text,
@@ -154,7 +155,7 @@ class ResultWindowTest : public QObject {
   // A help file that is not there is reported by the viewer, naming the file.
   void HelpFileMissing() {
     Harness h(QStringLiteral("/nonexistent/help/index.html"));
-    h.draw().Help_Index->trigger();
+    h.Draw<QAction>("Help_Index")->trigger();
     QCOMPARE(h.messages.shown.size(), std::size_t{1});
     QVERIFY(h.messages.shown[0].text.contains(QStringLiteral("/nonexistent/help/index.html")));
     QCOMPARE(h.messages.shown[0].caption, kHelpViewerTitle);
@@ -190,7 +191,7 @@ class ResultWindowTest : public QObject {
         checked = true;
         QTest::keyClick(modal, key);
       });
-      h.draw().Version->trigger();
+      h.Draw<QAction>("Version")->trigger();
       QVERIFY(checked);
       QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
@@ -264,7 +265,7 @@ class ResultWindowTest : public QObject {
   void SaveResultsRefusedWithoutData() {
     QTemporaryDir dir;
     Harness h;
-    h.draw().Save->trigger();
+    h.Draw<QAction>("Save")->trigger();
     QVERIFY(h.messages.shown.empty());
     QVERIFY(h.session().data.fileTitle.empty());
     const FileRequest& request = h.dialogs.asked.back().request;
@@ -276,13 +277,13 @@ class ResultWindowTest : public QObject {
 
     const QString path = dir.filePath(QStringLiteral("result.dat"));
     h.dialogs.files.push_back(path);
-    h.draw().Save->trigger();
+    h.Draw<QAction>("Save")->trigger();
     QCOMPARE(h.messages.Texts(),
              QStringList{QStringLiteral("解析データが入力されてません｡保存できませんでした｡")});
     QCOMPARE(h.session().data.fileTitle, std::string("result.dat"));
     QVERIFY(!QFile::exists(path));
     // The next save offers the name the dialog last returned, in the folder it was saved in.
-    h.draw().Save->trigger();
+    h.Draw<QAction>("Save")->trigger();
     QCOMPARE(h.dialogs.asked.back().request.initialName, QStringLiteral("result.dat"));
     QCOMPARE(h.dialogs.asked.back().request.folder, dir.path());
   }
@@ -293,7 +294,7 @@ class ResultWindowTest : public QObject {
     Harness h;
     h.Open(DataFile("specimens.txt"));
     h.dialogs.files.push_back(dir.filePath(QStringLiteral("result.dat")));
-    h.draw().Save->trigger();
+    h.Draw<QAction>("Save")->trigger();
     QCOMPARE(h.messages.Texts(),
              QStringList{QStringLiteral("S-N回帰曲線が得られていません｡保存できませんでした｡")});
   }
@@ -305,10 +306,10 @@ class ResultWindowTest : public QObject {
     Harness h;
     DrawLinearFit(h);
     h.main().close();
-    h.draw().CallMainMenu->trigger();
+    h.Draw<QAction>("CallMainMenu")->trigger();
     const QString path = dir.filePath(QStringLiteral("after-reopen.dat"));
     h.dialogs.files.push_back(path);
-    h.draw().Save->trigger();
+    h.Draw<QAction>("Save")->trigger();
     QVERIFY2(h.messages.shown.empty(), qPrintable(h.messages.Texts().join('|')));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -329,7 +330,7 @@ class ResultWindowTest : public QObject {
     QFETCH(QString, command);
     Harness h;
     h.Open(DataFile("specimens.txt"));
-    h.draw().ReDraw->trigger();  // no model chosen: the run stops
+    h.Draw<QAction>("ReDraw")->trigger();  // no model chosen: the run stops
     h.messages.shown.clear();
     h.draw().findChild<QAction*>(command)->trigger();
     QCOMPARE(h.messages.Texts(), QStringList{QStringLiteral("解析後に実行してください．")});
@@ -392,11 +393,11 @@ class ResultWindowTest : public QObject {
     QTemporaryDir dir;
     Harness h;
     DrawLinearFit(h);
-    h.draw().Delete->trigger();
-    h.draw().View_StatusBar->trigger();
+    h.Draw<QAction>("Delete")->trigger();
+    h.Draw<QAction>("View_StatusBar")->trigger();
     const QString path = dir.filePath(QStringLiteral("blank"));
     h.dialogs.files.push_back(path);
-    h.draw().BitCopy->trigger();
+    h.Draw<QAction>("BitCopy")->trigger();
     QVERIFY(h.messages.shown.empty());
     QImage image;
     QVERIFY(image.load(path, "BMP"));
@@ -440,11 +441,13 @@ class ResultWindowTest : public QObject {
     Harness h;
     DrawLinearFit(h);
     for (const bool statusBar : {true, false}) {
-      if (!statusBar) h.draw().View_StatusBar->trigger();
+      if (!statusBar) h.Draw<QAction>("View_StatusBar")->trigger();
       h.app->surface().Image().fill(Qt::red);
       const QImage canvas = h.app->surface().Image().convertToFormat(QImage::Format_RGB32);
-      const QImage shown =
-          h.draw().pctDraw_Draw->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const QImage shown = h.Draw<CanvasView>("pctDraw_Draw")
+                               ->grab()
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
       const int b = CanvasView::kBorder;
       QCOMPARE(shown.size(), canvas.size() + QSize(2 * b, 2 * b));
       QCOMPARE(shown.copy(b, b, canvas.width(), canvas.height()), canvas);

@@ -193,7 +193,7 @@ class SettingsWindowTest : public QObject {
   // files; empty initial name, the file must exist; a cancel changes nothing.
   void OpenDialogAndCancel() {
     Harness h;
-    h.main().cmdOpen_Main->click();
+    h.Main("cmdOpen_Main")->click();
     QCOMPARE(h.dialogs.asked.size(), std::size_t{1});
     const FileRequest& request = h.dialogs.asked[0].request;
     QVERIFY(h.dialogs.asked[0].kind == ScriptedDialogs::Kind::Open);
@@ -397,7 +397,7 @@ class SettingsWindowTest : public QObject {
     Click(w, "cmdDraw_Main");
     QVERIFY2(h.messages.shown.empty(), qPrintable(h.messages.Texts().join(u'|')));
     QVERIFY(h.app->AnalysisCompleted());
-    QCOMPARE(h.draw().Text3->text(), QStringLiteral("295"));
+    QCOMPARE(h.Draw<QLineEdit>("Text3")->text(), QStringLiteral("295"));
 
     Harness brokenOnly;
     brokenOnly.Open(DataFile("broken-only.txt"));
@@ -525,8 +525,8 @@ class SettingsWindowTest : public QObject {
       if (psnOption == 5) Type(w, "Text_PSN", coefficient);
     }
     const AnalysisSettings before = h.session().settings;
-    w.cmdBack_Main->click();
-    h.draw().ReDraw->trigger();
+    Control(w, "cmdBack_Main")->click();
+    h.Draw<QAction>("ReDraw")->trigger();
     if (box.isEmpty()) {
       QVERIFY2(h.messages.shown.empty(), qPrintable(h.messages.Texts().join(u'|')));
       QVERIFY(h.app->AnalysisCompleted());
@@ -538,7 +538,7 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(Find<QTabWidget>(w, "SSTab1")->currentIndex(), tab);
     QCOMPARE(w.focusWidget(), Find<QLineEdit>(w, box.toLatin1().constData()));
     QVERIFY(!h.app->AnalysisCompleted());
-    QVERIFY(h.draw().Text1->text().isEmpty());
+    QVERIFY(h.Draw<QLineEdit>("Text1")->text().isEmpty());
     QCOMPARE(h.session().settings.fatigueLimit, before.fatigueLimit);
     QCOMPARE(h.session().settings.psnSet, before.psnSet);
   }
@@ -758,7 +758,7 @@ class SettingsWindowTest : public QObject {
     QVERIFY(!w->isVisible());
     QCOMPARE(h.app->frmMain(), w);
     QVERIFY(h.app->frmDraw() != nullptr && h.app->frmDraw()->isVisible());
-    h.app->frmDraw()->CallMainMenu->trigger();
+    Control<QAction>(*h.app->frmDraw(), "CallMainMenu")->trigger();
     QCOMPARE(h.app->frmMain(), w);
     QVERIFY(w->isVisible());
     QVERIFY(Find<QAbstractButton>(*w, "Check1")->isChecked());
@@ -785,7 +785,7 @@ class SettingsWindowTest : public QObject {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(destroyed.count(), 1);
 
-    h.app->frmDraw()->CallMainMenu->trigger();
+    Control<QAction>(*h.app->frmDraw(), "CallMainMenu")->trigger();
     SettingsWindow& again = h.main();
     QVERIFY(again.isVisible());
     VerifyDesignDefaults(again);
@@ -805,10 +805,11 @@ class SettingsWindowTest : public QObject {
     Click(h.main(), "optSemiLog_Main");
     Click(h.main(), "optLinear_Main");
     h.main().close();
-    h.app->frmDraw()->ReDraw->trigger();
+    Control<QAction>(*h.app->frmDraw(), "ReDraw")->trigger();
     QVERIFY2(h.messages.shown.empty(), qPrintable(h.messages.Texts().join('|')));
-    QCOMPARE(h.app->frmDraw()->Text1->text(), QStringLiteral("Semi-logarithmic linear model"));
-    QVERIFY(!h.app->frmDraw()->Text4->text().isEmpty());
+    QCOMPARE(Control<QLineEdit>(*h.app->frmDraw(), "Text1")->text(),
+             QStringLiteral("Semi-logarithmic linear model"));
+    QVERIFY(!Control<QLineEdit>(*h.app->frmDraw(), "Text4")->text().isEmpty());
   }
 
   // The access keys of the buttons: Alt+O opens, Alt+X closes.

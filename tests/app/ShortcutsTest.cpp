@@ -64,7 +64,7 @@ class ShortcutsTest : public QObject {
       Harness h;
       QWidget* window = &h.main();
       if (c.resultWindow) {
-        h.main().cmdBack_Main->click();
+        h.Main("cmdBack_Main")->click();
         window = &h.draw();
       }
       window->activateWindow();
@@ -79,13 +79,13 @@ class ShortcutsTest : public QObject {
   void MenusShowTheirKeys() {
     Harness h;
     ResultWindow& w = h.draw();
-    QCOMPARE(w.Save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-    QCOMPARE(w.ReDraw->shortcut(), QKeySequence(Qt::Key_F5));
-    QCOMPARE(w.End->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    QCOMPARE(w.Help_Index->shortcut(), QKeySequence(Qt::Key_F1));
-    QVERIFY(w.Save->text().endsWith(QStringLiteral("(&S)...")));
-    QCOMPARE(h.main().cmdOpen_Main->shortcut(), QKeySequence(Qt::ALT | Qt::Key_O));
-    QCOMPARE(h.main().cmdDraw_Main->shortcut(), QKeySequence(Qt::ALT | Qt::Key_D));
+    QCOMPARE(Control<QAction>(w, "Save")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QCOMPARE(Control<QAction>(w, "ReDraw")->shortcut(), QKeySequence(Qt::Key_F5));
+    QCOMPARE(Control<QAction>(w, "End")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(Control<QAction>(w, "Help_Index")->shortcut(), QKeySequence(Qt::Key_F1));
+    QVERIFY(Control<QAction>(w, "Save")->text().endsWith(QStringLiteral("(&S)...")));
+    QCOMPARE(h.Main("cmdOpen_Main")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_O));
+    QCOMPARE(h.Main("cmdDraw_Main")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_D));
   }
 };
 

@@ -11,10 +11,10 @@ namespace sn::app::testing {
 
 // Draws the steel data with the linear model on the given axes and opens the statistics window.
 StatisticsWindow* DrawAndOpen(Harness& h, bool doubleLog) {
-  (doubleLog ? h.main().optDoubleLog_Main : h.main().optSemiLog_Main)->click();
-  h.main().optLinear_Main->click();
-  h.main().cmdDraw_Main->click();
-  h.draw().StatisticsOpen->trigger();
+  h.Main(doubleLog ? "optDoubleLog_Main" : "optSemiLog_Main")->click();
+  h.Main("optLinear_Main")->click();
+  h.Main("cmdDraw_Main")->click();
+  h.Draw<QAction>("StatisticsOpen")->trigger();
   return h.app->frmStatistics();
 }
 
@@ -84,9 +84,9 @@ class StatisticsWindowTest : public QObject {
     QVERIFY(row >= 0);
     emit w->gridComparison->cellDoubleClicked(row, 1);
     QCOMPARE(h.session().settings.modelName, std::string("Double logarithmic curve model"));
-    QCOMPARE(h.draw().Text1->text(), QStringLiteral("Double logarithmic curve model"));
-    QVERIFY(h.main().optDoubleLog_Main->isChecked());
-    QVERIFY(h.main().optCurve_Main->isChecked());
+    QCOMPARE(h.Draw<QLineEdit>("Text1")->text(), QStringLiteral("Double logarithmic curve model"));
+    QVERIFY(h.Main("optDoubleLog_Main")->isChecked());
+    QVERIFY(h.Main("optCurve_Main")->isChecked());
     QTRY_VERIFY(!w->Busy());
     QVERIFY(w->lblBounds->text().contains(QStringLiteral("直線モデル")));
     QCOMPARE(w->gridBounds->rowCount(), 0);
