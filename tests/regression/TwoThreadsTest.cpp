@@ -18,12 +18,15 @@
 
 #include "regression/Engine.h"
 #include "regression/TwoThreads.h"
+#include "tests/support/CurveSpecimens.h"
 #include "tests/support/EngineFixture.h"
 
 namespace sn {
 namespace {
 
+using test::Add;
 using test::EngineFixture;
+using test::Specimens;
 
 // A threshold that keeps every pass on one thread, and ones that send every pass to two: the
 // specimens then go out in chunks of one (threshold 2) or several (a quarter of the threshold).
@@ -180,22 +183,6 @@ Outcome RunFit(std::int32_t threshold, const Fit& fit) {
 // the reader's order (stress descending, then cycles ascending), then a tenth as many run-outs
 // at 1e7 cycles, as the curve fits receive them. Stresses in whole MPa and lives to two digits
 // make many specimens repeat the life of the one before them.
-struct Specimens {
-  Seq N{0.0};
-  Seq sigma{0.0};
-  Seq logN{0.0};
-  Seq logSigma{0.0};
-  std::int32_t n{0};
-};
-
-void Add(Specimens& s, double stress, double cycles) {
-  s.N.push_back(cycles);
-  s.sigma.push_back(stress);
-  s.logN.push_back(SafeLog10(cycles));
-  s.logSigma.push_back(SafeLog10(stress));
-  ++s.n;
-}
-
 Specimens Steel(std::int32_t n, std::uint64_t seed) {
   std::mt19937_64 random(seed);
   const auto uniform = [&random] { return static_cast<double>(random() >> 11) * 0x1p-53; };
@@ -228,12 +215,7 @@ Specimens Steepening(std::int32_t n) {
   Specimens s;
   for (std::int32_t i = 0; i < n; ++i) {
     const double logN = 4.3 + 1.7 * i / (n - 1);
-    const double stress = 430 - 280 * std::pow((logN - 4.3) / 1.7, 2);
-    s.N.push_back(std::pow(10.0, logN));
-    s.sigma.push_back(stress);
-    s.logN.push_back(SafeLog10(s.N.back()));
-    s.logSigma.push_back(SafeLog10(stress));
-    ++s.n;
+    Add(s, 430 - 280 * std::pow((logN - 4.3) / 1.7, 2), std::pow(10.0, logN));
   }
   return s;
 }
