@@ -4,13 +4,14 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <future>
+#include <limits>
 #include <string_view>
 #include <vector>
 
 #include "regression/Engine.h"
 #include "regression/GaussNewton.h"
 #include "regression/ThreePointSearch.h"
+#include "regression/TwoThreads.h"
 
 namespace sn {
 
@@ -20,66 +21,58 @@ namespace {
 constexpr double kStartExponent = 0.2;
 constexpr double kStartStepFactor = 0.1;
 
-// log10 N_i, taken once per fit as the points are first reached (the derivative with respect to
-// the exponent needs it at every iteration).
+// log10 N_i, taken once per fit as each point is first reached (the derivative with respect to
+// the exponent needs it at every iteration). Each entry is filled on its own, so that the two
+// threads of a pass can fill their own halves; a logarithm is never NaN (SafeLog10 throws
+// instead), which marks an entry not yet taken.
 class LogCycles {
  public:
   LogCycles(const Seq& N, std::int32_t n)
-      : N_(N), values_(static_cast<std::size_t>(n > 0 ? n : 0) + 1) {}
+      : N_(N),
+        values_(static_cast<std::size_t>(n > 0 ? n : 0) + 1,
+                std::numeric_limits<double>::quiet_NaN()) {}
   double operator()(std::int32_t i) {
-    if (i > filled_) {
-      values_[static_cast<std::size_t>(i)] = SafeLog10(N_[static_cast<std::size_t>(i)]);
-      filled_ = i;
-    }
-    return values_[static_cast<std::size_t>(i)];
+    double& value = values_[static_cast<std::size_t>(i)];
+    if (std::isnan(value)) value = SafeLog10(N_[static_cast<std::size_t>(i)]);
+    return value;
   }
 
  private:
   const Seq& N_;
   std::vector<double> values_;
-  std::int32_t filled_{0};
 };
 
-// The powers N_i^-p and N_i^-2p of one exponent, entries 1..n.
+// The powers N_i^-p and N_i^-2p of one exponent at one specimen.
+struct Power {
+  double u;  // N_i^-p
+  double v;  // N_i^-2p, its own power
+};
+
+// The powers of one exponent, entries 1..n.
 struct Powers {
-  std::vector<double> u;  // N_i^-p
-  std::vector<double> v;  // N_i^-2p, each its own power
-  explicit Powers(std::int32_t n)
-      : u(static_cast<std::size_t>(n > 0 ? n : 0) + 1),
-        v(static_cast<std::size_t>(n > 0 ? n : 0) + 1) {}
+  std::vector<Power> at;
+  explicit Powers(std::int32_t n) : at(static_cast<std::size_t>(n > 0 ? n : 0) + 1) {}
 };
-
-// From this many specimens on the powers are computed on two threads.
-constexpr std::int32_t kParallelPowers = 4096;
-
-void FillPowers(const Seq& N, std::int32_t from, std::int32_t to, double p, Powers& powers) {
-  const double exponent = -p;
-  const double doubleExponent = -2 * p;
-  for (std::int32_t i = from; i <= to; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    powers.u[k] = Checked(std::pow(N[k], exponent), "CurveFixedExponent");
-    powers.v[k] = Checked(std::pow(N[k], doubleExponent), "CurveFixedExponent");
-  }
-}
 
 // The two powers of every specimen are nearly all the cost of the semi-logarithmic curve fit
 // (two per specimen at each of some fifty exponents the search tries). They do not depend on
-// each other, so large data sets share them out between two threads; the sums below are still
-// formed one specimen after the other in index order, so the result is the same to the bit.
+// each other, so large data sets share them out between two threads, and a specimen with the
+// life of the one before it (the run-outs, as a rule) takes its powers over; the sums below are
+// still formed one specimen after the other in index order, so the result is the same to the bit.
 void ComputePowers(const Seq& N, std::int32_t n, double p, Powers& powers) {
-  if (n < kParallelPowers) {
-    FillPowers(N, 1, n, p, powers);
-    return;
-  }
-  const std::int32_t half = n / 2;
-  auto upper = std::async(std::launch::async, [&] { FillPowers(N, half + 1, n, p, powers); });
-  try {
-    FillPowers(N, 1, half, p, powers);
-  } catch (...) {
-    upper.wait();
-    throw;
-  }
-  upper.get();
+  const double exponent = -p;
+  const double doubleExponent = -2 * p;
+  EvaluateInOrder(
+      n, TwoThreadSpecimens(), powers.at,
+      [&N, exponent, doubleExponent](std::int32_t i, Power& power) -> std::string_view {
+        power.u = Checked(std::pow(N[i], exponent), "CurveFixedExponent");
+        power.v = Checked(std::pow(N[i], doubleExponent), "CurveFixedExponent");
+        return {};
+      },
+      [&N](std::int32_t i) { return SameBits(N[i], N[i - 1]); },
+      [&powers](std::int32_t i, const Power& power) {
+        powers.at[static_cast<std::size_t>(i)] = power;
+      });
 }
 
 // CurveFixedExponent with the powers kept in powers for the residual sum.
@@ -98,15 +91,15 @@ void FixedExponent(Engine& eng,
     AbortFit(p, q);
   };
   ComputePowers(N, n, p, powers);
-  const std::vector<double>& u = powers.u;
+  const std::vector<Power>& at = powers.at;
   double u1 = 0;
   double u2 = 0;
   double ySum = 0;
   double uy = 0;
   for (std::int32_t i = 1; i <= n; ++i) {
-    const double ui = u[static_cast<std::size_t>(i)];
+    const double ui = at[static_cast<std::size_t>(i)].u;
     u1 = Checked(u1 + ui, "CurveFixedExponent");
-    u2 = Checked(u2 + powers.v[static_cast<std::size_t>(i)], "CurveFixedExponent");
+    u2 = Checked(u2 + at[static_cast<std::size_t>(i)].v, "CurveFixedExponent");
     ySum = Checked(ySum + sigma[i], "CurveFixedExponent");
     uy = Checked(uy + ui * sigma[i], "CurveFixedExponent");
   }
@@ -128,7 +121,7 @@ void FixedExponent(Engine& eng,
   res = 0;
   for (std::int32_t i = 1; i <= n; ++i) {
     const double r = Checked(
-        Checked(alpha * u[static_cast<std::size_t>(i)] + D, "CurveFixedExponent") - sigma[i],
+        Checked(alpha * at[static_cast<std::size_t>(i)].u + D, "CurveFixedExponent") - sigma[i],
         "CurveFixedExponent");
     res = Checked(res + r * r, "CurveFixedExponent");
   }
@@ -162,6 +155,9 @@ struct NoOffsetModel : gauss_newton::NoFurtherFallback<NoOffsetModel> {
     return Checked(Checked(std::pow(N[i], -p), "CurveRegressionNoOffset") * tenQ,
                    "CurveRegressionNoOffset");
   }
+
+  // A specimen with the life of the one before it has its model value and derivatives too.
+  bool Repeats(std::int32_t i) const { return SameBits(N[i], N[i - 1]); }
 
   std::string_view Start(std::int32_t i, double& f) const {
     const double g = Power(i);
@@ -259,6 +255,9 @@ struct OffsetModel : gauss_newton::RestartAndFallback<OffsetModel, 1> {
     gD = Checked(g + D, "CurveRegressionDoubleLog");
     return {};
   }
+
+  // A specimen with the life of the one before it has its model value and derivatives too.
+  bool Repeats(std::int32_t i) const { return SameBits(N[i], N[i - 1]); }
 
   std::string_view Start(std::int32_t i, double& f) const {
     double g = 0;

@@ -23,16 +23,28 @@
 //   ExitAction OnDamping();                    the damping exit, lambda < 1e-4
 //   ExitAction OnEqualRes();                   RES unchanged while FallbackState is 0
 //   bool OverIterationLimit() const;           the fit's iteration limit
+//   bool Repeats(std::int32_t i) const;        optional: specimen i has the inputs of i - 1, so
+//                                              Start and Point would give what they gave there
 // The exit hooks of the curve and hyperbola fits come from RestartAndFallback and
 // NoFurtherFallback below.
+//
+// Start and Point are nearly all the cost of a fit on a large data set (a power and a logarithm
+// per specimen and pass for the curve). From TwoThreadSpecimens() specimens on, each pass
+// computes them on two threads and then forms RES, the gradient and the normal matrix on this
+// thread in index order, replaying a failure or an arithmetic fault of a point only where the
+// sums reach it (EvaluateInOrder): the result is the same to the bit as on one thread. Start and
+// Point are therefore called concurrently for distinct specimens within a pass and must write
+// nothing but their outputs and per-specimen state; BeginPass runs before the pass, alone.
 #pragma once
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "regression/Engine.h"
+#include "regression/TwoThreads.h"
 
 namespace sn::gauss_newton {
 
@@ -68,6 +80,13 @@ using Jacobian = std::array<double, M + 1>;  // J(1..m) at one point; entry 0 un
 template <int M>
 using Step = std::array<double, M + 1>;  // d(1..m); entry 0 unused
 
+// The model value and its derivatives at one specimen, as an iteration's pass computes them.
+template <int M>
+struct PointValues {
+  double f;
+  Jacobian<M> J;
+};
+
 // Sets the failure text and zeroes the fit's two primary coefficients.
 template <class Model>
 End Fail(Engine& eng, Model& model, std::string_view message) {
@@ -85,27 +104,61 @@ End Run(Engine& eng, Model& model, double& res, double& previousRes) {
   const std::int32_t n = model.n;
   const Seq& y = model.y;
 
+  const std::int32_t threshold = TwoThreadSpecimens();
+  const auto repeats = [&model](std::int32_t i) {
+    if constexpr (requires { model.Repeats(i); }) {
+      return model.Repeats(i);
+    } else {
+      return NoRepeats(i);
+    }
+  };
+  // The running sums of a pass, on cache lines of their own: they change at every specimen,
+  // while a second thread reads the parameters (which lie next to the fit's RES in its result
+  // record) and the model. RES goes to res when the pass ends, however it ends, so that a fault
+  // leaves it summed as far as the pass came.
+  struct alignas(64) Sums {
+    double res;
+    Step<m> grad;
+    AugmentedMatrix normal;
+  } sums{};
+  const auto pass = [&res, &sums](const auto& run) -> std::string_view {
+    try {
+      const std::string_view failure = run();
+      res = sums.res;
+      return failure;
+    } catch (...) {
+      res = sums.res;
+      throw;
+    }
+  };
+
   // Start pass: RES of the start values sets the tolerance of this call.
   res = 0;
   model.BeginPass();
-  for (std::int32_t i = 1; i <= n; ++i) {
-    double f = 0;
-    const std::string_view failure = model.Start(i, f);
-    if (!failure.empty()) return Fail(eng, model, failure);
-    const double r = Checked(f - y[i], "Gauss-Newton start");
-    res = Checked(res + r * r, "Gauss-Newton start");
-  }
+  std::vector<double> startValues;
+  const std::string_view startFailure = pass([&] {
+    return EvaluateInOrder(
+        n, threshold, startValues,
+        [&model](std::int32_t i, double& f) { return model.Start(i, f); }, repeats,
+        [&](std::int32_t i, double f) {
+          const double r = Checked(f - y[i], "Gauss-Newton start");
+          sums.res = Checked(sums.res + r * r, "Gauss-Newton start");
+        });
+  });
+  if (!startFailure.empty()) return Fail(eng, model, startFailure);
+  startValues = {};
   eng.ResTolerance = Checked(res * kToleranceFactor, "Gauss-Newton start");
   res = 0;
 
-  Jacobian<m> J{};
-  Step<m> grad{};
+  std::vector<PointValues<m>> points;
+  Step<m>& grad = sums.grad;
+  AugmentedMatrix& normal = sums.normal;
   Step<m> d{};
-  AugmentedMatrix normal;
   for (bool first = true;; first = false) {
     model.BeginIteration(first);
     previousRes = res;
     res = 0;
+    sums.res = 0;
     double lambda = 0.5;
     grad.fill(0);
     d.fill(0);
@@ -113,18 +166,28 @@ End Run(Engine& eng, Model& model, double& res, double& previousRes) {
     for (int k = 1; k <= m; ++k) normal(k, m + k) = 1.0;
 
     model.BeginPass();
-    for (std::int32_t i = 1; i <= n; ++i) {
-      double f = 0;
-      const std::string_view failure = model.Point(i, f, J);
-      if (!failure.empty()) return Fail(eng, model, failure);
-      const double r = Checked(f - y[i], "Gauss-Newton residual");
-      res = Checked(res + r * r, "Gauss-Newton residual");
-      for (int k = 1; k <= m; ++k) {
-        grad[k] = Checked(grad[k] - J[k] * r, "Gauss-Newton gradient");
-        for (int l = 1; l <= m; ++l) {
-          normal(k, l) = Checked(normal(k, l) + J[k] * J[l], "Gauss-Newton normal matrix");
-        }
-      }
+    const std::string_view failure = pass([&] {
+      return EvaluateInOrder(
+          n, threshold, points,
+          [&model](std::int32_t i, PointValues<m>& v) { return model.Point(i, v.f, v.J); }, repeats,
+          [&](std::int32_t i, const PointValues<m>& v) {
+            const double r = Checked(v.f - y[i], "Gauss-Newton residual");
+            sums.res = Checked(sums.res + r * r, "Gauss-Newton residual");
+            // J^T J is symmetric: each entry below the diagonal would repeat, product for
+            // product, the sums of the one above it, which is checked first; it is copied
+            // afterwards.
+            for (int k = 1; k <= m; ++k) {
+              sums.grad[k] = Checked(sums.grad[k] - v.J[k] * r, "Gauss-Newton gradient");
+              for (int l = k; l <= m; ++l) {
+                sums.normal(k, l) =
+                    Checked(sums.normal(k, l) + v.J[k] * v.J[l], "Gauss-Newton normal matrix");
+              }
+            }
+          });
+    });
+    if (!failure.empty()) return Fail(eng, model, failure);
+    for (int k = 2; k <= m; ++k) {
+      for (int l = 1; l < k; ++l) normal(k, l) = normal(l, k);
     }
 
     // A singular matrix leaves its message in CalcMessage and the step is taken all the same.

@@ -62,6 +62,9 @@ struct CornerModel : gauss_newton::NoFurtherFallback<CornerModel> {
     return {};
   }
 
+  // A specimen with the life of the one before it has its model value and derivatives too.
+  bool Repeats(std::int32_t i) const { return SameBits(x[i], x[i - 1]); }
+
   std::string_view Start(std::int32_t i, double& f) const {
     double g = 0;
     return Value(i, f, g);
@@ -153,6 +156,9 @@ struct ShapeModel : gauss_newton::RestartAndFallback<ShapeModel, 2> {
     f = Checked((s - a.h) / 2, "HyperbolaRegression");
     return {};
   }
+
+  // A specimen with the life of the one before it has its model value and derivatives too.
+  bool Repeats(std::int32_t i) const { return SameBits(x[i], x[i - 1]); }
 
   std::string_view Start(std::int32_t i, double& f) const {
     double g = 0;

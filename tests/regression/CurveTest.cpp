@@ -10,37 +10,15 @@
 #include <vector>
 
 #include "regression/Engine.h"
+#include "tests/support/CurveSpecimens.h"
 #include "tests/support/EngineFixture.h"
 
 namespace sn {
 namespace {
 
+using test::Add;
 using test::EngineFixture;
-
-// The analysed specimens as the run hands them to the curve fits, with the extremes that its
-// start values use.
-struct Specimens {
-  Seq N{0.0};
-  Seq sigma{0.0};
-  Seq logN{0.0};
-  Seq logSigma{0.0};
-  std::int32_t n{0};
-  double maxStress{0};
-  double minStress{1e300};
-  double minCycles{1e300};
-};
-
-// Appends one specimen (stress in MPa, cycles) and widens the extremes.
-void Add(Specimens& s, double stress, double cycles) {
-  s.N.push_back(cycles);
-  s.sigma.push_back(stress);
-  s.logN.push_back(SafeLog10(cycles));
-  s.logSigma.push_back(SafeLog10(stress));
-  ++s.n;
-  s.maxStress = std::max(s.maxStress, stress);
-  s.minStress = std::min(s.minStress, stress);
-  s.minCycles = std::min(s.minCycles, cycles);
-}
+using test::Specimens;
 
 // (stress in MPa, cycles) pairs in the order of the analysis data.
 Specimens Make(std::initializer_list<std::pair<double, double>> stressCycles) {

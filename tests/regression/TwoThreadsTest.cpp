@@ -1,0 +1,408 @@
+// Tests that the fits give the same result to the bit on two threads as on one: the ordered
+// pass with its replay of failures and faults, and the curve and hyperbola fits end to end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "regression/Engine.h"
+#include "regression/TwoThreads.h"
+#include "tests/support/CurveSpecimens.h"
+#include "tests/support/EngineFixture.h"
+
+namespace sn {
+namespace {
+
+using test::Add;
+using test::EngineFixture;
+using test::Specimens;
+
+// A threshold that keeps every pass on one thread, and ones that send every pass to two: the
+// specimens then go out in chunks of one (threshold 2) or several (a quarter of the threshold).
+constexpr std::int32_t kOneThread = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kSingleChunks = 2;
+constexpr std::int32_t kChunksOfTwo = 8;
+constexpr std::int32_t kChunksOfSixteen = 64;
+
+// --- the ordered pass ----------------------------------------------------------------------------
+
+// What a pass over 1..9 did: the specimens accumulated in their order, and how it ended.
+struct PassTrace {
+  std::vector<std::int32_t> accumulated;
+  std::string ended;  // "" when it went through, "text: ..." or "thrown: ..."
+};
+
+// Values that fail with a text at failAt, throw at throwAt, and sums that throw at sumThrowsAt
+// (0: never): the pass must stop where the loop over 1..9 would, whichever thread computed the
+// stopping value and however far the other thread had gone.
+PassTrace Pass(std::int32_t threshold,
+               std::int32_t failAt,
+               std::int32_t throwAt,
+               std::int32_t sumThrowsAt) {
+  PassTrace trace;
+  std::vector<double> slots;
+  const auto value = [&](std::int32_t i, double& v) -> std::string_view {
+    if (i == throwAt) throw ArithmeticFault("value");
+    if (i == failAt) return "refused";
+    v = 10.0 * i;
+    return {};
+  };
+  const auto accumulate = [&](std::int32_t i, double v) {
+    if (i == sumThrowsAt) throw ArithmeticFault("sum");
+    EXPECT_EQ(v, 10.0 * i);
+    trace.accumulated.push_back(i);
+  };
+  try {
+    const std::string_view failure =
+        EvaluateInOrder(9, threshold, slots, value, NoRepeats, accumulate);
+    if (!failure.empty()) trace.ended = "text: " + std::string(failure);
+  } catch (const ArithmeticFault& e) {
+    trace.ended = std::string("thrown: ") + e.what();
+  }
+  return trace;
+}
+
+TEST(EvaluateInOrder, StopsWhereTheOneThreadLoopStops) {
+  struct Case {
+    std::int32_t failAt;
+    std::int32_t throwAt;
+    std::int32_t sumThrowsAt;
+    std::int32_t accumulated;  // specimens 1..accumulated reach the sums
+    const char* ended;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 9, ""},
+      {2, 0, 0, 1, "text: refused"},  // a failing value early
+      {7, 0, 0, 6, "text: refused"},  // ... and late
+      {0, 3, 0, 2, "thrown: value"},  // a fault of a value early
+      {0, 8, 0, 7, "thrown: value"},  // ... and late
+      {3, 7, 0, 2, "text: refused"},  // the earlier of a failure and a fault wins
+      {7, 3, 0, 2, "thrown: value"},  //
+      {6, 0, 4, 3, "thrown: sum"},    // a fault of the sums before a later failing value
+      {6, 0, 8, 5, "text: refused"},  // a failing value before a later fault of the sums
+      {0, 9, 5, 4, "thrown: sum"},    // the sums stop before a later value's fault is met
+      {9, 0, 0, 8, "text: refused"},  // the last specimen, alone in its chunk of two
+      {1, 0, 0, 0, "text: refused"},  // the first specimen
+  };
+  for (const Case& c : cases) {
+    for (const std::int32_t threshold : {kOneThread, kSingleChunks, kChunksOfTwo}) {
+      const PassTrace trace = Pass(threshold, c.failAt, c.throwAt, c.sumThrowsAt);
+      std::vector<std::int32_t> expected;
+      for (std::int32_t i = 1; i <= c.accumulated; ++i) expected.push_back(i);
+      const std::string label = "fail " + std::to_string(c.failAt) + ", throw " +
+                                std::to_string(c.throwAt) + ", sum throws " +
+                                std::to_string(c.sumThrowsAt) + ", threshold " +
+                                std::to_string(threshold);
+      EXPECT_EQ(trace.accumulated, expected) << label;
+      EXPECT_EQ(trace.ended, c.ended) << label;
+    }
+  }
+}
+
+// A specimen with the inputs of the one before it takes that one's values over without value
+// being called again, also where it opens a chunk of its own (then value gives the same again).
+TEST(EvaluateInOrder, RepeatingSpecimensTakeTheValuesBeforeThem) {
+  const std::vector<double> input{0, 1, 1, 1, 2, 3, 3, 4, 5, 5};
+  // Calls of value: one per new input; on two threads also at each chunk that opens on a repeat
+  // (chunks of one: every specimen; chunks of two: 3 and 9 as well).
+  const std::pair<std::int32_t, std::int32_t> thresholdCalls[] = {
+      {kOneThread, 5}, {kSingleChunks, 9}, {kChunksOfTwo, 7}};
+  for (const auto& [threshold, expectedCalls] : thresholdCalls) {
+    std::vector<double> slots;
+    std::vector<double> summed;
+    std::atomic<std::int32_t> calls{0};
+    const std::string_view failure = EvaluateInOrder(
+        9, threshold, slots,
+        [&](std::int32_t i, double& v) -> std::string_view {
+          ++calls;
+          v = 10 * input[static_cast<std::size_t>(i)];
+          return {};
+        },
+        [&](std::int32_t i) {
+          return input[static_cast<std::size_t>(i)] == input[static_cast<std::size_t>(i) - 1];
+        },
+        [&](std::int32_t /*i*/, double v) { summed.push_back(v); });
+    EXPECT_TRUE(failure.empty());
+    EXPECT_EQ(summed, (std::vector<double>{10, 10, 10, 20, 30, 30, 40, 50, 50})) << threshold;
+    EXPECT_EQ(calls.load(), expectedCalls) << threshold;
+  }
+}
+
+// --- the fits end to end -------------------------------------------------------------------------
+
+// Everything a fit leaves behind: its by-reference numbers (coefficients, RES, previous RES) as
+// bit patterns, the engine working values, what the user was shown, and a fault it threw.
+struct Outcome {
+  std::vector<std::uint64_t> numbers;
+  std::uint64_t tolerance{0};
+  std::string message;
+  std::string remark;
+  std::vector<std::string> shown;
+  std::int16_t fallback{0};
+  std::int16_t digits{0};
+  std::int32_t iterations{0};
+  std::string thrown;  // the fault's type and text, "" when none
+};
+
+// A fit on one data set: it starts from values[], writes its results back into it.
+using Fit = std::function<void(Engine& eng, std::vector<double>& values)>;
+
+Outcome RunFit(std::int32_t threshold, const Fit& fit) {
+  const ScopedTwoThreadSpecimens scoped(threshold);
+  EngineFixture f;
+  std::vector<double> values;
+  Outcome o;
+  try {
+    fit(f.eng, values);
+  } catch (const std::exception& e) {
+    o.thrown = std::string(typeid(e).name()) + ": " + e.what();
+  }
+  for (const double v : values) o.numbers.push_back(std::bit_cast<std::uint64_t>(v));
+  o.tolerance = std::bit_cast<std::uint64_t>(f.eng.ResTolerance);
+  o.message = f.eng.CalcMessage;
+  o.remark = f.remark;
+  o.shown = f.ui.messages;
+  o.fallback = f.eng.FallbackState;
+  o.digits = f.eng.ConvergenceDigits;
+  o.iterations = f.eng.IterationCount;
+  return o;
+}
+
+// Specimens of a steel around sigma = 3170 N^-0.3 + 200 MPa with a log-normal life scatter, in
+// the reader's order (stress descending, then cycles ascending), then a tenth as many run-outs
+// at 1e7 cycles, as the curve fits receive them. Stresses in whole MPa and lives to two digits
+// make many specimens repeat the life of the one before them.
+Specimens Steel(std::int32_t n, std::uint64_t seed) {
+  std::mt19937_64 random(seed);
+  const auto uniform = [&random] { return static_cast<double>(random() >> 11) * 0x1p-53; };
+  std::vector<std::pair<double, double>> specimens;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double stress = std::round(215 + 185 * uniform());
+    const double scatter = 0.3 * (uniform() + uniform() + uniform() - 1.5);
+    const double life = std::pow((stress - 200) / 3170, -1 / 0.3) * std::pow(10.0, scatter);
+    const double unit = std::pow(10.0, std::floor(std::log10(life)) - 1);
+    specimens.emplace_back(stress, std::round(life / unit) * unit);
+  }
+  std::sort(specimens.begin(), specimens.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  });
+  Specimens s;
+  for (const auto& [stress, cycles] : specimens) Add(s, stress, cycles);
+  for (std::int32_t i = 0; i < n / 10; ++i) Add(s, 214 - i % 20, 1e7);
+  return s;
+}
+
+// How many specimens have the life of the one before them.
+std::int32_t RepeatedLives(const Specimens& s) {
+  std::int32_t count = 0;
+  for (std::size_t i = 2; i < s.N.size(); ++i) count += s.N[i] == s.N[i - 1] ? 1 : 0;
+  return count;
+}
+
+// Specimens whose S-N line steepens towards long lives: the best offset is negative.
+Specimens Steepening(std::int32_t n) {
+  Specimens s;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double logN = 4.3 + 1.7 * i / (n - 1);
+    Add(s, 430 - 280 * std::pow((logN - 4.3) / 1.7, 2), std::pow(10.0, logN));
+  }
+  return s;
+}
+
+double Max(const Seq& v) { return *std::max_element(v.begin() + 1, v.end()); }
+double Min(const Seq& v) { return *std::min_element(v.begin() + 1, v.end()); }
+
+// The double-logarithmic curve fit from the analysis run's start values (the start curve passes
+// through (minCycles, maxStress), D0 = half the lowest stress), with D0 replaced when asked. The
+// start values come from starts, the data set before a test spoilt one of its specimens.
+Fit DoubleLogCurve(const Specimens& s, const Specimens& starts, double startD = std::nan("")) {
+  return [&s, &starts, startD](Engine& eng, std::vector<double>& v) {
+    const double maxStress = Max(starts.sigma);
+    const double minStress = Min(starts.sigma);
+    const double minCycles = Min(starts.N);
+    const double p = (SafeLog10(maxStress) - SafeLog10(minStress)) /
+                     (SafeLog10(Max(starts.N)) - SafeLog10(minCycles));
+    const double D = std::isnan(startD) ? 0.5 * minStress : startD;
+    const double q = SafeLog10(maxStress - D) + p * SafeLog10(minCycles);
+    v = {p, q, D, 0, 0};
+    CurveRegressionDoubleLog(eng, s.N, s.logSigma, s.n, v[0], v[1], v[2], maxStress, minStress,
+                             v[3], v[4]);
+  };
+}
+
+Fit SemiLogCurve(const Specimens& s) {
+  return [&s](Engine& eng, std::vector<double>& v) {
+    v = {0, 0, 0, 0};
+    CurveRegressionSemiLog(eng, s.N, s.sigma, s.logN, s.logSigma, s.n, v[0], v[1], v[2], v[3]);
+  };
+}
+
+// The hyperbola fit on semi- or double-logarithmic axes from the run's start values (the start
+// asymptote from (log minCycles, top stress) to (log maxCycles, lowest stress)), level E; the
+// start values come from starts.
+Fit Hyperbola(
+    const Specimens& s, const Specimens& starts, bool doubleLog, double E, double startC = 0.01) {
+  return [&s, &starts, doubleLog, E, startC](Engine& eng, std::vector<double>& v) {
+    const Seq& y0 = doubleLog ? starts.logSigma : starts.sigma;
+    const double B = (Max(y0) - Min(y0)) / (Max(starts.logN) - Min(starts.logN));
+    v = {B, Max(y0) + B * Min(starts.logN), startC, 0, 0};
+    HyperbolaRegression(eng, s.logN, doubleLog ? s.logSigma : s.sigma, s.n, v[0], v[1], v[2], E,
+                        v[3], v[4]);
+  };
+}
+
+// Large-data-set cases, each with what its one-thread result must show so that the case
+// exercises the path it names.
+struct FitCase {
+  const char* name;
+  Fit fit;
+  std::function<void(const Outcome&)> premise;
+};
+
+const Specimens kSteel = Steel(400, 7);
+const Specimens kOddSteel = Steel(301, 11);
+const Specimens kSteepening = Steepening(240);
+
+// The steel with one specimen of cycles below 1e-255 three quarters down: its start value and
+// model value are fine, but the logarithm of its life, which the first iteration takes for the
+// derivative, is out of range.
+Specimens WithTinyLife(Specimens s) {
+  const std::size_t k = static_cast<std::size_t>(s.n) * 3 / 4;
+  s.N[k] = 1e-300;
+  return s;
+}
+const Specimens kTinyLife = WithTinyLife(kSteel);
+
+// The steel with the life axis overflowing at one specimen three quarters down (B x -> inf), and
+// with a stress that is not a number a quarter down, where only the sums see it.
+Specimens WithOverflow(Specimens s) {
+  s.logN[static_cast<std::size_t>(s.n) * 3 / 4] = 1e308;
+  return s;
+}
+Specimens WithNaNStress(Specimens s) {
+  s.sigma[static_cast<std::size_t>(s.n) / 4] = std::nan("");
+  return s;
+}
+const Specimens kOverflow = WithOverflow(kSteel);
+const Specimens kNaNStress = WithNaNStress(kSteel);
+
+// The first specimen at which the hyperbola's start values leave a negative radicand.
+std::int32_t FirstNegativeRadicand(const Specimens& s, double E, double C) {
+  const double B = (Max(s.sigma) - Min(s.sigma)) / (Max(s.logN) - Min(s.logN));
+  const double A = Max(s.sigma) + B * Min(s.logN);
+  for (std::int32_t i = 1; i <= s.n; ++i) {
+    const double g = B * s.logN[static_cast<std::size_t>(i)] - A + E;
+    if (-4 * C > g * g) return i;
+  }
+  return 0;
+}
+
+// The first specimen at which the double-logarithmic curve's start values with offset D leave
+// g + D <= 0.
+std::int32_t FirstCurveBelowZero(const Specimens& s, double D) {
+  const double p = (SafeLog10(Max(s.sigma)) - SafeLog10(Min(s.sigma))) /
+                   (SafeLog10(Max(s.N)) - SafeLog10(Min(s.N)));
+  const double q = SafeLog10(Max(s.sigma) - D) + p * SafeLog10(Min(s.N));
+  for (std::int32_t i = 1; i <= s.n; ++i) {
+    if (-D >= std::pow(s.N[static_cast<std::size_t>(i)], -p) * std::pow(10.0, q)) return i;
+  }
+  return 0;
+}
+
+constexpr double kLevel = 207.5;     // MPa, below the lowest tested stress
+constexpr double kNegativeC = -40;   // MPa^2: a radicand below zero near the fatigue limit
+constexpr double kNegativeD = -600;  // MPa: a start curve below zero stress at long lives
+
+TEST(TwoThreads, FitsComeOutTheSameToTheBit) {
+  const FitCase cases[] = {
+      {"double-log curve converging with an offset", DoubleLogCurve(kSteel, kSteel),
+       [](const Outcome& o) {
+         EXPECT_EQ(o.thrown, "");
+         EXPECT_EQ(o.fallback, 0);
+         EXPECT_GT(std::bit_cast<double>(o.numbers[2]), 0);
+       }},
+      {"double-log curve on an odd count", DoubleLogCurve(kOddSteel, kOddSteel),
+       [](const Outcome& o) { EXPECT_EQ(o.thrown, ""); }},
+      {"double-log curve restarting and falling back to the line",
+       DoubleLogCurve(kSteepening, kSteepening),
+       [](const Outcome& o) {
+         EXPECT_EQ(o.message, kMsgCurveDZero);
+         EXPECT_EQ(o.fallback, 2);
+         EXPECT_EQ(std::bit_cast<double>(o.numbers[2]), 0.0);
+       }},
+      {"double-log curve failing at the start (g + D <= 0 at long lives)",
+       DoubleLogCurve(kSteel, kSteel, kNegativeD),
+       [](const Outcome& o) {
+         EXPECT_EQ(o.message, kMsgGPlusDStart);
+         EXPECT_GT(FirstCurveBelowZero(kSteel, kNegativeD), kSteel.n / 2);
+       }},
+      {"double-log curve with a life out of the logarithm's range",
+       DoubleLogCurve(kTinyLife, kSteel),
+       [](const Outcome& o) { EXPECT_NE(o.thrown.find("LogDomainError"), std::string::npos); }},
+      {"semi-log curve", SemiLogCurve(kSteel), [](const Outcome& o) { EXPECT_EQ(o.thrown, ""); }},
+      {"semi-log hyperbola", Hyperbola(kSteel, kSteel, false, kLevel),
+       [](const Outcome& o) {
+         EXPECT_EQ(o.thrown, "");
+         EXPECT_GT(o.iterations, 1);
+       }},
+      {"double-log hyperbola", Hyperbola(kSteel, kSteel, true, SafeLog10(kLevel)),
+       [](const Outcome& o) { EXPECT_EQ(o.thrown, ""); }},
+      {"double-log hyperbola on an odd count",
+       Hyperbola(kOddSteel, kOddSteel, true, SafeLog10(kLevel)),
+       [](const Outcome& o) { EXPECT_EQ(o.thrown, ""); }},
+      {"hyperbola collapsing to the bilinear shape",
+       Hyperbola(kSteepening, kSteepening, false, 150),
+       [](const Outcome& o) { EXPECT_EQ(o.remark, kRemarkHyperbolaCZero); }},
+      {"hyperbola with a negative radicand late in the data",
+       Hyperbola(kSteel, kSteel, false, kLevel, kNegativeC),
+       [](const Outcome& o) {
+         EXPECT_EQ(o.message, kMsgSquareRoot);
+         EXPECT_GT(FirstNegativeRadicand(kSteel, kLevel, kNegativeC), kSteel.n / 2);
+       }},
+      {"hyperbola overflowing at a late specimen", Hyperbola(kOverflow, kSteel, false, kLevel),
+       [](const Outcome& o) {
+         EXPECT_NE(o.thrown.find("HyperbolaRegression"), std::string::npos);
+       }},
+      {"hyperbola whose sums fault before a later negative radicand",
+       Hyperbola(kNaNStress, kSteel, false, kLevel, kNegativeC),
+       [](const Outcome& o) {
+         EXPECT_NE(o.thrown.find("Gauss-Newton start"), std::string::npos);
+         EXPECT_EQ(o.message, "");
+       }},
+  };
+  // The lives repeat often enough that the passes take values over from the specimen before.
+  EXPECT_GT(RepeatedLives(kSteel), kSteel.n / 10);
+  EXPECT_GT(RepeatedLives(kOddSteel), kOddSteel.n / 10);
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome one = RunFit(kOneThread, c.fit);
+    c.premise(one);
+    for (const std::int32_t threshold : {kSingleChunks, kChunksOfSixteen}) {
+      SCOPED_TRACE(threshold);
+      const Outcome two = RunFit(threshold, c.fit);
+      EXPECT_EQ(two.numbers, one.numbers);
+      EXPECT_EQ(two.tolerance, one.tolerance);
+      EXPECT_EQ(two.message, one.message);
+      EXPECT_EQ(two.remark, one.remark);
+      EXPECT_EQ(two.shown, one.shown);
+      EXPECT_EQ(two.fallback, one.fallback);
+      EXPECT_EQ(two.digits, one.digits);
+      EXPECT_EQ(two.iterations, one.iterations);
+      EXPECT_EQ(two.thrown, one.thrown);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sn
