@@ -34,11 +34,12 @@ const char* StatisticsUsage();
 // "statisticsMessages", as one object whose members are added to the summary.
 Json StatisticsJson(const StatisticsRequest& request, const StatisticsReport& report);
 
-// What the statistics of one snfit run gave.
-struct SnfitStatistics {
-  bool asked{false};  // any statistics option was given
-  bool ok{true};      // no statistics message
-  Json json;          // the members for the summary
+// What the statistics of one snfit run gave. Its destructor cannot throw; the exception check
+// cannot see through the JSON library's destructor.
+struct SnfitStatistics {  // NOLINT(bugprone-exception-escape)
+  bool asked{false};      // any statistics option was given
+  bool ok{true};          // no statistics message
+  Json json;              // the members for the summary
 };
 
 // Runs the statistics asked for after the standard's run: prints the comparison table (to

@@ -14,7 +14,8 @@ namespace sn::app {
 void Place(QWidget* widget, int x, int y, int w, int h) { widget->setGeometry(x, y, w, h); }
 
 QColor ToQColor(Colour colour) {
-  return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+  return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                static_cast<int>((colour >> 16) & 0xFF));
 }
 
 void SetBoxBackground(QLineEdit* box, BoxBackground background) {

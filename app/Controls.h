@@ -16,8 +16,11 @@ namespace sn::app {
 
 // Twips per pixel of the windows' layout.
 inline constexpr int kTwipsPerPixel = 15;
-// Pixels of a length in twips, to the nearest pixel.
-constexpr int Px(double twips) { return static_cast<int>(twips / kTwipsPerPixel + 0.5); }
+// Pixels of a length in twips, to the nearest pixel. The layout's lengths are never negative, so
+// adding a half and truncating rounds them, and the function stays usable in constants.
+constexpr int Px(double twips) {
+  return static_cast<int>(twips / kTwipsPerPixel + 0.5);  // NOLINT(bugprone-incorrect-roundings)
+}
 
 // Places a control at (x, y) with size w x h, all in pixels.
 void Place(QWidget* widget, int x, int y, int w, int h);

@@ -235,7 +235,7 @@ void ImportDialog::Build() {
     connect(box, &QComboBox::currentIndexChanged, this, remap);
   }
   for (QRadioButton* option : {optRunOutColumn, optAllBroken, optRunOutCycles}) {
-    connect(option, &QRadioButton::toggled, this, [this, remap](bool on) {
+    connect(option, &QRadioButton::toggled, this, [remap](bool on) {
       if (on) remap();
     });
   }

@@ -6,7 +6,8 @@
 #      answers --help and runs one analysis;
 #   4. the configuration without Qt (core, regression, render, output, analysis and their tests),
 #      so that no Qt include creeps below app/;
-#   5. clang-tidy over the sources below app/ (bugprone, performance, naming), failing on findings;
+#   5. clang-tidy over every source (bugprone, performance, naming; app/ by its own .clang-tidy),
+#      failing on findings;
 #   6. a build with AddressSanitizer and UndefinedBehaviorSanitizer (float-cast-overflow
 #      included), and the whole suite under it.
 # Each step prints its time. SN_CI_STEPS="format build package noqt tidy sanitize" picks steps.
@@ -51,17 +52,28 @@ noqt() {
 }
 
 tidy() {
-  # The Qt-free build's compile database holds every source below app/.
-  local sources
+  # The Qt-free build's compile database holds every source below app/; the normal build's
+  # (step 2, with the toolkit's generated headers) holds app/ and the *_qt sources.
+  local sources qtSources
   sources=$(git ls-files 'core/*.cpp' 'regression/*.cpp' 'render/*.cpp' 'output/*.cpp' \
     'analysis/*.cpp' 'statistics/*.cpp' 'importer/*.cpp' | grep -v '_qt\.cpp$')
+  qtSources=$(git ls-files 'app/*.cpp' '*_qt.cpp')
+  [ -f build/test/compile_commands.json ] || {
+    echo "clang-tidy over app/ needs the normal build first (the build step)"
+    return 1
+  }
+  local failed=0
   # shellcheck disable=SC2086
   run-clang-tidy-14 -quiet -p build/noqt -j "$jobs" \
-    -extra-arg=-Wno-unknown-warning-option $sources >build/noqt/tidy.log 2>&1 || {
+    -extra-arg=-Wno-unknown-warning-option $sources >build/noqt/tidy.log 2>&1 || failed=1
+  # shellcheck disable=SC2086
+  run-clang-tidy-14 -quiet -p build/test -j "$jobs" \
+    -extra-arg=-Wno-unknown-warning-option $qtSources >>build/noqt/tidy.log 2>&1 || failed=1
+  if [ "$failed" -ne 0 ]; then
     grep -E 'warning:|error:' build/noqt/tidy.log | sort -u
     echo "clang-tidy found the findings above (full output: build/noqt/tidy.log)"
     return 1
-  }
+  fi
 }
 
 sanitize() {
