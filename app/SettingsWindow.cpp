@@ -35,7 +35,7 @@ SettingsWindow::SettingsWindow(Session& session,
       session_(session),
       commands_(commands),
       ui_(ui),
-      gridModel_(new SpecimenTableModel(session.data, this)) {
+      gridModel_(new GridTableModel(session.data, this)) {
   BuildLayout();
   Connect();
   BuildShortcuts();

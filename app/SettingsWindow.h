@@ -18,7 +18,7 @@
 #include "analysis/SettingsChoices.h"
 #include "app/CommonDialog.h"
 #include "app/Controls.h"
-#include "app/SpecimenTableModel.h"
+#include "app/GridTableModel.h"
 #include "core/ModelName.h"
 #include "core/UserInterface.h"
 
@@ -206,7 +206,7 @@ class SettingsWindow final : public QWidget {
   Session& session_;
   SettingsCommands& commands_;
   UserInterface& ui_;
-  SpecimenTableModel* gridModel_;
+  GridTableModel* gridModel_;
 };
 
 }  // namespace sn::app

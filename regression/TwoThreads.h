@@ -120,7 +120,10 @@ std::string_view EvaluateInOrder(std::int32_t n,
 
   const std::int32_t chunk = threshold / 4 > 1 ? threshold / 4 : 1;
   const std::int32_t chunks = (n - 1) / chunk + 1;
-  const auto last = [&](std::int32_t c) { return c < chunks - 1 ? (c + 1) * chunk : n; };
+  // The last specimen of chunk c.
+  const auto last = [chunks, chunk, n](std::int32_t c) {
+    return c < chunks - 1 ? (c + 1) * chunk : n;
+  };
   slots.resize(static_cast<std::size_t>(n) + 1);
   std::vector<two_threads::RangeStop> stops(static_cast<std::size_t>(chunks));
   const auto ready = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(chunks));
@@ -129,13 +132,12 @@ std::string_view EvaluateInOrder(std::int32_t n,
   // Takes the next chunk not yet taken and computes it with value and repeats; false when none
   // is left.
   Slot* const slotData = slots.data();
-  const auto takeChunk = [&next, &stops, &ready, chunks, chunk, n, slotData](
+  const auto takeChunk = [&next, &stops, &ready, chunks, chunk, last, slotData](
                              const Value& valueOf, const Repeats& repeatsOf) {
     const std::int32_t c = next.fetch_add(1, std::memory_order_relaxed);
     if (c >= chunks) return false;
     const auto k = static_cast<std::size_t>(c);
-    const std::int32_t to = c < chunks - 1 ? (c + 1) * chunk : n;
-    stops[k] = two_threads::FillRange(c * chunk + 1, to, slotData, valueOf, repeatsOf);
+    stops[k] = two_threads::FillRange(c * chunk + 1, last(c), slotData, valueOf, repeatsOf);
     ready[k].store(true, std::memory_order_release);
     ready[k].notify_one();
     return true;

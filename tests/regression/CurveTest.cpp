@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "regression/Engine.h"
-#include "tests/support/CurveSpecimens.h"
+#include "tests/support/CurveFitData.h"
 #include "tests/support/EngineFixture.h"
 
 namespace sn {

@@ -18,7 +18,7 @@
 
 #include "regression/Engine.h"
 #include "regression/TwoThreads.h"
-#include "tests/support/CurveSpecimens.h"
+#include "tests/support/CurveFitData.h"
 #include "tests/support/EngineFixture.h"
 
 namespace sn {

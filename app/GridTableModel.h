@@ -18,11 +18,11 @@ std::string GridGeneralText(double value);
 
 // Rows: the broken specimens 1..nb, then the run-outs; columns: the row number, "S", "N" and,
 // when run-outs are loaded, "Run Out" with an "R" on each run-out row.
-class SpecimenTableModel final : public QAbstractTableModel {
+class GridTableModel final : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  explicit SpecimenTableModel(const TestDataSet& data, QObject* parent = nullptr);
+  explicit GridTableModel(const TestDataSet& data, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

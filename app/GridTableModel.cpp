@@ -1,5 +1,5 @@
 // The data grid's table model over the loaded specimens.
-#include "app/SpecimenTableModel.h"
+#include "app/GridTableModel.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -27,19 +27,19 @@ std::string GridGeneralText(double value) {
   return buffer;
 }
 
-SpecimenTableModel::SpecimenTableModel(const TestDataSet& data, QObject* parent)
+GridTableModel::GridTableModel(const TestDataSet& data, QObject* parent)
     : QAbstractTableModel(parent), data_(data) {}
 
-int SpecimenTableModel::rowCount(const QModelIndex& parent) const {
+int GridTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : brokenRows_ + runOutRows_;
 }
 
-int SpecimenTableModel::columnCount(const QModelIndex& parent) const {
+int GridTableModel::columnCount(const QModelIndex& parent) const {
   if (parent.isValid()) return 0;
   return runOutRows_ > 0 ? 4 : 3;
 }
 
-QVariant SpecimenTableModel::data(const QModelIndex& index, int role) const {
+QVariant GridTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const int row = index.row() + 1;
   const int column = index.column();
@@ -72,7 +72,7 @@ QVariant SpecimenTableModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-QVariant SpecimenTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal) return {};
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
   if (role != Qt::DisplayRole) return {};
@@ -88,14 +88,14 @@ QVariant SpecimenTableModel::headerData(int section, Qt::Orientation orientation
   }
 }
 
-void SpecimenTableModel::Refill() {
+void GridTableModel::Refill() {
   beginResetModel();
   brokenRows_ = data_.brokenCount;
   runOutRows_ = data_.runOutCount;
   endResetModel();
 }
 
-void SpecimenTableModel::SetExponentForm(bool exponentForm) {
+void GridTableModel::SetExponentForm(bool exponentForm) {
   if (exponentForm_ == exponentForm) return;
   exponentForm_ = exponentForm;
   const int rows = rowCount();
