@@ -1,6 +1,10 @@
 // The bilinear S-N model: an inclined line that meets the fatigue-limit level E at a knee.
+#include <string>
+#include <string_view>
+
 #include "regression/Engine.h"
 #include "regression/ThreePointSearch.h"
+#include "regression/TwoThreads.h"
 
 namespace sn {
 
@@ -25,13 +29,20 @@ void BilinearRegression(Engine& eng,
   settings.iterationLimit = 1000;
   settings.resOut = &res;
 
-  const auto evaluate = [&](SearchPoint& point) {
+  // RES at a knee and the line through it; writes nothing but the point, so that two knees can
+  // be measured side by side.
+  const auto measure = [&x, &y, n, E, &eng](SearchPoint& point) -> std::string_view {
     const double knee = point.t;
     double slope = 0;
     double intercept = 0;
     double sum = 0;
-    KneeLineRegression(eng, x, y, n, slope, intercept, E, knee, sum);
-    if (sum != kNoResult) {
+    std::string unusedRemark;
+    Engine own(eng.ui, unusedRemark);
+    KneeLineRegression(own, x, y, n, slope, intercept, E, knee, sum);
+    std::string_view failure;
+    if (sum == kNoResult) {
+      failure = kMsgDenominatorZero;
+    } else {
       for (std::int32_t i = 1; i <= n; ++i) {
         // A specimen exactly at the knee lies on both parts; it is taken on the horizontal one.
         const double r = x[i] < knee ? intercept - slope * x[i] - y[i] : E - y[i];
@@ -41,7 +52,13 @@ void BilinearRegression(Engine& eng,
     point.first = slope;
     point.second = intercept;
     point.res = sum;
+    return failure;
   };
+  const auto evaluate = [&measure, &eng](SearchPoint& point) {
+    const std::string_view failure = measure(point);
+    if (!failure.empty()) eng.CalcMessage = failure;
+  };
+  if (n >= TwoThreadSpecimens()) settings.independent = measure;
 
   const ThreePointOutcome out = ThreePointSearch(eng, xk, settings, evaluate);
   if (out.end == SearchEnd::IterationLimit) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <future>
+#include <string_view>
 
 namespace sn {
 
@@ -29,16 +31,44 @@ ThreePointOutcome ThreePointSearch(Engine& eng,
   std::array<double, 3> askedBefore{};
   std::array<SearchPoint, 3> pointsBefore{};
   bool haveBefore = false;
-  const auto obtain = [&](double asked) {
+  const auto before = [&](double asked) -> const SearchPoint* {
     if (haveBefore) {
       for (std::size_t k = 0; k < askedBefore.size(); ++k) {
-        if (askedBefore[k] == asked) return pointsBefore[k];
+        if (askedBefore[k] == asked) return &pointsBefore[k];
       }
     }
+    return nullptr;
+  };
+  const auto obtain = [&](double asked) {
+    if (const SearchPoint* known = before(asked)) return *known;
     SearchPoint point{asked};
     evaluate(point);
     ++out.evaluations;
     return point;
+  };
+  // t + h here and t - h on a second thread; a fault of t + h ends the search before t - h's
+  // results are looked at, as on one thread, where t - h would not have been evaluated.
+  const auto obtainBoth = [&](double tPlus, double tMinus) {
+    if (!settings.independent || before(tPlus) != nullptr || before(tMinus) != nullptr) {
+      out.plus = obtain(tPlus);
+      out.minus = obtain(tMinus);
+      return;
+    }
+    SearchPoint minus{tMinus};
+    std::string_view minusFailure;
+    std::future<void> other = std::async(std::launch::async, [&settings, &minus, &minusFailure] {
+      minusFailure = settings.independent(minus);
+    });
+    try {
+      out.plus = obtain(tPlus);
+    } catch (...) {
+      other.wait();
+      throw;
+    }
+    other.get();
+    ++out.evaluations;
+    if (!minusFailure.empty()) eng.CalcMessage = minusFailure;
+    out.minus = minus;
   };
 
   for (;;) {
@@ -51,8 +81,7 @@ ThreePointOutcome ThreePointSearch(Engine& eng,
     if (settings.clipLower && tMinus < 0) tMinus = Checked(t * 0.5, "three-point search");
     const double tCentre = t;
 
-    out.plus = obtain(tPlus);
-    out.minus = obtain(tMinus);
+    obtainBoth(tPlus, tMinus);
     // The centre is evaluated on the caller's own parameter: a failing curve evaluation zeroes
     // its exponent, and that zero is the caller's result.
     out.centre = obtain(tCentre);

@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "regression/Engine.h"
 
@@ -50,6 +51,10 @@ struct SearchPoint {
 // Evaluates RES and the side results at point.t. point.res and the side results start at 0.
 using SearchEvaluation = std::function<void(SearchPoint& point)>;
 
+// The same evaluation in a form that writes nothing but its point: it returns the failure text
+// that the evaluation would put in CalcMessage ("" when it succeeds).
+using IndependentEvaluation = std::function<std::string_view(SearchPoint& point)>;
+
 // How the search is set up for one model.
 struct ThreePointSettings {
   double h0{0};                    // start step
@@ -58,6 +63,10 @@ struct ThreePointSettings {
                                    // no limit
   double* resOut{nullptr};         // optional: zeroed at the start of every iteration and given the
                                    // centre's RES after its evaluation (the caller's RES argument)
+  // Optional: when t + h and t - h are both new, t - h is evaluated by this on a second thread
+  // while t + h is evaluated as usual; its failure text and any fault it threw are applied after
+  // t + h's, so the search ends exactly as on one thread. Worth it on large data sets only.
+  IndependentEvaluation independent;
 };
 
 // Why the search ended.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "regression/ThreePointSearch.h"
@@ -215,6 +216,77 @@ TEST(ReportSearchConvergence, ExactFitIsNotReported) {
   EXPECT_TRUE(f.eng.CalcMessage.empty());
   EXPECT_EQ(f.eng.ConvergenceDigits, 9);
   EXPECT_TRUE(f.ui.messages.empty());
+}
+
+// With an independent evaluation, t - h is measured on a second thread whenever both neighbours
+// are new. The search must end as on one thread: the same points and count of evaluations, the
+// failure text of t - h when both neighbours fail (it comes later), and the fault of t + h when
+// both throw (one thread never reaches t - h). Failure texts and faults name where they arose.
+TEST(ThreePointSearch, NeighboursSideBySideEndAsOnOneThread) {
+  struct Case {
+    const char* name;
+    double failsBelow;   // an evaluation below this t fails
+    double throwsAbove;  // ... above this t throws
+    double throwsBelow;  // ... below this t throws
+  };
+  const Case cases[] = {
+      {"no failures", -1, 100, -1},
+      {"both neighbours fail", 0.3, 100, -1},
+      {"the lower neighbour fails", 0.19, 100, -1},
+      {"both neighbours throw", -1, 0.0, -1},
+      {"the upper neighbour throws", -1, 0.21, -1},
+      {"the lower neighbour throws", -1, 100, 0.19},
+  };
+  static constexpr std::string_view kTexts[] = {"t0", "t1", "t2", "t3", "t4", "t5", "t6"};
+  struct Result {
+    SearchEnd end{};
+    double t{0};
+    double h{0};
+    double res{0};
+    std::int32_t evaluations{0};
+    std::string message;
+    std::string thrown;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto measure = [&c](SearchPoint& p) -> std::string_view {
+      const std::string_view where = kTexts[static_cast<int>(std::floor(p.t * 1000)) % 7];
+      if (p.t > c.throwsAbove || p.t < c.throwsBelow) throw ArithmeticFault(std::string(where));
+      p.res = 1.0 + (p.t - 0.37) * (p.t - 0.37);
+      p.first = 3 * p.t;
+      return p.t < c.failsBelow ? where : std::string_view{};
+    };
+    const auto run = [&](bool sideBySide) {
+      EngineFixture f;
+      ThreePointSettings settings = CurveSettings(0.2);
+      if (sideBySide) settings.independent = measure;
+      Result r;
+      r.t = 0.2;
+      try {
+        const auto out = ThreePointSearch(f.eng, r.t, settings, [&](SearchPoint& p) {
+          const std::string_view failure = measure(p);
+          if (!failure.empty()) f.eng.CalcMessage = failure;
+        });
+        r.end = out.end;
+        r.h = out.h;
+        r.res = out.centre.res;
+        r.evaluations = out.evaluations;
+      } catch (const ArithmeticFault& e) {
+        r.thrown = e.what();
+      }
+      r.message = f.eng.CalcMessage;
+      return r;
+    };
+    const Result one = run(false);
+    const Result two = run(true);
+    EXPECT_EQ(two.end, one.end);
+    EXPECT_EQ(two.t, one.t);
+    EXPECT_EQ(two.h, one.h);
+    EXPECT_EQ(two.res, one.res);
+    EXPECT_EQ(two.evaluations, one.evaluations);
+    EXPECT_EQ(two.message, one.message);
+    EXPECT_EQ(two.thrown, one.thrown);
+  }
 }
 
 }  // namespace

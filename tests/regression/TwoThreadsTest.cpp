@@ -262,6 +262,15 @@ Fit Hyperbola(
   };
 }
 
+// The bilinear fit at level E from the knee abscissa xk; the knee's two neighbours of each step
+// are measured side by side on large data sets.
+Fit Bilinear(const Specimens& s, double E, double xk) {
+  return [&s, E, xk](Engine& eng, std::vector<double>& v) {
+    v = {0, 0, xk, 0};
+    BilinearRegression(eng, s.logN, s.sigma, s.n, v[0], v[1], E, v[2], v[3]);
+  };
+}
+
 // Large-data-set cases, each with what its one-thread result must show so that the case
 // exercises the path it names.
 struct FitCase {
@@ -380,6 +389,15 @@ TEST(TwoThreads, FitsComeOutTheSameToTheBit) {
          EXPECT_NE(o.thrown.find("Gauss-Newton start"), std::string::npos);
          EXPECT_EQ(o.message, "");
        }},
+      {"bilinear", Bilinear(kSteel, kLevel, 5.5),
+       [](const Outcome& o) {
+         EXPECT_EQ(o.thrown, "");
+         EXPECT_EQ(o.message, "");
+       }},
+      {"bilinear searching left of every specimen", Bilinear(kSteel, kLevel, 0.5),
+       [](const Outcome& o) { EXPECT_EQ(o.message, kMsgDenominatorZero); }},
+      {"bilinear whose sums fault", Bilinear(kNaNStress, kLevel, 5.5),
+       [](const Outcome& o) { EXPECT_NE(o.thrown.find("KneeLineRegression"), std::string::npos); }},
   };
   // The lives repeat often enough that the passes take values over from the specimen before.
   EXPECT_GT(RepeatedLives(kSteel), kSteel.n / 10);
