@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <future>
 #include <string_view>
+#include <system_error>
 
 namespace sn {
 
@@ -49,16 +50,25 @@ ThreePointOutcome ThreePointSearch(Engine& eng,
   // t + h here and t - h on a second thread; a fault of t + h ends the search before t - h's
   // results are looked at, as on one thread, where t - h would not have been evaluated.
   const auto obtainBoth = [&](double tPlus, double tMinus) {
-    if (!settings.independent || before(tPlus) != nullptr || before(tMinus) != nullptr) {
+    const auto oneAfterTheOther = [&] {
       out.plus = obtain(tPlus);
       out.minus = obtain(tMinus);
+    };
+    if (!settings.independent || before(tPlus) != nullptr || before(tMinus) != nullptr) {
+      oneAfterTheOther();
       return;
     }
     SearchPoint minus{tMinus};
     std::string_view minusFailure;
-    std::future<void> other = std::async(std::launch::async, [&settings, &minus, &minusFailure] {
-      minusFailure = settings.independent(minus);
-    });
+    std::future<void> other;
+    try {
+      other = std::async(std::launch::async, [&settings, &minus, &minusFailure] {
+        minusFailure = settings.independent(minus);
+      });
+    } catch (const std::system_error&) {
+      oneAfterTheOther();  // no thread to be had: the same on this one
+      return;
+    }
     try {
       out.plus = obtain(tPlus);
     } catch (...) {
