@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QString>
+#include <QWidget>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -147,6 +148,23 @@ BENCHMARK_CAPTURE(BM_WindowDraw, ReDraw, true)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The large diagram window painted once at its opening size (778 x 634): the recorded picture
+// replayed through the anti-aliasing painter.
+void BM_LargeDiagramPaint(benchmark::State& state) {
+  Program program(state.range(0));
+  program.main().OpenDataFile(program.file);
+  program.Button("optSemiLog_Main")->click();
+  program.Button("optLinear_Main")->click();
+  program.app->DrawFromSettings();
+  program.app->ShowLargeDiagram();
+  QCoreApplication::processEvents();
+  QWidget* window = program.app->largeDiagram();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(window->grab());
+  }
+}
+BENCHMARK(BM_LargeDiagramPaint)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace sn
