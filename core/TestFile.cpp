@@ -5,8 +5,10 @@
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <limits>
 #include <memory>
 #include <new>
@@ -59,28 +61,90 @@ ParsedNumber ReadNumericText(std::string_view text) {
   return ParseDecimal(text);
 }
 
-// One straight insertion pass per increment of the sequence 1, 4, 13, ... (h = 3h + 1), largest
-// first, over entries 1..count of key and carried (entry 0 is not touched). An entry moves past
-// another only where their keys differ. `before` tells whether key a belongs strictly before b.
+// A key and the carried value that moves with it, side by side, so that each move of the sort
+// touches one place in memory instead of two.
+struct SortEntry {
+  double key;
+  double carried;
+};
+
+// From this many entries on, the strided passes of a Shell sort are shared between two threads.
+constexpr std::int64_t kTwoThreadSortEntries = std::int64_t{1} << 16;
+// The smallest stride whose pass is shared: the two threads then work on blocks of at least half
+// this many neighbouring entries.
+constexpr std::int64_t kTwoThreadStride = 1024;
+
+// The entries i in h+1..count with (i - 1) mod h in [from, to) of the straight insertion pass with
+// stride h. The pass is h independent chains of entries h apart; each chain is walked in index
+// order, so any split of the chains between callers gives the same moves.
 template <typename Before>
-void ShellSortRange(double* key, double* carried, std::int32_t count, Before before) {
+void InsertionPassChains(SortEntry* e,
+                         std::int64_t count,
+                         std::int64_t h,
+                         std::int64_t from,
+                         std::int64_t to,
+                         Before before) {
+  for (std::int64_t base = h + 1; base <= count; base += h) {
+    const std::int64_t last = base + to <= count + 1 ? base + to : count + 1;
+    for (std::int64_t i = base + from; i < last; ++i) {
+      const SortEntry x = e[i];
+      std::int64_t j = i;
+      while (j > h && before(x.key, e[j - h].key)) {
+        e[j] = e[j - h];
+        j -= h;
+      }
+      e[j] = x;
+    }
+  }
+}
+
+// One straight insertion pass per increment of the sequence 1, 4, 13, ... (h = 3h + 1), largest
+// first, over entries 1..count (entry 0 is not touched). An entry moves past another only where
+// their keys differ. `before` tells whether key a belongs strictly before b. The passes of large
+// strides on many entries run on two threads, each taking half of the chains: the moves, and so
+// the order of equal keys, are the same as on one.
+template <typename Before>
+void ShellSortEntries(SortEntry* e, std::int64_t count, Before before) {
   if (count < 2) return;
   std::int64_t h = 1;
   while (h < count) h = 3 * h + 1;
   while (h > 1) {
     h = (h - 1) / 3;
-    for (std::int64_t i = h + 1; i <= count; ++i) {
-      const double k = key[i];
-      const double c = carried[i];
-      std::int64_t j = i;
-      while (j > h && before(k, key[j - h])) {
-        key[j] = key[j - h];
-        carried[j] = carried[j - h];
-        j -= h;
+    if (count >= kTwoThreadSortEntries && h >= kTwoThreadStride) {
+      const std::int64_t half = h / 2;
+      std::future<void> helper;
+      try {
+        helper = std::async(std::launch::async, [e, count, h, half, before] {
+          InsertionPassChains(e, count, h, half, h, before);
+        });
+      } catch (const std::system_error&) {
+        InsertionPassChains(e, count, h, 0, h, before);  // no second thread: all chains here
+        continue;
       }
-      key[j] = k;
-      carried[j] = c;
+      InsertionPassChains(e, count, h, 0, half, before);
+      helper.get();
+    } else {
+      InsertionPassChains(e, count, h, 0, h, before);
     }
+  }
+}
+
+// The Shell sort of entries 1..count of key, carrying carried, laid side by side in scratch for
+// the sort and written back after it.
+template <typename Before>
+void ShellSortRange(double* key,
+                    double* carried,
+                    std::int32_t count,
+                    Before before,
+                    std::vector<SortEntry>& scratch) {
+  if (count < 2) return;
+  scratch.resize(static_cast<std::size_t>(count) + 1);
+  SortEntry* const e = scratch.data();
+  for (std::int32_t i = 1; i <= count; ++i) e[i] = {key[i], carried[i]};
+  ShellSortEntries(e, count, before);
+  for (std::int32_t i = 1; i <= count; ++i) {
+    key[i] = e[i].key;
+    carried[i] = e[i].carried;
   }
 }
 
@@ -92,9 +156,119 @@ struct Ascending {
   bool operator()(double a, double b) const { return a < b; }
 };
 
-// One line of the file as far as it has been read: the flags that classify it and the texts of
-// its first two fields (stress and cycles). Fields are separated by a comma or by blanks, or by
-// blanks around one comma; two commas enclose an empty field.
+// Finds the line end, the first CR or LF from p (or end), and notes digits and run-out marks on
+// the way; lead tells that the byte before p opened a double-byte character. Bytes below 0x40
+// (digits, blanks, comma, CR, LF) are never the second byte of a double-byte character.
+const char* ScanLineMarks(const char* p, const char* end, bool& digit, bool& mark, bool& lead) {
+  for (; p < end; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c < 0x40) {
+      if (c == '\r' || c == '\n') break;
+      lead = false;
+      digit = digit || IsDigit(c);
+      continue;
+    }
+    if (lead) {
+      lead = false;
+      if (IsShiftJisTrail(c)) continue;
+    }
+    if (IsShiftJisLead(c)) {
+      lead = true;
+    } else if (c == 'R' || c == 'r') {
+      mark = true;
+    }
+  }
+  return p;
+}
+
+// Where the field split of a line stands between two pieces of its text.
+enum class TokenState { Start, InField, AfterBlank, AfterComma };
+
+// The number of fields of a line that the reader takes: stress and cycles.
+constexpr int kFields = 2;
+
+// Splits the text from p to end (no line end inside) into the line's first two fields, going on
+// from state and fieldCount, and hands each piece of a field's text to append(index, begin, end).
+// Fields are separated by a comma or by blanks, or by blanks around one comma; two commas enclose
+// an empty field.
+template <typename Append>
+void SplitFields(
+    const char* p, const char* end, TokenState& state, int& fieldCount, const Append& append) {
+  while (p < end && fieldCount < kFields) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (state != TokenState::InField) {
+      if (IsBlank(c)) {
+        ++p;
+        continue;
+      }
+      if (c == ',') {
+        if (state != TokenState::AfterBlank) ++fieldCount;  // an empty field before this comma
+        state = TokenState::AfterComma;
+        ++p;
+        continue;
+      }
+      state = TokenState::InField;
+    }
+    const char* fieldEnd = p;
+    while (fieldEnd < end && *fieldEnd != ',' && !IsBlank(static_cast<unsigned char>(*fieldEnd))) {
+      ++fieldEnd;
+    }
+    append(fieldCount, p, fieldEnd);
+    p = fieldEnd;
+    if (p < end) {
+      ++fieldCount;
+      state = *p == ',' ? TokenState::AfterComma : TokenState::AfterBlank;
+      ++p;
+    }
+  }
+}
+
+bool HasForeignChar(const char* begin, const char* end) {
+  for (const char* p = begin; p < end; ++p) {
+    if (!IsNumberChar(static_cast<unsigned char>(*p))) return true;
+  }
+  return false;
+}
+
+// The text of a stress or cycles field as the checks see it.
+struct FieldText {
+  std::string_view text;  // the field as read, up to kMaxFieldLength characters or more
+  bool tooLong{false};    // the field was longer than kMaxFieldLength
+  bool foreign{false};    // the field holds a character that no decimal number holds
+};
+
+// A line that lies wholly in the read buffer: its classification, and its fields as views into
+// the buffer.
+struct WholeLine {
+  bool hasDigit{false};
+  bool hasRunOutMark{false};
+  FieldText fields[kFields];
+};
+
+// Reads the line from begin to the first CR or LF (or end) into line and returns its end.
+const char* ReadWholeLine(const char* begin, const char* end, WholeLine& line) {
+  bool lead = false;
+  line.hasDigit = false;
+  line.hasRunOutMark = false;
+  const char* const lineEnd = ScanLineMarks(begin, end, line.hasDigit, line.hasRunOutMark, lead);
+  if (!line.hasDigit) return lineEnd;  // a skipped line: its fields are never read
+  for (FieldText& f : line.fields) f = {};
+  TokenState state = TokenState::Start;
+  int fieldCount = 0;
+  // From the start of a line each field is handed over in one piece.
+  SplitFields(begin, lineEnd, state, fieldCount, [&line](int index, const char* b, const char* e) {
+    FieldText& f = line.fields[index];
+    assert(f.text.empty());
+    const auto length = static_cast<std::size_t>(e - b);
+    f.text = std::string_view(b, length);
+    f.tooLong = length > kMaxFieldLength;
+    f.foreign = HasForeignChar(b, e);
+  });
+  return lineEnd;
+}
+
+// One line of the file as far as it has been read, for a line that straddles two reads: the
+// flags that classify it and the texts of its first two fields (stress and cycles).
 class LineState {
  public:
   void Reset() {
@@ -113,94 +287,28 @@ class LineState {
   // Takes the text from begin up to the next CR or LF or to end, whichever comes first, and
   // returns where it stopped.
   const char* Feed(const char* begin, const char* end) {
-    const char* lineEnd = ScanMarks(begin, end);
-    SplitFields(begin, lineEnd);
+    const char* lineEnd = ScanLineMarks(begin, end, hasDigit_, hasRunOutMark_, pendingLead_);
+    SplitFields(begin, lineEnd, tokenState_, fieldCount_,
+                [this](int index, const char* b, const char* e) { Append(fields_[index], b, e); });
     return lineEnd;
   }
 
   bool HasDigit() const { return hasDigit_; }
   bool HasRunOutMark() const { return hasRunOutMark_; }
+  FieldText FieldAt(int index) const {
+    const Field& f = fields_[index];
+    return {f.text, f.tooLong, f.foreign};
+  }
 
+ private:
   struct Field {
     std::string text;     // the field as read, up to kMaxFieldLength characters
     bool tooLong{false};  // the field was longer than kMaxFieldLength
     bool foreign{false};  // the field holds a character that no decimal number holds
   };
-  static constexpr int kFields = 2;
-  const Field& FieldAt(int index) const { return fields_[index]; }
-
- private:
-  enum class TokenState { Start, InField, AfterBlank, AfterComma };
-
-  // Finds the line end and notes digits and run-out marks on the way. Bytes below 0x40 (digits,
-  // blanks, comma, CR, LF) are never the second byte of a double-byte character.
-  const char* ScanMarks(const char* p, const char* end) {
-    bool digit = hasDigit_;
-    bool mark = hasRunOutMark_;
-    bool lead = pendingLead_;
-    for (; p < end; ++p) {
-      const auto c = static_cast<unsigned char>(*p);
-      if (c < 0x40) {
-        if (c == '\r' || c == '\n') break;
-        lead = false;
-        digit = digit || IsDigit(c);
-        continue;
-      }
-      if (lead) {
-        lead = false;
-        if (IsShiftJisTrail(c)) continue;
-      }
-      if (IsShiftJisLead(c)) {
-        lead = true;
-      } else if (c == 'R' || c == 'r') {
-        mark = true;
-      }
-    }
-    hasDigit_ = digit;
-    hasRunOutMark_ = mark;
-    pendingLead_ = lead;
-    return p;
-  }
-
-  void SplitFields(const char* p, const char* end) {
-    while (p < end && fieldCount_ < kFields) {
-      const auto c = static_cast<unsigned char>(*p);
-      if (tokenState_ != TokenState::InField) {
-        if (IsBlank(c)) {
-          ++p;
-          continue;
-        }
-        if (c == ',') {
-          if (tokenState_ == TokenState::AfterBlank) {
-            tokenState_ = TokenState::AfterComma;
-          } else {
-            ++fieldCount_;  // an empty field before this comma
-            tokenState_ = TokenState::AfterComma;
-          }
-          ++p;
-          continue;
-        }
-        tokenState_ = TokenState::InField;
-      }
-      const char* fieldEnd = p;
-      while (fieldEnd < end && *fieldEnd != ',' &&
-             !IsBlank(static_cast<unsigned char>(*fieldEnd))) {
-        ++fieldEnd;
-      }
-      Append(fields_[fieldCount_], p, fieldEnd);
-      p = fieldEnd;
-      if (p < end) {
-        ++fieldCount_;
-        tokenState_ = *p == ',' ? TokenState::AfterComma : TokenState::AfterBlank;
-        ++p;
-      }
-    }
-  }
 
   static void Append(Field& field, const char* begin, const char* end) {
-    for (const char* p = begin; p < end && !field.foreign; ++p) {
-      if (!IsNumberChar(static_cast<unsigned char>(*p))) field.foreign = true;
-    }
+    if (!field.foreign) field.foreign = HasForeignChar(begin, end);
     const std::size_t room = kMaxFieldLength - field.text.size();
     const auto length = static_cast<std::size_t>(end - begin);
     if (length > room) field.tooLong = true;
@@ -216,7 +324,7 @@ class LineState {
 };
 
 // Checks one field of a data line and converts it; on failure writes the line's message.
-bool FieldValue(const LineState::Field& field,
+bool FieldValue(const FieldText& field,
                 const char* name,
                 std::uint64_t lineNumber,
                 double& value,
@@ -267,19 +375,32 @@ class SpecimenCollector {
   // data line that cannot be read.
   bool TakeLine(const LineState& line, std::uint64_t lineNumber, std::string& failure) {
     if (!line.HasDigit()) return true;
+    return TakeRecord(line.FieldAt(0), line.FieldAt(1), line.HasRunOutMark(), lineNumber, failure);
+  }
+  bool TakeLine(const WholeLine& line, std::uint64_t lineNumber, std::string& failure) {
+    if (!line.hasDigit) return true;
+    return TakeRecord(line.fields[0], line.fields[1], line.hasRunOutMark, lineNumber, failure);
+  }
+
+ private:
+  bool TakeRecord(const FieldText& stressText,
+                  const FieldText& cyclesText,
+                  bool runOut,
+                  std::uint64_t lineNumber,
+                  std::string& failure) {
     double stress = 0;
     double cycles = 0;
-    if (!FieldValue(line.FieldAt(0), "応力", lineNumber, stress, failure) ||
-        !FieldValue(line.FieldAt(1), "繰返し数", lineNumber, cycles, failure)) {
+    if (!FieldValue(stressText, "応力", lineNumber, stress, failure) ||
+        !FieldValue(cyclesText, "繰返し数", lineNumber, cycles, failure)) {
       return false;
     }
-    std::int32_t& count = line.HasRunOutMark() ? staged_.runOutCount : staged_.brokenCount;
+    std::int32_t& count = runOut ? staged_.runOutCount : staged_.brokenCount;
     if (count == std::numeric_limits<std::int32_t>::max()) {
       failure = std::to_string(lineNumber) + "行目: データの数が多すぎます。";
       return false;
     }
     ++count;
-    if (line.HasRunOutMark()) {
+    if (runOut) {
       staged_.runOutStress.push_back(stress);
       staged_.runOutCycles.push_back(cycles);
     } else {
@@ -289,7 +410,6 @@ class SpecimenCollector {
     return true;
   }
 
- private:
   TestDataSet& staged_;
 };
 
@@ -314,7 +434,9 @@ bool ReadSpecimens(const std::string& path, TestDataSet& staged, std::string& fa
   KeepLoadedEntries(staged);
 
   SpecimenCollector collector(staged);
-  LineState line;
+  WholeLine whole;
+  LineState line;           // a line that straddles two reads
+  bool straddling = false;  // line holds the start of the line being read
   std::uint64_t lineNumber = 1;
   bool skipLineFeed = false;  // the last read ended in a CR whose LF may open the next read
   // A small file needs no full-size buffer; a file whose size is unknown gets the full size.
@@ -331,10 +453,24 @@ bool ReadSpecimens(const std::string& path, TestDataSet& staged, std::string& fa
     if (skipLineFeed && *p == '\n') ++p;
     skipLineFeed = false;
     while (p < end) {
-      const char* eol = line.Feed(p, end);
-      if (eol == end) break;
-      if (!collector.TakeLine(line, lineNumber, failure)) return false;
-      line.Reset();
+      const char* eol = nullptr;
+      if (straddling) {
+        // The rest of a line whose start came with the last read.
+        eol = line.Feed(p, end);
+        if (eol == end) break;
+        if (!collector.TakeLine(line, lineNumber, failure)) return false;
+        line.Reset();
+        straddling = false;
+      } else {
+        eol = ReadWholeLine(p, end, whole);
+        if (eol == end) {
+          // The line goes on in the next read (or ends the file without a line end).
+          line.Feed(p, end);
+          straddling = true;
+          break;
+        }
+        if (!collector.TakeLine(whole, lineNumber, failure)) return false;
+      }
       ++lineNumber;
       p = eol + 1;
       if (*eol == '\r') {
@@ -353,25 +489,69 @@ bool ReadSpecimens(const std::string& path, TestDataSet& staged, std::string& fa
   return collector.TakeLine(line, lineNumber, failure);
 }
 
-// Step 7 for one specimen group: sorts each run of equal stress by cycles ascending and takes
-// the logarithms of every entry.
-void SortLevelsAndTakeLogs(
-    Seq& stress, Seq& cycles, Seq& stressLog, Seq& cyclesLog, std::int32_t n) {
-  stressLog.resize(stress.size());
-  cyclesLog.resize(stress.size());
-  std::int32_t first = 1;
-  while (first <= n) {
+// Step 7 for the groups that start at entries first..last (first starts a group; last ends one):
+// sorts each run of equal stress by cycles ascending and takes the logarithms of every entry.
+void SortGroupsAndTakeLogs(Seq& stress,
+                           Seq& cycles,
+                           Seq& stressLog,
+                           Seq& cyclesLog,
+                           std::int32_t first,
+                           std::int32_t lastEntry) {
+  std::vector<SortEntry> scratch;
+  while (first <= lastEntry) {
     std::int32_t last = first;
-    while (last < n && stress[last + 1] == stress[first]) ++last;
+    while (last < lastEntry && stress[last + 1] == stress[first]) ++last;
     // The group's entries are entries 1..size seen from the entry before its first.
     ShellSortRange(cycles.data() + (first - 1), stress.data() + (first - 1), last - first + 1,
-                   Ascending{});
+                   Ascending{}, scratch);
     for (std::int32_t i = first; i <= last; ++i) {
       stressLog[i] = SafeLog10(stress[i]);
       cyclesLog[i] = SafeLog10(cycles[i]);
     }
     first = last + 1;
   }
+}
+
+// From this many entries on, the groups of equal stress are sorted on two threads.
+constexpr std::int32_t kTwoThreadGroupEntries = std::int32_t{1} << 15;
+
+// Step 7 for one specimen group: sorts each run of equal stress by cycles ascending and takes
+// the logarithms of every entry. On many entries the later groups from about the middle on are
+// done on a second thread; the groups are independent, and a failure (a logarithm out of range)
+// is raised as the one-thread walk raises it: the first thread's, else the second's.
+void SortLevelsAndTakeLogs(
+    Seq& stress, Seq& cycles, Seq& stressLog, Seq& cyclesLog, std::int32_t n) {
+  stressLog.resize(stress.size());
+  cyclesLog.resize(stress.size());
+  // A run of equal stress never spans a place where an entry does not compare equal to the one
+  // before it, and every such place starts a run.
+  std::int32_t split = n / 2 + 1;
+  while (split <= n && stress[split] == stress[split - 1]) ++split;
+  if (n < kTwoThreadGroupEntries || split > n) {
+    SortGroupsAndTakeLogs(stress, cycles, stressLog, cyclesLog, 1, n);
+    return;
+  }
+  std::future<void> helper;
+  try {
+    helper = std::async(std::launch::async, [&, split, n] {
+      SortGroupsAndTakeLogs(stress, cycles, stressLog, cyclesLog, split, n);
+    });
+  } catch (const std::system_error&) {
+    SortGroupsAndTakeLogs(stress, cycles, stressLog, cyclesLog, 1, n);
+    return;
+  }
+  std::exception_ptr firstFault;
+  try {
+    SortGroupsAndTakeLogs(stress, cycles, stressLog, cyclesLog, 1, split - 1);
+  } catch (...) {
+    firstFault = std::current_exception();
+  }
+  try {
+    helper.get();
+  } catch (...) {
+    if (!firstFault) firstFault = std::current_exception();
+  }
+  if (firstFault) std::rethrow_exception(firstFault);
 }
 
 // Step 11: the fatigue limit estimated from the run-outs at or below the lowest broken stress
@@ -423,8 +603,10 @@ bool FillRecords(TestDataSet& d,
   for (Seq* s : {&d.brokenStress, &d.brokenCycles, &d.brokenStressLog, &d.brokenCyclesLog}) {
     s->reserve(room);
   }
-  ShellSortDescending(d.brokenCycles, d.brokenStress, nb);
-  ShellSortDescending(d.runOutCycles, d.runOutStress, nr);
+  std::vector<SortEntry> scratch;
+  ShellSortRange(d.brokenStress.data(), d.brokenCycles.data(), nb, Descending{}, scratch);
+  ShellSortRange(d.runOutStress.data(), d.runOutCycles.data(), nr, Descending{}, scratch);
+  scratch = {};
 
   d.maxStress = d.brokenStress[1];
   d.minStress = d.brokenStress[nb];
@@ -561,14 +743,16 @@ void ShellSortDescending(Seq& carried, Seq& key, std::int32_t count) {
   if (count < 2) return;
   assert(key.size() > static_cast<std::size_t>(count) &&
          carried.size() > static_cast<std::size_t>(count));
-  ShellSortRange(key.data(), carried.data(), count, Descending{});
+  std::vector<SortEntry> scratch;
+  ShellSortRange(key.data(), carried.data(), count, Descending{}, scratch);
 }
 
 void ShellSortAscending(Seq& key, Seq& carried, std::int32_t count) {
   if (count < 2) return;
   assert(key.size() > static_cast<std::size_t>(count) &&
          carried.size() > static_cast<std::size_t>(count));
-  ShellSortRange(key.data(), carried.data(), count, Ascending{});
+  std::vector<SortEntry> scratch;
+  ShellSortRange(key.data(), carried.data(), count, Ascending{}, scratch);
 }
 
 }  // namespace sn
