@@ -2,6 +2,7 @@
 // This file has no dependencies beyond the C++ standard library.
 #include "core/TestFile.h"
 
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
@@ -72,7 +73,7 @@ struct SortEntry {
 constexpr std::int64_t kTwoThreadSortEntries = std::int64_t{1} << 16;
 // The smallest stride whose pass is shared: the two threads then work on blocks of at least half
 // this many neighbouring entries.
-constexpr std::int64_t kTwoThreadStride = 1024;
+constexpr std::int64_t kTwoThreadStride = 100;
 
 // The entries i in h+1..count with (i - 1) mod h in [from, to) of the straight insertion pass with
 // stride h. The pass is h independent chains of entries h apart; each chain is walked in index
@@ -87,15 +88,22 @@ void InsertionPassChains(SortEntry* e,
   for (std::int64_t base = h + 1; base <= count; base += h) {
     const std::int64_t last = base + to <= count + 1 ? base + to : count + 1;
     for (std::int64_t i = base + from; i < last; ++i) {
+      if (!before(e[i].key, e[i - h].key)) continue;  // already in place
       const SortEntry x = e[i];
       std::int64_t j = i;
-      while (j > h && before(x.key, e[j - h].key)) {
+      do {
         e[j] = e[j - h];
         j -= h;
-      }
+      } while (j > h && before(x.key, e[j - h].key));
       e[j] = x;
     }
   }
+}
+
+// True when a and b are the same bits, so that every value computed from them is the same too
+// (unlike ==, which takes -0 for 0 and never a NaN for itself).
+bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 // One straight insertion pass per increment of the sequence 1, 4, 13, ... (h = 3h + 1), largest
@@ -234,7 +242,8 @@ bool HasForeignChar(const char* begin, const char* end) {
 struct FieldText {
   std::string_view text;  // the field as read, up to kMaxFieldLength characters or more
   bool tooLong{false};    // the field was longer than kMaxFieldLength
-  bool foreign{false};    // the field holds a character that no decimal number holds
+  bool foreign{false};    // the field holds a character that no decimal number holds; a view
+                          // of the whole field leaves it to the checks to look at the text
 };
 
 // A line that lies wholly in the read buffer: its classification, and its fields as views into
@@ -262,7 +271,6 @@ const char* ReadWholeLine(const char* begin, const char* end, WholeLine& line) {
     const auto length = static_cast<std::size_t>(e - b);
     f.text = std::string_view(b, length);
     f.tooLong = length > kMaxFieldLength;
-    f.foreign = HasForeignChar(b, e);
   });
   return lineEnd;
 }
@@ -329,21 +337,26 @@ bool FieldValue(const FieldText& field,
                 std::uint64_t lineNumber,
                 double& value,
                 std::string& failure) {
+  // A number needs no check for foreign characters: no text that holds one is a number.
+  if (!field.text.empty() && !field.tooLong) {
+    const ParsedNumber n = ParseDecimal(field.text);
+    if (n.status == NumberStatus::Ok && n.value > 0) {
+      value = n.value;
+      return true;
+    }
+  }
   const char* problem = nullptr;
   if (field.text.empty()) {
     problem = "がありません。";
-  } else if (field.foreign) {
+  } else if (field.foreign ||
+             HasForeignChar(field.text.data(), field.text.data() + field.text.size())) {
     problem = "が数値ではありません。";
   } else if (field.tooLong) {
     problem = "の桁数が多すぎます。";
   } else {
     const ParsedNumber n = ParseDecimal(field.text);
     switch (n.status) {
-      case NumberStatus::Ok:
-        if (n.value > 0) {
-          value = n.value;
-          return true;
-        }
+      case NumberStatus::Ok:  // 0 or below: a positive number is taken above
         problem = "が0以下です。";
         break;
       case NumberStatus::NotANumber:
@@ -505,8 +518,11 @@ void SortGroupsAndTakeLogs(Seq& stress,
     ShellSortRange(cycles.data() + (first - 1), stress.data() + (first - 1), last - first + 1,
                    Ascending{}, scratch);
     for (std::int32_t i = first; i <= last; ++i) {
-      stressLog[i] = SafeLog10(stress[i]);
-      cyclesLog[i] = SafeLog10(cycles[i]);
+      // An entry with the same bits as the one before has its logarithm too.
+      const bool sameStress = i > first && SameBits(stress[i], stress[i - 1]);
+      stressLog[i] = sameStress ? stressLog[i - 1] : SafeLog10(stress[i]);
+      const bool sameCycles = i > first && SameBits(cycles[i], cycles[i - 1]);
+      cyclesLog[i] = sameCycles ? cyclesLog[i - 1] : SafeLog10(cycles[i]);
     }
     first = last + 1;
   }
