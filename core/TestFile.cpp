@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -164,10 +165,58 @@ struct Ascending {
   bool operator()(double a, double b) const { return a < b; }
 };
 
+// Eight bytes of text as one number, the first byte lowest, for looking at all eight at once.
+std::uint64_t EightBytes(const char* p) {
+  std::uint64_t w = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&w, p, sizeof w);
+  } else {
+    for (int k = 7; k >= 0; --k) w = (w << 8) | static_cast<unsigned char>(p[k]);
+  }
+  return w;
+}
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+// The high bit of each byte of w (all below 0x80) that equals c.
+std::uint64_t BytesEqual(std::uint64_t w, unsigned char c) {
+  const std::uint64_t x = w ^ (kEachByte * c);
+  return ~(((x & ~kHighBits) + ~kHighBits) | x) & kHighBits;
+}
+
+// The high bit of each byte of w (all below 0x80) that is a digit 0-9.
+std::uint64_t DigitBytes(std::uint64_t w) {
+  return (w + kEachByte * (0x80 - '0')) & ~(w + kEachByte * (0x80 - '9' - 1)) & kHighBits;
+}
+
 // Finds the line end, the first CR or LF from p (or end), and notes digits and run-out marks on
 // the way; lead tells that the byte before p opened a double-byte character. Bytes below 0x40
 // (digits, blanks, comma, CR, LF) are never the second byte of a double-byte character.
 const char* ScanLineMarks(const char* p, const char* end, bool& digit, bool& mark, bool& lead) {
+  // Eight bytes at a time while they are all ASCII: no byte then opens or closes a double-byte
+  // character. The first byte of 0x80 or above goes to the byte-wise loop below.
+  if (!lead) {
+    std::uint64_t digits = 0;
+    std::uint64_t marks = 0;
+    for (; end - p >= 8; p += 8) {
+      const std::uint64_t w = EightBytes(p);
+      if ((w & kHighBits) != 0) break;
+      const std::uint64_t lineEnds = BytesEqual(w, '\r') | BytesEqual(w, '\n');
+      // The bytes before the first line end, or all eight.
+      const std::uint64_t before =
+          lineEnds == 0 ? ~std::uint64_t{0} : (lineEnds & (0 - lineEnds)) - 1;
+      digits |= DigitBytes(w) & before;
+      marks |= (BytesEqual(w, 'R') | BytesEqual(w, 'r')) & before;
+      if (lineEnds != 0) {
+        digit = digit || digits != 0;
+        mark = mark || marks != 0;
+        return p + std::countr_zero(lineEnds) / 8;
+      }
+    }
+    digit = digit || digits != 0;
+    mark = mark || marks != 0;
+  }
   for (; p < end; ++p) {
     const auto c = static_cast<unsigned char>(*p);
     if (c < 0x40) {
