@@ -380,12 +380,8 @@ class LineState {
   Field fields_[kFields];
 };
 
-// Checks one field of a data line and converts it; on failure writes the line's message.
-bool FieldValue(const FieldText& field,
-                const char* name,
-                std::uint64_t lineNumber,
-                double& value,
-                std::string& failure) {
+// Checks one field of a data line and converts it; on failure writes what is wrong with it.
+bool FieldValue(const FieldText& field, const char* name, double& value, std::string& failure) {
   // A number needs no check for foreign characters: no text that holds one is a number.
   if (!field.text.empty() && !field.tooLong) {
     const ParsedNumber n = ParseDecimal(field.text);
@@ -419,61 +415,98 @@ bool FieldValue(const FieldText& field,
         break;
     }
   }
-  failure = std::to_string(lineNumber) + "行目: " + name + problem;
+  failure = std::string(name) + problem;
   return false;
+}
+
+// The message of a data line that cannot be read: the line number, then what is wrong.
+std::string LineFailure(std::uint64_t lineNumber, const std::string& problem) {
+  return std::to_string(lineNumber) + "行目: " + problem;
 }
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// The new specimens of one file, appended to the staged sequences: broken specimens after entry
-// nb of brokenStress and brokenCycles, run-outs after entry nr of the run-out sequences.
+// The new specimens of a file or of a part of it, appended to the stress and cycles sequences of
+// target (a TestDataSet or SpecimenLists) and counted in its counts.
+template <class Target>
 class SpecimenCollector {
  public:
-  explicit SpecimenCollector(TestDataSet& staged) : staged_(staged) {}
+  explicit SpecimenCollector(Target& target) : target_(target) {}
 
-  // Classifies a completed line and stores its record; false with failure set if the line is a
-  // data line that cannot be read.
-  bool TakeLine(const LineState& line, std::uint64_t lineNumber, std::string& failure) {
+  // Classifies a completed line and stores its record; false with failure set to what is wrong
+  // if the line is a data line that cannot be read.
+  bool TakeLine(const LineState& line, std::string& failure) {
     if (!line.HasDigit()) return true;
-    return TakeRecord(line.FieldAt(0), line.FieldAt(1), line.HasRunOutMark(), lineNumber, failure);
+    return TakeRecord(line.FieldAt(0), line.FieldAt(1), line.HasRunOutMark(), failure);
   }
-  bool TakeLine(const WholeLine& line, std::uint64_t lineNumber, std::string& failure) {
+  bool TakeLine(const WholeLine& line, std::string& failure) {
     if (!line.hasDigit) return true;
-    return TakeRecord(line.fields[0], line.fields[1], line.hasRunOutMark, lineNumber, failure);
+    return TakeRecord(line.fields[0], line.fields[1], line.hasRunOutMark, failure);
   }
 
  private:
   bool TakeRecord(const FieldText& stressText,
                   const FieldText& cyclesText,
                   bool runOut,
-                  std::uint64_t lineNumber,
                   std::string& failure) {
     double stress = 0;
     double cycles = 0;
-    if (!FieldValue(stressText, "応力", lineNumber, stress, failure) ||
-        !FieldValue(cyclesText, "繰返し数", lineNumber, cycles, failure)) {
+    if (!FieldValue(stressText, "応力", stress, failure) ||
+        !FieldValue(cyclesText, "繰返し数", cycles, failure)) {
       return false;
     }
-    std::int32_t& count = runOut ? staged_.runOutCount : staged_.brokenCount;
+    std::int32_t& count = runOut ? target_.runOutCount : target_.brokenCount;
     if (count == std::numeric_limits<std::int32_t>::max()) {
-      failure = std::to_string(lineNumber) + "行目: データの数が多すぎます。";
+      failure = "データの数が多すぎます。";
       return false;
     }
     ++count;
     if (runOut) {
-      staged_.runOutStress.push_back(stress);
-      staged_.runOutCycles.push_back(cycles);
+      target_.runOutStress.push_back(stress);
+      target_.runOutCycles.push_back(cycles);
     } else {
-      staged_.brokenStress.push_back(stress);
-      staged_.brokenCycles.push_back(cycles);
+      target_.brokenStress.push_back(stress);
+      target_.brokenCycles.push_back(cycles);
     }
     return true;
   }
 
-  TestDataSet& staged_;
+  Target& target_;
 };
+
+// The specimens read from the second half of a file, to be appended after those of the first.
+struct SpecimenLists {
+  std::int32_t brokenCount{0};
+  std::int32_t runOutCount{0};
+  Seq brokenStress;
+  Seq brokenCycles;
+  Seq runOutStress;
+  Seq runOutCycles;
+};
+
+// Reads the lines of the text from p to end, which holds whole lines only (the last may lack its
+// line end), numbering them from lineNumber on. False with failure set to what is wrong and
+// lineNumber at the line where a data line cannot be read; else lineNumber ends one past the
+// number of the last line end.
+template <class Target>
+bool ReadWholeLines(const char* p,
+                    const char* const end,
+                    SpecimenCollector<Target>& collector,
+                    std::uint64_t& lineNumber,
+                    std::string& failure) {
+  WholeLine whole;
+  while (p < end) {
+    const char* const eol = ReadWholeLine(p, end, whole);
+    if (!collector.TakeLine(whole, failure)) return false;
+    if (eol == end) break;
+    ++lineNumber;
+    p = eol + 1;
+    if (*eol == '\r' && p < end && *p == '\n') ++p;
+  }
+  return true;
+}
 
 // Cuts the stress and cycles sequences back to the specimens already loaded (entries 1..nb and
 // 1..nr), so that step 3 appends the new ones after them in place of the long run-outs of the
@@ -485,6 +518,86 @@ void KeepLoadedEntries(TestDataSet& staged) {
   staged.runOutCycles.resize(staged.runOutStress.size());
 }
 
+// From this file size on, a file is read whole and its two halves are read on two threads; up
+// to kWholeFileBytes, so that the copy of the file stays small beside the sequences it fills.
+constexpr std::uintmax_t kTwoThreadReadBytes = std::uintmax_t{1} << 20;
+constexpr std::uintmax_t kWholeFileBytes = std::uintmax_t{1} << 28;
+// With counts below this before the load and a file below kWholeFileBytes, whose data lines take
+// at least four bytes each, no count can reach the largest 32-bit value.
+constexpr std::int32_t kTwoThreadCountLimit = std::int32_t{1} << 29;
+
+// Step 3 for a file read whole into text: the lines up to the first line start from the middle
+// on are read on this thread and the rest on a second one, whose records are then appended after
+// the first half's. The records, and the first failure in the file's order, are the same as one
+// thread's.
+bool ReadTextOnTwoThreads(std::string_view text, TestDataSet& staged, std::string& failure) {
+  SpecimenCollector<TestDataSet> collector(staged);
+  std::uint64_t lineNumber = 1;
+  // Every place after an LF starts a line (an LF ends a line or the CR LF that ends one).
+  const std::size_t lineFeed = text.find('\n', text.size() / 2);
+  if (lineFeed == std::string_view::npos || lineFeed + 1 == text.size()) {
+    if (ReadWholeLines(text.data(), text.data() + text.size(), collector, lineNumber, failure)) {
+      return true;
+    }
+    failure = LineFailure(lineNumber, failure);
+    return false;
+  }
+  const std::string_view firstHalf = text.substr(0, lineFeed + 1);
+  const std::string_view secondHalf = text.substr(lineFeed + 1);
+  SpecimenLists later;
+  std::uint64_t laterLine = 1;
+  std::string laterFailure;
+  bool laterRead = false;
+  const auto readLater = [&later, &laterLine, &laterFailure, &laterRead, secondHalf] {
+    SpecimenCollector<SpecimenLists> laterCollector(later);
+    laterRead = ReadWholeLines(secondHalf.data(), secondHalf.data() + secondHalf.size(),
+                               laterCollector, laterLine, laterFailure);
+  };
+  std::future<void> helper;
+  try {
+    helper = std::async(std::launch::async, readLater);
+  } catch (const std::system_error&) {
+    // No second thread: both halves here, one after the other.
+  }
+  // The second thread has always ended before this returns or throws.
+  struct Join {
+    std::future<void>& helper;
+    ~Join() {
+      if (helper.valid()) helper.wait();
+    }
+  } join{helper};
+  const bool firstRead = ReadWholeLines(firstHalf.data(), firstHalf.data() + firstHalf.size(),
+                                        collector, lineNumber, failure);
+  if (helper.valid()) {
+    try {
+      helper.get();
+    } catch (...) {
+      if (firstRead) throw;  // else the first half's failure comes first in the file
+    }
+  } else if (firstRead) {
+    readLater();
+  }
+  if (!firstRead) {
+    failure = LineFailure(lineNumber, failure);
+    return false;
+  }
+  if (!laterRead) {
+    failure = LineFailure(lineNumber - 1 + laterLine, laterFailure);
+    return false;
+  }
+  staged.brokenCount += later.brokenCount;
+  staged.runOutCount += later.runOutCount;
+  staged.brokenStress.insert(staged.brokenStress.end(), later.brokenStress.begin(),
+                             later.brokenStress.end());
+  staged.brokenCycles.insert(staged.brokenCycles.end(), later.brokenCycles.begin(),
+                             later.brokenCycles.end());
+  staged.runOutStress.insert(staged.runOutStress.end(), later.runOutStress.begin(),
+                             later.runOutStress.end());
+  staged.runOutCycles.insert(staged.runOutCycles.end(), later.runOutCycles.begin(),
+                             later.runOutCycles.end());
+  return true;
+}
+
 // Step 3: reads the file's records into the staged set and counts them. False with failure set
 // when the file cannot be opened or read or a data line cannot be read.
 bool ReadSpecimens(const std::string& path, TestDataSet& staged, std::string& failure) {
@@ -494,16 +607,35 @@ bool ReadSpecimens(const std::string& path, TestDataSet& staged, std::string& fa
     return false;
   }
   KeepLoadedEntries(staged);
+  const std::string readFailure =
+      std::string("ファイルを読み込めません。") + std::string(kLineBreak) + path;
 
-  SpecimenCollector collector(staged);
+  std::error_code sizeError;
+  const std::uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
+  if (!sizeError && fileSize >= kTwoThreadReadBytes && fileSize < kWholeFileBytes &&
+      staged.brokenCount < kTwoThreadCountLimit && staged.runOutCount < kTwoThreadCountLimit) {
+    // The whole file, if it still has the size it had: one byte more shows that it has grown.
+    // Without the memory for it, the file is read as it comes.
+    const auto size = static_cast<std::size_t>(fileSize);
+    const std::unique_ptr<char[]> text(new (std::nothrow) char[size + 1]);
+    if (text) {
+      const std::size_t got = std::fread(text.get(), 1, size + 1, file.get());
+      if (std::ferror(file.get())) {
+        failure = readFailure;
+        return false;
+      }
+      if (got == size) return ReadTextOnTwoThreads({text.get(), size}, staged, failure);
+      std::rewind(file.get());  // the file has changed: read it as it comes
+    }
+  }
+
+  SpecimenCollector<TestDataSet> collector(staged);
   WholeLine whole;
   LineState line;           // a line that straddles two reads
   bool straddling = false;  // line holds the start of the line being read
   std::uint64_t lineNumber = 1;
   bool skipLineFeed = false;  // the last read ended in a CR whose LF may open the next read
   // A small file needs no full-size buffer; a file whose size is unknown gets the full size.
-  std::error_code sizeError;
-  const std::uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
   const std::size_t bufferSize =
       !sizeError && fileSize < kChunkSize ? static_cast<std::size_t>(fileSize) + 1 : kChunkSize;
   const std::unique_ptr<char[]> buffer(new char[bufferSize]);
@@ -520,7 +652,10 @@ bool ReadSpecimens(const std::string& path, TestDataSet& staged, std::string& fa
         // The rest of a line whose start came with the last read.
         eol = line.Feed(p, end);
         if (eol == end) break;
-        if (!collector.TakeLine(line, lineNumber, failure)) return false;
+        if (!collector.TakeLine(line, failure)) {
+          failure = LineFailure(lineNumber, failure);
+          return false;
+        }
         line.Reset();
         straddling = false;
       } else {
@@ -531,7 +666,10 @@ bool ReadSpecimens(const std::string& path, TestDataSet& staged, std::string& fa
           straddling = true;
           break;
         }
-        if (!collector.TakeLine(whole, lineNumber, failure)) return false;
+        if (!collector.TakeLine(whole, failure)) {
+          failure = LineFailure(lineNumber, failure);
+          return false;
+        }
       }
       ++lineNumber;
       p = eol + 1;
@@ -545,10 +683,12 @@ bool ReadSpecimens(const std::string& path, TestDataSet& staged, std::string& fa
     }
   }
   if (std::ferror(file.get())) {
-    failure = std::string("ファイルを読み込めません。") + std::string(kLineBreak) + path;
+    failure = readFailure;
     return false;
   }
-  return collector.TakeLine(line, lineNumber, failure);
+  if (collector.TakeLine(line, failure)) return true;
+  failure = LineFailure(lineNumber, failure);
+  return false;
 }
 
 // Step 7 for the groups that start at entries first..last (first starts a group; last ends one):
