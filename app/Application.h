@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -159,9 +160,10 @@ class Application final : public SettingsCommands, public ResultCommands, public
   bool analysisCompleted_{false};
   bool ending_{false};
   QPointer<StatisticsWindow> frmStatistics_;  // deleted with the result window
-  // The canvas and its recorded calls as the standard's drawing left them, under the overlays.
+  // The canvas as the standard's drawing left it, under the overlays, and how many of the
+  // recorded calls are that drawing's (the overlays' calls follow them).
   QImage standardImage_;
-  CanvasPicture standardPicture_;
+  std::size_t standardCalls_{0};
   void KeepStandardDrawing();
 };
 

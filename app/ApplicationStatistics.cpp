@@ -30,15 +30,14 @@ void Application::ChooseModel(const std::string& modelName) {
 
 void Application::KeepStandardDrawing() {
   standardImage_ = surface_.Image().copy();
-  standardPicture_ = recorder_.Picture(canvas_.Width(), canvas_.Height());
+  standardCalls_ = recorder_.CallCount();
 }
 
 // The standard's drawing is put back first, in the image and in the recorded calls the exports
 // and the large window draw from, so switching the overlays off leaves exactly it.
 void Application::OverlaysChanged() {
   if (frmStatistics_ == nullptr || standardImage_.size() != surface_.Image().size()) return;
-  recorder_.Clear(kWhite);
-  Replay(standardPicture_.calls, recorder_);
+  recorder_.KeepFirst(standardCalls_);
   surface_.Image() = standardImage_.copy();
   DrawStatisticsOverlay(canvas_, session_.drawing, frmStatistics_->OverlayCurves());
   RefreshResultWindow();

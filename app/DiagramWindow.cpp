@@ -22,7 +22,7 @@ DiagramWindow::DiagramWindow(const CanvasRecorder& recorder,
 // store has that many pixels per unit and the drawing uses every one of them.
 void DiagramWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  DrawCanvasPicture(painter, QRectF(rect()), recorder_.Calls(), canvas_.Width(), canvas_.Height());
+  DrawCanvasPicture(painter, QRectF(rect()), recorder_, canvas_.Width(), canvas_.Height());
 }
 
 }  // namespace sn::app

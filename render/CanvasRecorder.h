@@ -3,8 +3,11 @@
 // Standard library and core only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "render/DrawingSurface.h"
@@ -24,7 +27,11 @@ struct CanvasPicture {
 // is kept. A Clear paints over the whole canvas, so it drops what was kept before it: the calls
 // kept are always those that make up the present picture. Statistics or other overlays drawn on
 // the canvas after the diagram are kept with it.
-class CanvasRecorder final : public RecordingSurface {
+//
+// A diagram of many specimens makes several calls per marker, so the calls are kept compactly
+// (an operation and an index into a table of its arguments) and made into SurfaceCall records
+// only when the picture is asked for.
+class CanvasRecorder final : public DrawingSurface {
  public:
   explicit CanvasRecorder(DrawingSurface* behind = nullptr) : behind_(behind) {}
 
@@ -40,11 +47,50 @@ class CanvasRecorder final : public RecordingSurface {
   void Ellipse(const Box& box) override;
   void TextOut(Point p, std::string_view text, TextAlign align) override;
 
+  // The calls of the present picture, in their order.
+  std::vector<SurfaceCall> Calls() const;
+  std::size_t CallCount() const { return entries_.size(); }
+  // Drops the calls after the first `count`, as if they had never been made.
+  void KeepFirst(std::size_t count);
+
   // The present picture on a canvas of width x height units.
   CanvasPicture Picture(std::int32_t width, std::int32_t height) const;
 
+  // Draws the present picture on target.
+  void ReplayOn(DrawingSurface& target) const;
+
  private:
+  // One call: its operation and where its arguments lie in the table of that operation
+  // (colours_ for Clear and SetTextColor, points_ for MoveTo and LineTo, polygons_, boxes_ for
+  // Rectangle and Ellipse, and so on).
+  struct Entry {
+    SurfaceOp op;
+    std::uint32_t index;
+  };
+  struct PolygonRun {
+    std::uint32_t first;  // in polygonPoints_
+    std::uint32_t count;
+  };
+  struct Text {
+    Point at;
+    std::string text;
+    TextAlign align;
+  };
+
+  void Keep(SurfaceOp op, std::size_t index);
+  void Forget();
+
   DrawingSurface* behind_;
+  std::vector<Entry> entries_;
+  std::vector<Colour> colours_;
+  std::vector<Pen> pens_;
+  std::vector<Brush> brushes_;
+  std::vector<LogicalFont> fonts_;
+  std::vector<Point> points_;
+  std::vector<PolygonRun> polygons_;
+  std::vector<Point> polygonPoints_;
+  std::vector<Box> boxes_;
+  std::vector<Text> texts_;
 };
 
 // Draws the calls on target in their order.

@@ -133,15 +133,16 @@ double CanvasScale(const QRectF& target, double width, double height) {
   return std::min(target.width() / width, target.height() / height);
 }
 
-void DrawCanvasPicture(QPainter& painter, const QRectF& target, const CanvasPicture& picture) {
-  DrawCanvasPicture(painter, target, picture.calls, picture.width, picture.height);
-}
+namespace {
 
-void DrawCanvasPicture(QPainter& painter,
-                       const QRectF& target,
-                       std::span<const SurfaceCall> calls,
-                       std::int32_t width,
-                       std::int32_t height) {
+// Sets painter up for a canvas of width x height units drawn into target, lets draw make the
+// calls on it, and restores the painter.
+template <class Draw>
+void DrawScaledCanvas(QPainter& painter,
+                      const QRectF& target,
+                      std::int32_t width,
+                      std::int32_t height,
+                      const Draw& draw) {
   painter.save();
   painter.fillRect(target, Qt::white);
   const double scale = CanvasScale(target, width, height);
@@ -154,8 +155,24 @@ void DrawCanvasPicture(QPainter& painter,
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   PainterSurface surface(painter);
   surface.SetCanvasArea(canvas);
-  Replay(calls, surface);
+  draw(surface);
   painter.restore();
+}
+
+}  // namespace
+
+void DrawCanvasPicture(QPainter& painter, const QRectF& target, const CanvasPicture& picture) {
+  DrawScaledCanvas(painter, target, picture.width, picture.height,
+                   [&picture](DrawingSurface& surface) { Replay(picture.calls, surface); });
+}
+
+void DrawCanvasPicture(QPainter& painter,
+                       const QRectF& target,
+                       const CanvasRecorder& recorder,
+                       std::int32_t width,
+                       std::int32_t height) {
+  DrawScaledCanvas(painter, target, width, height,
+                   [&recorder](DrawingSurface& surface) { recorder.ReplayOn(surface); });
 }
 
 }  // namespace sn

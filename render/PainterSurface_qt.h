@@ -68,10 +68,10 @@ double CanvasScale(const QRectF& target, double width, double height);
 // Draws picture into target on painter, scaled uniformly to fit and centred; the parts of
 // target beside the canvas are filled white like the canvas. The painter's state is restored.
 void DrawCanvasPicture(QPainter& painter, const QRectF& target, const CanvasPicture& picture);
-// The same for calls kept on a canvas of width x height units.
+// The same for the present picture of recorder, on a canvas of width x height units.
 void DrawCanvasPicture(QPainter& painter,
                        const QRectF& target,
-                       std::span<const SurfaceCall> calls,
+                       const CanvasRecorder& recorder,
                        std::int32_t width,
                        std::int32_t height);
 

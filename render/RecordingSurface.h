@@ -2,9 +2,11 @@
 // drew with the expected pixels, pens, fonts and texts. Standard library and core only.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "render/DrawingSurface.h"
@@ -81,6 +83,12 @@ class RecordingSurface : public DrawingSurface {
 
   const std::vector<SurfaceCall>& Calls() const { return calls_; }
   void Reset() { calls_.clear(); }
+  // Hands the calls over and starts afresh.
+  std::vector<SurfaceCall> TakeCalls() { return std::exchange(calls_, {}); }
+  // Drops the calls after the first `count`, as if they had never been made.
+  void KeepFirst(std::size_t count) {
+    if (count < calls_.size()) calls_.resize(count);
+  }
 
   // The calls replayed into lines, texts and closed figures with the state each was drawn in.
   std::vector<RecordedLine> Lines() const;

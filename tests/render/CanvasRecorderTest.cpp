@@ -61,5 +61,44 @@ TEST(CanvasRecorder, KeepsOnlyThePresentPicture) {
   EXPECT_EQ(kept.Dump(), "Clear #00FFFF\nMoveTo 3 3\nLineTo 4 4\n");
 }
 
+// Overlays drawn after the diagram come off by dropping their calls: the diagram's calls stay
+// exactly, and what is drawn afterwards follows them as if the overlays had never been drawn.
+TEST(CanvasRecorder, KeepFirstDropsOnlyTheLaterCalls) {
+  const auto overlay = [](DrawingSurface& s) {
+    s.SelectPen(Pen{PenStyle::Solid, 3, 0xFF0000});
+    s.SelectBrush(Brush{0x0000FF, true});
+    s.SelectFont(LogicalFont{-9, 0, 400, false, true, "Arial"});
+    const std::array<Point, 4> area{Point{0, 0}, Point{4, 0}, Point{4, 4}, Point{0, 4}};
+    s.Polygon(area);
+    s.MoveTo(Point{7, 7});
+    s.LineTo(Point{8, 9});
+    s.Ellipse(Box{0, 0, 2, 2});
+    s.TextOut(Point{1, 1}, "P = 10 %", TextAlign::Left);
+  };
+  CanvasRecorder recorder;
+  recorder.Clear(kWhite);
+  DrawEveryKind(recorder);
+  const std::size_t diagram = recorder.CallCount();
+  overlay(recorder);
+  overlay(recorder);
+  recorder.KeepFirst(diagram);
+
+  RecordingSurface direct;
+  direct.Clear(kWhite);
+  DrawEveryKind(direct);
+  RecordingSurface kept;
+  recorder.ReplayOn(kept);
+  EXPECT_EQ(kept.Dump(), direct.Dump());
+
+  overlay(recorder);
+  overlay(direct);
+  RecordingSurface again;
+  Replay(recorder.Calls(), again);
+  EXPECT_EQ(again.Dump(), direct.Dump());
+
+  recorder.KeepFirst(recorder.CallCount() + 5);  // more than there are: nothing changes
+  EXPECT_EQ(recorder.CallCount(), direct.Calls().size());
+}
+
 }  // namespace
 }  // namespace sn
