@@ -2,6 +2,8 @@
 // This file has no dependencies beyond the C++ standard library.
 #include "core/TestFile.h"
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cassert>
 #include <cstdint>
@@ -63,6 +65,28 @@ ParsedNumber ReadNumericText(std::string_view text) {
   return ParseDecimal(text);
 }
 
+// Runs work(k) for the pieces k = 0..pieces-1 of a job on this thread and a second one, each
+// taking the next piece that neither has taken yet, so that a second thread that gets no
+// processor on a busy machine delays the job by one piece at most. Returns when every piece is
+// done. work must not throw; the pieces must not write the same memory.
+template <typename Work>
+void ShareOutPieces(std::int32_t pieces, const Work& work) {
+  std::atomic<std::int32_t> next{0};
+  const auto takePieces = [&next, pieces, &work] {
+    for (std::int32_t k = next.fetch_add(1); k < pieces; k = next.fetch_add(1)) work(k);
+  };
+  std::future<void> helper;
+  if (pieces > 1) {
+    try {
+      helper = std::async(std::launch::async, takePieces);
+    } catch (const std::system_error&) {
+      // No second thread to be had: every piece on this one.
+    }
+  }
+  takePieces();
+  if (helper.valid()) helper.get();
+}
+
 // A key and the carried value that moves with it, side by side, so that each move of the sort
 // touches one place in memory instead of two.
 struct SortEntry {
@@ -75,6 +99,10 @@ constexpr std::int64_t kTwoThreadSortEntries = std::int64_t{1} << 16;
 // The smallest stride whose pass is shared: the two threads then work on blocks of at least half
 // this many neighbouring entries.
 constexpr std::int64_t kTwoThreadStride = 100;
+// A pass on two threads is shared out in pieces of at least this many chains, up to
+// kMostSortPieces pieces.
+constexpr std::int64_t kStridePiece = 256;
+constexpr std::int64_t kMostSortPieces = 16;
 
 // The entries i in h+1..count with (i - 1) mod h in [from, to) of the straight insertion pass with
 // stride h. The pass is h independent chains of entries h apart; each chain is walked in index
@@ -110,7 +138,7 @@ bool SameBits(double a, double b) {
 // One straight insertion pass per increment of the sequence 1, 4, 13, ... (h = 3h + 1), largest
 // first, over entries 1..count (entry 0 is not touched). An entry moves past another only where
 // their keys differ. `before` tells whether key a belongs strictly before b. The passes of large
-// strides on many entries run on two threads, each taking half of the chains: the moves, and so
+// strides on many entries run on two threads, each taking pieces of the chains: the moves, and so
 // the order of equal keys, are the same as on one.
 template <typename Before>
 void ShellSortEntries(SortEntry* e, std::int64_t count, Before before) {
@@ -120,18 +148,12 @@ void ShellSortEntries(SortEntry* e, std::int64_t count, Before before) {
   while (h > 1) {
     h = (h - 1) / 3;
     if (count >= kTwoThreadSortEntries && h >= kTwoThreadStride) {
-      const std::int64_t half = h / 2;
-      std::future<void> helper;
-      try {
-        helper = std::async(std::launch::async, [e, count, h, half, before] {
-          InsertionPassChains(e, count, h, half, h, before);
-        });
-      } catch (const std::system_error&) {
-        InsertionPassChains(e, count, h, 0, h, before);  // no second thread: all chains here
-        continue;
-      }
-      InsertionPassChains(e, count, h, 0, half, before);
-      helper.get();
+      // Pieces of neighbouring chains, at least kStridePiece of them where there are enough.
+      const auto pieces =
+          static_cast<std::int32_t>(std::clamp<std::int64_t>(h / kStridePiece, 2, kMostSortPieces));
+      ShareOutPieces(pieces, [e, count, h, pieces, before](std::int32_t k) {
+        InsertionPassChains(e, count, h, h * k / pieces, h * (k + 1) / pieces, before);
+      });
     } else {
       InsertionPassChains(e, count, h, 0, h, before);
     }
@@ -518,7 +540,7 @@ void KeepLoadedEntries(TestDataSet& staged) {
   staged.runOutCycles.resize(staged.runOutStress.size());
 }
 
-// From this file size on, a file is read whole and its two halves are read on two threads; up
+// From this file size on, a file is read whole and its pieces are read on two threads; up
 // to kWholeFileBytes, so that the copy of the file stays small beside the sequences it fills.
 constexpr std::uintmax_t kTwoThreadReadBytes = std::uintmax_t{1} << 20;
 constexpr std::uintmax_t kWholeFileBytes = std::uintmax_t{1} << 28;
@@ -526,75 +548,75 @@ constexpr std::uintmax_t kWholeFileBytes = std::uintmax_t{1} << 28;
 // at least four bytes each, no count can reach the largest 32-bit value.
 constexpr std::int32_t kTwoThreadCountLimit = std::int32_t{1} << 29;
 
-// Step 3 for a file read whole into text: the lines up to the first line start from the middle
-// on are read on this thread and the rest on a second one, whose records are then appended after
-// the first half's. The records, and the first failure in the file's order, are the same as one
-// thread's.
+// The most pieces that a file read whole is cut into for two threads.
+constexpr std::size_t kMostReadPieces = 8;
+
+// Step 3 for a file read whole into text: the text is cut into pieces of whole lines, which this
+// thread and a second one read, each taking the next piece not yet taken; the first piece's
+// records go straight into the staged set and those of the others are appended after them in
+// order. The records, and the first failure in the file's order with its line number, are the
+// same as one thread's.
 bool ReadTextOnTwoThreads(std::string_view text, TestDataSet& staged, std::string& failure) {
-  SpecimenCollector<TestDataSet> collector(staged);
-  std::uint64_t lineNumber = 1;
   // Every place after an LF starts a line (an LF ends a line or the CR LF that ends one).
-  const std::size_t lineFeed = text.find('\n', text.size() / 2);
-  if (lineFeed == std::string_view::npos || lineFeed + 1 == text.size()) {
-    if (ReadWholeLines(text.data(), text.data() + text.size(), collector, lineNumber, failure)) {
-      return true;
-    }
-    failure = LineFailure(lineNumber, failure);
-    return false;
+  std::vector<std::size_t> starts{0};
+  for (std::size_t k = 1; k < kMostReadPieces; ++k) {
+    const std::size_t lineFeed =
+        text.find('\n', std::max(text.size() * k / kMostReadPieces, starts.back()));
+    if (lineFeed == std::string_view::npos || lineFeed + 1 == text.size()) break;
+    starts.push_back(lineFeed + 1);
   }
-  const std::string_view firstHalf = text.substr(0, lineFeed + 1);
-  const std::string_view secondHalf = text.substr(lineFeed + 1);
-  SpecimenLists later;
-  std::uint64_t laterLine = 1;
-  std::string laterFailure;
-  bool laterRead = false;
-  const auto readLater = [&later, &laterLine, &laterFailure, &laterRead, secondHalf] {
-    SpecimenCollector<SpecimenLists> laterCollector(later);
-    laterRead = ReadWholeLines(secondHalf.data(), secondHalf.data() + secondHalf.size(),
-                               laterCollector, laterLine, laterFailure);
+  starts.push_back(text.size());
+  const std::size_t pieces = starts.size() - 1;
+
+  // What each piece read: its records (the first piece's in staged), where it stopped and why.
+  struct PieceRead {
+    SpecimenLists lists;
+    std::uint64_t lineNumber{1};  // the failing line, else one past its number of line ends
+    std::string failure;
+    bool read{false};
+    std::exception_ptr fault;
   };
-  std::future<void> helper;
-  try {
-    helper = std::async(std::launch::async, readLater);
-  } catch (const std::system_error&) {
-    // No second thread: both halves here, one after the other.
-  }
-  // The second thread has always ended before this returns or throws.
-  struct Join {
-    std::future<void>& helper;
-    ~Join() {
-      if (helper.valid()) helper.wait();
-    }
-  } join{helper};
-  const bool firstRead = ReadWholeLines(firstHalf.data(), firstHalf.data() + firstHalf.size(),
-                                        collector, lineNumber, failure);
-  if (helper.valid()) {
+  std::vector<PieceRead> reads(pieces);
+  ShareOutPieces(static_cast<std::int32_t>(pieces), [&](std::int32_t k) {
+    const auto piece = static_cast<std::size_t>(k);
+    PieceRead& r = reads[piece];
+    const char* const begin = text.data() + starts[piece];
+    const char* const end = text.data() + starts[piece + 1];
     try {
-      helper.get();
+      if (piece == 0) {
+        SpecimenCollector<TestDataSet> collector(staged);
+        r.read = ReadWholeLines(begin, end, collector, r.lineNumber, r.failure);
+      } else {
+        SpecimenCollector<SpecimenLists> collector(r.lists);
+        r.read = ReadWholeLines(begin, end, collector, r.lineNumber, r.failure);
+      }
     } catch (...) {
-      if (firstRead) throw;  // else the first half's failure comes first in the file
+      r.fault = std::current_exception();
     }
-  } else if (firstRead) {
-    readLater();
+  });
+
+  std::uint64_t linesBefore = 0;  // the line ends of the pieces before
+  for (PieceRead& r : reads) {
+    if (r.fault) std::rethrow_exception(r.fault);
+    if (!r.read) {
+      failure = LineFailure(linesBefore + r.lineNumber, r.failure);
+      return false;
+    }
+    linesBefore += r.lineNumber - 1;
   }
-  if (!firstRead) {
-    failure = LineFailure(lineNumber, failure);
-    return false;
+  for (std::size_t piece = 1; piece < pieces; ++piece) {
+    const SpecimenLists& lists = reads[piece].lists;
+    staged.brokenCount += lists.brokenCount;
+    staged.runOutCount += lists.runOutCount;
+    staged.brokenStress.insert(staged.brokenStress.end(), lists.brokenStress.begin(),
+                               lists.brokenStress.end());
+    staged.brokenCycles.insert(staged.brokenCycles.end(), lists.brokenCycles.begin(),
+                               lists.brokenCycles.end());
+    staged.runOutStress.insert(staged.runOutStress.end(), lists.runOutStress.begin(),
+                               lists.runOutStress.end());
+    staged.runOutCycles.insert(staged.runOutCycles.end(), lists.runOutCycles.begin(),
+                               lists.runOutCycles.end());
   }
-  if (!laterRead) {
-    failure = LineFailure(lineNumber - 1 + laterLine, laterFailure);
-    return false;
-  }
-  staged.brokenCount += later.brokenCount;
-  staged.runOutCount += later.runOutCount;
-  staged.brokenStress.insert(staged.brokenStress.end(), later.brokenStress.begin(),
-                             later.brokenStress.end());
-  staged.brokenCycles.insert(staged.brokenCycles.end(), later.brokenCycles.begin(),
-                             later.brokenCycles.end());
-  staged.runOutStress.insert(staged.runOutStress.end(), later.runOutStress.begin(),
-                             later.runOutStress.end());
-  staged.runOutCycles.insert(staged.runOutCycles.end(), later.runOutCycles.begin(),
-                             later.runOutCycles.end());
   return true;
 }
 
@@ -717,46 +739,49 @@ void SortGroupsAndTakeLogs(Seq& stress,
   }
 }
 
-// From this many entries on, the groups of equal stress are sorted on two threads.
+// From this many entries on, the groups of equal stress are sorted on two threads, in up to
+// kMostGroupPieces pieces of whole groups.
 constexpr std::int32_t kTwoThreadGroupEntries = std::int32_t{1} << 15;
+constexpr std::int32_t kMostGroupPieces = 8;
 
 // Step 7 for one specimen group: sorts each run of equal stress by cycles ascending and takes
-// the logarithms of every entry. On many entries the later groups from about the middle on are
-// done on a second thread; the groups are independent, and a failure (a logarithm out of range)
-// is raised as the one-thread walk raises it: the first thread's, else the second's.
+// the logarithms of every entry. On many entries the groups are done on two threads in pieces of
+// whole groups; the groups are independent, and a failure (a logarithm out of range) is raised as
+// the one-thread walk raises it: that of the first piece that fails.
 void SortLevelsAndTakeLogs(
     Seq& stress, Seq& cycles, Seq& stressLog, Seq& cyclesLog, std::int32_t n) {
   stressLog.resize(stress.size());
   cyclesLog.resize(stress.size());
-  // A run of equal stress never spans a place where an entry does not compare equal to the one
-  // before it, and every such place starts a run.
-  std::int32_t split = n / 2 + 1;
-  while (split <= n && stress[split] == stress[split - 1]) ++split;
-  if (n < kTwoThreadGroupEntries || split > n) {
+  if (n < kTwoThreadGroupEntries) {
     SortGroupsAndTakeLogs(stress, cycles, stressLog, cyclesLog, 1, n);
     return;
   }
-  std::future<void> helper;
-  try {
-    helper = std::async(std::launch::async, [&, split, n] {
-      SortGroupsAndTakeLogs(stress, cycles, stressLog, cyclesLog, split, n);
-    });
-  } catch (const std::system_error&) {
-    SortGroupsAndTakeLogs(stress, cycles, stressLog, cyclesLog, 1, n);
-    return;
+  // The first entry of each piece, and one past the last. A run of equal stress never spans a
+  // place where an entry does not compare equal to the one before it, and every such place
+  // starts a run.
+  std::vector<std::int32_t> starts{1};
+  for (std::int32_t k = 1; k < kMostGroupPieces; ++k) {
+    std::int32_t start = static_cast<std::int32_t>(std::int64_t{n} * k / kMostGroupPieces) + 1;
+    start = std::max(start, starts.back() + 1);
+    while (start <= n && stress[start] == stress[start - 1]) ++start;
+    if (start > n) break;
+    starts.push_back(start);
   }
-  std::exception_ptr firstFault;
-  try {
-    SortGroupsAndTakeLogs(stress, cycles, stressLog, cyclesLog, 1, split - 1);
-  } catch (...) {
-    firstFault = std::current_exception();
+  starts.push_back(n + 1);
+  const auto pieces = static_cast<std::int32_t>(starts.size() - 1);
+  std::vector<std::exception_ptr> faults(static_cast<std::size_t>(pieces));
+  ShareOutPieces(pieces, [&](std::int32_t k) {
+    const auto piece = static_cast<std::size_t>(k);
+    try {
+      SortGroupsAndTakeLogs(stress, cycles, stressLog, cyclesLog, starts[piece],
+                            starts[piece + 1] - 1);
+    } catch (...) {
+      faults[piece] = std::current_exception();
+    }
+  });
+  for (const std::exception_ptr& fault : faults) {
+    if (fault) std::rethrow_exception(fault);
   }
-  try {
-    helper.get();
-  } catch (...) {
-    if (!firstFault) firstFault = std::current_exception();
-  }
-  if (firstFault) std::rethrow_exception(firstFault);
 }
 
 // Step 11: the fatigue limit estimated from the run-outs at or below the lowest broken stress
