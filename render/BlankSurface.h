@@ -26,6 +26,7 @@ class BlankSurface final : public DrawingSurface {
   void Rectangle(const Box& /*box*/) override {}
   void Ellipse(const Box& /*box*/) override {}
   void TextOut(Point /*p*/, std::string_view /*text*/, TextAlign /*align*/) override {}
+  bool KeepsFigures() const override { return false; }
 };
 
 }  // namespace sn

@@ -122,6 +122,12 @@ void DrawDataPoints(Diagram& d) {
   const TestDataSet& data = d.data;
   PointDrawer points(d);
   points.Begin();
+  // The markers set no record; where nothing is painted or kept they cost a million device
+  // calls for nothing.
+  if (!d.canvas.Device().KeepsFigures()) {
+    points.End();
+    return;
+  }
   for (std::int32_t i = 1; i <= data.brokenCount; ++i) {
     points.Broken(data.brokenCyclesLog[i],
                   points.StressOf(data.brokenStress, data.brokenStressLog, i));

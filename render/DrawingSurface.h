@@ -73,6 +73,10 @@ class DrawingSurface {
   // Text in UTF-8 at p with the current font and text colour, transparent background; surfaces
   // that need the Japanese code page convert.
   virtual void TextOut(Point p, std::string_view text, TextAlign align) = 0;
+  // False for a surface on which lines and closed figures are neither shown nor kept (a batch
+  // run that writes no image): the drawers may leave out the figures that no record depends on,
+  // the markers of the data points.
+  virtual bool KeepsFigures() const { return true; }
 };
 
 }  // namespace sn

@@ -228,11 +228,17 @@ bool QImageSurface::PaintStamped(Figure figure, std::span<const Point> points) {
     if (std::abs(dx) > kStampExtent || std::abs(dy) > kStampExtent) return false;
     key.points[i] = Point{static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy)};
   }
-  const Stamp* stamp = lastKeyStamp_;
-  if (stamp == nullptr || !(key == lastKey_)) {
+  const Stamp* stamp = nullptr;
+  for (const RecentStamp& recent : recent_) {
+    if (recent.stamp != nullptr && recent.key == key) {
+      stamp = recent.stamp;
+      break;
+    }
+  }
+  if (stamp == nullptr) {
     stamp = &StampFor(key);
-    lastKey_ = key;
-    lastKeyStamp_ = stamp;
+    recent_[nextRecent_] = RecentStamp{key, stamp};
+    nextRecent_ = (nextRecent_ + 1) % kRecentStamps;
   }
   if (!stamp->usable) return false;
   // Only a stamp that lies wholly inside the image, margin included, is copied: at the edge the
@@ -256,7 +262,7 @@ const QImageSurface::Stamp& QImageSurface::StampFor(const FigureKey& key) {
   if (stamps_.size() >= kMaxStamps) {
     stamps_.clear();
     lastStamp_ = nullptr;
-    lastKeyStamp_ = nullptr;
+    recent_ = {};
   }
   Stamp& stamp = stamps_[key];
 

@@ -117,9 +117,16 @@ class QImageSurface : public DrawingSurface {
   Colour textColour_{kBlack};
   Point position_;
   std::unordered_map<FigureKey, Stamp, FigureKeyHash> stamps_;
-  FigureKey lastKey_;
-  const Stamp* lastKeyStamp_{nullptr};  // stamp of lastKey_, to skip the lookup of a repeat
-  const Stamp* lastStamp_{nullptr};     // the stamp copied last, if nothing was drawn since
+  // The stamps of the last few keys, to skip the lookup of a repeat: a run-out's arrow and
+  // marker take four stamps in turn.
+  struct RecentStamp {
+    FigureKey key;
+    const Stamp* stamp{nullptr};
+  };
+  static constexpr std::size_t kRecentStamps = 4;
+  std::array<RecentStamp, kRecentStamps> recent_{};
+  std::size_t nextRecent_{0};
+  const Stamp* lastStamp_{nullptr};  // the stamp copied last, if nothing was drawn since
   Point lastAnchor_;
 };
 

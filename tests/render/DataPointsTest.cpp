@@ -175,5 +175,31 @@ TEST(DataPoints, DoubleLogStress) {
   EXPECT_EQ(f.surface.Figures()[0].points[1], (Point{206, 157}));
 }
 
+// A surface that keeps no figures (a batch run without an image) gets no markers at all, and the
+// canvas is left with the fill settings a drawing of the markers leaves, so that whatever is
+// drawn after the points is drawn as before.
+TEST(DataPoints, SurfaceKeepingNoFiguresGetsNoMarkers) {
+  struct Figureless : RecordingSurface {
+    bool KeepsFigures() const override { return false; }
+  };
+  PointsFixture drawn;
+  drawn.AddBroken(1e5, 300);
+  drawn.AddRunOut(1e7, 200);
+  DrawDataPoints(drawn.diagram);
+  ASSERT_FALSE(drawn.surface.Figures().empty());
+
+  Figureless surface;
+  ScreenCanvas canvas(surface);
+  PointsFixture left;
+  Diagram d{canvas, left.data, left.settings, left.drawing, left.result, left.scale, left.trace};
+  left.AddBroken(1e5, 300);
+  left.AddRunOut(1e7, 200);
+  DrawDataPoints(d);
+  EXPECT_TRUE(surface.Figures().empty());
+  EXPECT_TRUE(surface.Lines().empty());
+  EXPECT_EQ(canvas.GetFillStyle(), drawn.canvas.GetFillStyle());
+  EXPECT_EQ(canvas.FillColour(), drawn.canvas.FillColour());
+}
+
 }  // namespace
 }  // namespace sn
