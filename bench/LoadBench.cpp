@@ -74,4 +74,27 @@ void BM_LoadTestFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadTestFile)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
+// The stress sort of a load alone: `entries` stresses on 601 levels of 0.5 MPa, each carrying a
+// life, sorted descending as the load sorts the broken specimens.
+void BM_ShellSortDescending(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  std::mt19937_64 random(20240531);
+  sn::Seq stress(static_cast<std::size_t>(n) + 1);
+  sn::Seq cycles(stress.size());
+  for (std::size_t i = 1; i < stress.size(); ++i) {
+    stress[i] = static_cast<double>(300 + random() % 601) / 2.0;
+    cycles[i] = static_cast<double>(random() % 10'000'000);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    sn::Seq key = stress;
+    sn::Seq carried = cycles;
+    state.ResumeTiming();
+    sn::ShellSortDescending(carried, key, n);
+    benchmark::DoNotOptimize(key.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ShellSortDescending)->Arg(900'000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

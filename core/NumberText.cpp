@@ -51,6 +51,60 @@ std::int64_t DecimalMagnitude(std::string_view body) {
   return magnitude + exponent;
 }
 
+// The exact powers of ten of a double: 10^22 is the largest that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The plain decimal texts of the data files (420, 3.2E+04, 1.15e5) without the general
+// conversion: when the digits form a whole number m of at most 2^53 and the decimal exponent e
+// lies within 22 of zero, both m and 10^|e| are exact doubles and one multiplication or division
+// rounds m * 10^e correctly, to the same bits as the general conversion. False for any other
+// text (a sign, more digits, a larger exponent, zero, anything not a decimal number), which the
+// general conversion then reads.
+bool ReadPlainDecimal(std::string_view text, double& value) {
+  constexpr int kMaxDigits = 19;  // 10^19 - 1 still fits 64 bits
+  constexpr int kMaxExponentDigits = 3;
+  constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int fractionDigits = 0;
+  for (; p < end && IsDigit(*p); ++p) {
+    if (++digits > kMaxDigits) return false;
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+  }
+  if (p < end && *p == '.') {
+    for (++p; p < end && IsDigit(*p); ++p) {
+      if (++digits > kMaxDigits) return false;
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+      ++fractionDigits;
+    }
+  }
+  if (digits == 0) return false;
+  int exponent = 0;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    int exponentDigits = 0;
+    for (; p < end && IsDigit(*p); ++p) {
+      if (++exponentDigits > kMaxExponentDigits) return false;
+      exponent = exponent * 10 + (*p - '0');
+    }
+    if (exponentDigits == 0) return false;
+    if (negative) exponent = -exponent;
+  }
+  if (p != end || mantissa == 0 || mantissa > kExactLimit) return false;
+  const int scale = exponent - fractionDigits;
+  constexpr int kLargestExactPower = 22;
+  if (scale < -kLargestExactPower || scale > kLargestExactPower) return false;
+  const auto m = static_cast<double>(mantissa);
+  value = scale >= 0 ? m * kExactPowersOfTen[scale] : m / kExactPowersOfTen[-scale];
+  return true;
+}
+
 }  // namespace
 
 std::string FormatExponent(double value, int decimals, int minExponentDigits) {
@@ -149,6 +203,7 @@ ParsedNumber ParseDecimal(std::string_view text) {
   }
   if (text.empty() || !(IsDigit(text.front()) || text.front() == '.')) return {};
   double value = 0;
+  if (ReadPlainDecimal(text, value)) return {NumberStatus::Ok, negative ? -value : value};
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
   if (ec == std::errc::invalid_argument || ptr != end) return {};

@@ -1,8 +1,14 @@
 // Tests of the number formats of the fields, the files and the diagram.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "core/NumberText.h"
 
@@ -120,6 +126,97 @@ TEST(ParseDecimal, StatusAndValue) {
     const ParsedNumber n = ParseDecimal(c.text);
     EXPECT_EQ(n.status, c.status) << c.text;
     EXPECT_EQ(n.value, c.value) << c.text;
+  }
+}
+
+// The general conversion that every decimal text once went through: the value to the last bit,
+// or the status for a text that it does not read as a whole.
+ParsedNumber GeneralConversion(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty() || !((text.front() >= '0' && text.front() <= '9') || text.front() == '.')) {
+    return {};
+  }
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  if (ec == std::errc::invalid_argument || ptr != end) return {};
+  if (ec == std::errc::result_out_of_range) return {NumberStatus::TooLarge, 0};  // either way
+  return {NumberStatus::Ok, negative ? -value : value};
+}
+
+void ExpectSameAsGeneralConversion(const std::string& text) {
+  const ParsedNumber n = ParseDecimal(text);
+  const ParsedNumber general = GeneralConversion(text);
+  EXPECT_EQ(n.status == NumberStatus::Ok, general.status == NumberStatus::Ok) << text;
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(n.value), std::bit_cast<std::uint64_t>(general.value))
+      << text;
+}
+
+// The plain decimal texts of the data files are read to the same bits as the general conversion
+// reads them, at the edges of the exact whole numbers (2^53) and powers of ten (10^22) too, and
+// texts that are no number stay none.
+TEST(ParseDecimal, PlainTextsReadToTheSameBits) {
+  const char* edges[] = {
+      "9007199254740992",
+      "9007199254740993",
+      "9007199254740991",
+      "900719925474099.3",
+      "1e22",
+      "1e23",
+      "1e-22",
+      "1e-23",
+      "4.35E+22",
+      "123456789012345678e4",
+      "1234567890123456789",
+      "12345678901234567890",
+      "0.1",
+      "0.3",
+      "2.675",
+      "1.7976931348623157e308",
+      "4.9e-324",
+      "0",
+      "0.0",
+      "000120",
+      "-0",
+      "+0.0e5",
+      "1.",
+      ".5",
+      "5.e3",
+      "1e",
+      "1e+",
+      "1e-",
+      ".",
+      "..5",
+      "1.2.3",
+      "1e5e5",
+      "1E+0005",
+      "1e0022",
+      "0.000000000000000000001e21",
+      "3.1623E+05",
+      "150.5",
+      "-7.25e-3",
+      "1e+22",
+  };
+  for (const char* text : edges) ExpectSameAsGeneralConversion(text);
+
+  std::mt19937_64 random(7);
+  const char* exponentForms[] = {"e", "E", "e+", "E+", "e-", "E-"};
+  for (int k = 0; k < 200000; ++k) {
+    const int digits = 1 + static_cast<int>(random() % 20);
+    std::string mantissa;
+    for (int d = 0; d < digits; ++d) mantissa += static_cast<char>('0' + random() % 10);
+    const auto point = static_cast<std::size_t>(random() % (mantissa.size() + 2));
+    if (point <= mantissa.size()) mantissa.insert(point, ".");
+    std::string text = (random() % 8 == 0 ? "-" : "") + mantissa;
+    if (random() % 2 == 0) {
+      text += exponentForms[random() % 6];
+      text += std::to_string(random() % 30);
+    }
+    ExpectSameAsGeneralConversion(text);
   }
 }
 

@@ -1,10 +1,16 @@
 // Tests of the test-result reader, the Shell sorts and the numeric-text rule.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Arithmetic.h"
@@ -500,6 +506,232 @@ TEST(ShellSort, IncrementsDecideOrderOfEqualKeys) {
   Seq upCarried{0, 1, 2, 3, 4, 5};
   ShellSortAscending(up, upCarried, 5);
   EXPECT_EQ(upCarried, (Seq{0, 5, 2, 3, 4, 1}));
+}
+
+// The Shell sort as it always was, one sequence beside the other, as the reference for the
+// faster one: the same increments and the same moves, so the same order of equal keys.
+template <typename Before>
+void ReferenceShellSort(Seq& key, Seq& carried, std::int32_t count, Before before) {
+  if (count < 2) return;
+  std::int64_t h = 1;
+  while (h < count) h = 3 * h + 1;
+  while (h > 1) {
+    h = (h - 1) / 3;
+    for (std::int64_t i = h + 1; i <= count; ++i) {
+      const double k = key[i];
+      const double c = carried[i];
+      std::int64_t j = i;
+      while (j > h && before(k, key[j - h])) {
+        key[j] = key[j - h];
+        carried[j] = carried[j - h];
+        j -= h;
+      }
+      key[j] = k;
+      carried[j] = c;
+    }
+  }
+}
+
+// Both sorts move every entry exactly as the reference does, on keys with many equal values (and
+// on keys with zeros of both signs and NaNs, which compare equal or not at all), at the sizes
+// around the increments 1, 4, 13, 40, 121, ... and on sizes whose large strides run on two
+// threads. Entry 0 and the entries after count stay as they are.
+TEST(ShellSort, MovesAsTheReferenceDoes) {
+  std::vector<std::int32_t> sizes{1, 2, 3, 4, 5, 6, 13, 14, 40, 41, 121, 122, 364, 365, 1093, 1094};
+  for (std::int32_t n : {3280, 9841, 29524, 70000, 88573}) sizes.push_back(n);
+  std::mt19937_64 random(11);
+  for (const std::int32_t n : sizes) {
+    for (const int levels : {2, 7, 601}) {
+      for (const bool oddValues : {false, true}) {
+        if (n > 1094 && (oddValues || levels == 7)) continue;
+        SCOPED_TRACE(::testing::Message() << n << " entries, " << levels << " levels"
+                                          << (oddValues ? ", with zeros and NaNs" : ""));
+        Seq key(static_cast<std::size_t>(n) + 3);
+        Seq carried(key.size());
+        for (std::size_t i = 0; i < key.size(); ++i) {
+          key[i] = static_cast<double>(random() % static_cast<unsigned>(levels)) / 2;
+          carried[i] = static_cast<double>(i);
+          if (oddValues && random() % 5 == 0) {
+            const double odd[] = {0.0, -0.0, std::numeric_limits<double>::quiet_NaN()};
+            key[i] = odd[random() % 3];
+          }
+        }
+        // NaNs never compare equal: compare the bits.
+        const auto bits = [](const Seq& s) {
+          std::vector<std::uint64_t> b;
+          for (double v : s) b.push_back(std::bit_cast<std::uint64_t>(v));
+          return b;
+        };
+        Seq downKey = key;
+        Seq downCarried = carried;
+        ShellSortDescending(downCarried, downKey, n);
+        Seq refKey = key;
+        Seq refCarried = carried;
+        ReferenceShellSort(refKey, refCarried, n, [](double a, double b) { return a > b; });
+        EXPECT_EQ(bits(downKey), bits(refKey));
+        EXPECT_EQ(downCarried, refCarried);
+
+        Seq upKey = key;
+        Seq upCarried = carried;
+        ShellSortAscending(upKey, upCarried, n);
+        refKey = key;
+        refCarried = carried;
+        ReferenceShellSort(refKey, refCarried, n, [](double a, double b) { return a < b; });
+        EXPECT_EQ(bits(upKey), bits(refKey));
+        EXPECT_EQ(upCarried, refCarried);
+      }
+    }
+  }
+}
+
+// One way of writing a value in a file.
+struct Spelling {
+  const char* text;
+  double value;
+};
+
+// A result file of `lines` lines in every spelling the reader takes: numbers with and without
+// fraction and exponent, separators of commas and blanks, run-out marks, comments in ASCII and
+// Shift-JIS (whose second bytes may equal r), headers, blank and overlong comment lines, and CR,
+// LF and CR LF line ends. The specimens it holds are appended to specimens in file order.
+std::string ResultFileText(std::int32_t lines,
+                           std::uint64_t seed,
+                           std::vector<Specimen>& specimens) {
+  const Spelling stresses[] = {
+      {"420", 420},
+      {"420.0", 420},
+      {"4.2E+02", 420},
+      {"4.2e2", 420},
+      {"+420", 420},
+      {"0420", 420},
+      {".42e3", 420},
+      {"420.", 420},
+      {"380.5", 380.5},
+      {"3.805E+02", 380.5},
+      {"300", 300},
+      {"250.25", 250.25},
+      {"2e2", 200},
+      {"200", 200},
+      {"150.5", 150.5},
+      {"9007199254740993", 9007199254740993.0},
+      {"12345678901234567890", 12345678901234567890.0},
+      {"123.456e-20", 123.456e-20},
+  };
+  const Spelling cycles[] = {
+      {"1e5", 1e5},         {"1.0E+05", 1e5},           {"100000", 1e5},
+      {"3.2E+04", 3.2e4},   {"1.15e5", 1.15e5},         {"1.0E+07", 1e7},
+      {"999999", 999999},   {"1000000", 1e6},           {"5e6", 5e6},
+      {"4999999", 4999999}, {"12345.6789", 12345.6789}, {"2e+06", 2e6},
+      {"0.1e8", 1e7},       {"1.5E7", 1.5e7},
+  };
+  const char* separators[] = {",", " ", ", ", "\t", " , ", ",\t", "  "};
+  // What follows the cycles, and whether it marks a run-out.
+  const std::pair<const char*, bool> tails[] = {
+      {"", false},          {", R", true},        {" r", true},          {"\tR", true},
+      {" run-out", true},   {" broken", true},    {", 7, 8", false},     {" \x82\xa0", false},
+      {" \x82\x72", false}, {" \xe0\x72", false}, {" \x83\x52 R", true}, {",R", true},
+  };
+  const char* comments[] = {"S(MPa), N(cycles)", "", "\x8e\x8e\x8c\xb1", "# no digits here", "   "};
+  const char* lineEnds[] = {"\r\n", "\n", "\r"};
+  std::mt19937_64 random(seed);
+  const auto pick = [&random](const auto& list) -> const auto& {
+    return list[random() % std::size(list)];
+  };
+  std::string text;
+  for (std::int32_t i = 0; i < lines; ++i) {
+    if (random() % 30 == 0) {
+      text += random() % 50 == 0 ? std::string(70000, 'x') : std::string(pick(comments));
+    } else {
+      const Spelling& stress = pick(stresses);
+      const Spelling& life = pick(cycles);
+      const auto& [tail, runOut] = pick(tails);
+      text += std::string(stress.text) + pick(separators) + life.text + tail;
+      specimens.push_back({stress.value, life.value, runOut});
+    }
+    if (i + 1 < lines || random() % 2 == 0) text += pick(lineEnds);
+  }
+  return text;
+}
+
+// A file reads as the specimens it was written from, whether it is read in pieces (lines that
+// straddle two reads among them) or whole on two threads, and appended to data already loaded.
+TEST_F(Reader, ReadsTheSpecimensWrittenInEverySpelling) {
+  for (const std::int32_t lines : {0, 1, 2, 3000, 12000, 80000}) {
+    SCOPED_TRACE(lines);
+    std::vector<Specimen> first;
+    std::vector<Specimen> second;
+    const std::string firstText = ResultFileText(40, 5, first);
+    const std::string secondText =
+        ResultFileText(lines, 100 + static_cast<unsigned>(lines), second);
+    data = TestDataSet{};
+    ASSERT_TRUE(Load(firstText));
+    ASSERT_TRUE(Load(secondText));
+    EXPECT_TRUE(ui.messages.empty());
+
+    TestDataSet expected;
+    AnalysisSettings expectedSettings;
+    ASSERT_TRUE(AddSpecimens(expected, expectedSettings, "first.txt", first, "", ui));
+    ASSERT_TRUE(AddSpecimens(expected, expectedSettings, "second.txt", second, "", ui));
+    ExpectSameRecords(data, expected);
+    EXPECT_EQ(settings.fatigueLimit, expectedSettings.fatigueLimit);
+  }
+}
+
+// In a large file, read on two threads, the first bad line in the file is the one reported, by
+// its number in the whole file, whichever half it lies in; the data set stays as it was.
+TEST_F(Reader, FirstBadLineOfALargeFileIsReported) {
+  std::vector<Specimen> specimens;
+  std::string text;
+  std::vector<std::size_t> lineStarts;
+  const std::int32_t lines = 90000;
+  for (std::int32_t i = 0; i < lines; ++i) {
+    lineStarts.push_back(text.size());
+    text += std::to_string(200 + i % 50) + ", " + std::to_string(10000 + i) + ".5" +
+            (i % 3 == 0   ? "\r\n"
+             : i % 3 == 1 ? "\n"
+                          : "\r");
+  }
+  ASSERT_GT(text.size(), std::size_t{1} << 20);
+  ASSERT_TRUE(Load("400 1e5\r\n"));
+  const TestDataSet before = data;
+  struct BadLine {
+    std::int32_t line;  // 1-based
+    const char* text;
+    const char* message;
+  };
+  const BadLine bad[] = {
+      {7, "200, abc", "7行目: 繰返し数が数値ではありません。"},
+      {45000, "1e400, 5", "45000行目: 応力が大きすぎます。"},
+      {45001, "200", "45001行目: 繰返し数がありません。"},
+      {60000, "0, 5", "60000行目: 応力が0以下です。"},
+      {89999, "200 1e-400", "89999行目: 繰返し数が小さすぎます。"},
+  };
+  for (std::size_t k = 0; k < std::size(bad); ++k) {
+    // The bad line alone, then together with every later one.
+    for (const bool withLater : {false, true}) {
+      std::string file = text;
+      for (std::size_t m = std::size(bad); m-- > k;) {
+        if (m != k && !withLater) continue;
+        const auto at = lineStarts[static_cast<std::size_t>(bad[m].line - 1)];
+        const auto length = file.find_first_of("\r\n", at) - at;
+        file.replace(at, length, bad[m].text);
+      }
+      SCOPED_TRACE(bad[k].line);
+      ui.Clear();
+      EXPECT_FALSE(Load(file));
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(ui.messages[0], bad[k].message);
+      ExpectSameRecords(data, before);
+    }
+  }
+  // A very long line across the middle, a bad line after it.
+  std::string file = text.substr(0, lineStarts[20000]) + std::string(2'000'000, 'x') + "\r\n" +
+                     text.substr(lineStarts[20000], lineStarts[30000] - lineStarts[20000]) +
+                     "200 x\r\n";
+  ui.Clear();
+  EXPECT_FALSE(Load(file));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0], "30002行目: 繰返し数が数値ではありません。");
 }
 
 }  // namespace
