@@ -2,13 +2,16 @@
 #include "render/PainterSurface_qt.h"
 
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace sn {
@@ -102,7 +105,58 @@ void PainterSurface::Rectangle(const Box& box) {
   painter_.drawRect(FigureRect(box));
 }
 
+bool PainterSurface::EllipseStamped(const Box& box) {
+  QPaintDevice* device = painter_.device();
+  if (device == nullptr || device->devicePixelRatioF() != 1.0) return false;
+  const QTransform t = painter_.combinedTransform();
+  if (t.type() > QTransform::TxScale) return false;
+  const QRectF figure = FigureRect(box);
+  const QRectF mapped = t.mapRect(figure);
+  constexpr double kLargest = 64;  // device pixels; larger ellipses are drawn directly
+  if (!(mapped.width() <= kLargest && mapped.height() <= kLargest)) return false;
+  // The figure's top-left corner to a quarter of a device pixel: a whole part and an offset.
+  const double x = std::round(mapped.x() * 4) / 4;
+  const double y = std::round(mapped.y() * 4) / 4;
+  if (!(std::fabs(x) < 1e9 && std::fabs(y) < 1e9)) return false;
+  const double wholeX = std::floor(x);
+  const double wholeY = std::floor(y);
+  const int margin = static_cast<int>(std::ceil(std::max(pen_.width, 1) * t.m11())) + 2;
+  const std::array<std::int64_t, 11> key{box.right - box.left,
+                                         box.bottom - box.top,
+                                         std::llround(t.m11() * 4096),
+                                         std::llround(t.m22() * 4096),
+                                         std::llround((x - wholeX) * 4),
+                                         std::llround((y - wholeY) * 4),
+                                         static_cast<std::int64_t>(pen_.style),
+                                         pen_.width,
+                                         pen_.colour,
+                                         brush_.colour,
+                                         brush_.hollow ? 1 : 0};
+  auto found = ellipses_.find(key);
+  if (found == ellipses_.end()) {
+    QImage stamp(static_cast<int>(std::ceil(mapped.width())) + 2 * margin + 1,
+                 static_cast<int>(std::ceil(mapped.height())) + 2 * margin + 1,
+                 QImage::Format_ARGB32_Premultiplied);
+    stamp.fill(Qt::transparent);
+    QPainter p(&stamp);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setTransform(QTransform(t.m11(), 0, 0, t.m22(), margin + (x - wholeX) - t.m11() * figure.x(),
+                              margin + (y - wholeY) - t.m22() * figure.y()));
+    p.setPen(ToQtPen(pen_));
+    p.setBrush(ToQtBrush(brush_));
+    p.drawEllipse(figure);
+    p.end();
+    found = ellipses_.emplace(key, std::move(stamp)).first;
+  }
+  painter_.save();
+  painter_.resetTransform();
+  painter_.drawImage(QPointF(wholeX - margin, wholeY - margin), found->second);
+  painter_.restore();
+  return true;
+}
+
 void PainterSurface::Ellipse(const Box& box) {
+  if (stampEllipses_ && EllipseStamped(box)) return;
   painter_.setPen(ToQtPen(pen_));
   painter_.setBrush(ToQtBrush(brush_));
   painter_.drawEllipse(FigureRect(box));
@@ -163,7 +217,7 @@ void DrawScaledCanvas(QPainter& painter,
 
 void DrawCanvasPicture(QPainter& painter, const QRectF& target, const CanvasPicture& picture) {
   DrawScaledCanvas(painter, target, picture.width, picture.height,
-                   [&picture](DrawingSurface& surface) { Replay(picture.calls, surface); });
+                   [&picture](PainterSurface& surface) { Replay(picture.calls, surface); });
 }
 
 void DrawCanvasPicture(QPainter& painter,
@@ -171,8 +225,10 @@ void DrawCanvasPicture(QPainter& painter,
                        const CanvasRecorder& recorder,
                        std::int32_t width,
                        std::int32_t height) {
-  DrawScaledCanvas(painter, target, width, height,
-                   [&recorder](DrawingSurface& surface) { recorder.ReplayOn(surface); });
+  DrawScaledCanvas(painter, target, width, height, [&recorder](PainterSurface& surface) {
+    surface.StampEllipses(true);
+    recorder.ReplayOn(surface);
+  });
 }
 
 }  // namespace sn

@@ -4,9 +4,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <array>
+#include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,7 +48,15 @@ class PainterSurface final : public DrawingSurface {
   // The area Clear fills, in canvas units (default: the 389 x 317 canvas).
   void SetCanvasArea(const QRectF& area) { area_ = area; }
 
+  // For a picture seen on a screen: an anti-aliased ellipse costs tens of microseconds, so each
+  // marker-sized ellipse is drawn once per size, pen, brush and quarter-pixel offset into a small
+  // image and copied from there (placed to a quarter of a device pixel). Only on a device of one
+  // pixel per unit under a scaling transform; vector files always get true ellipses.
+  void StampEllipses(bool on) { stampEllipses_ = on; }
+
  private:
+  bool EllipseStamped(const Box& box);
+
   QPainter& painter_;
   QRectF area_{0, 0, 389, 317};
   Pen pen_;
@@ -52,6 +64,8 @@ class PainterSurface final : public DrawingSurface {
   LogicalFont font_;
   Colour textColour_{kBlack};
   Point position_;
+  bool stampEllipses_{false};
+  std::map<std::array<std::int64_t, 11>, QImage> ellipses_;
 };
 
 // 0x00BBGGRR as a QColor.
@@ -68,7 +82,8 @@ double CanvasScale(const QRectF& target, double width, double height);
 // Draws picture into target on painter, scaled uniformly to fit and centred; the parts of
 // target beside the canvas are filled white like the canvas. The painter's state is restored.
 void DrawCanvasPicture(QPainter& painter, const QRectF& target, const CanvasPicture& picture);
-// The same for the present picture of recorder, on a canvas of width x height units.
+// The same for the present picture of recorder, on a canvas of width x height units, for a
+// window on the screen: the markers are stamped (PainterSurface::StampEllipses).
 void DrawCanvasPicture(QPainter& painter,
                        const QRectF& target,
                        const CanvasRecorder& recorder,

@@ -188,6 +188,33 @@ TEST_P(PainterSurfaceTest, TurnsTheTitleUpAndTheWatermarkRising) {
   EXPECT_GT(leftRow, rightRow + 40 * s);
 }
 
+// The window's drawing stamps its markers: each lies within a quarter of a device pixel of the
+// true ellipse, so the picture is the true one up to the anti-aliased rim of the markers.
+TEST_P(PainterSurfaceTest, StampedMarkersMatchTheTrueEllipses) {
+  CanvasRecorder recorder;
+  Scene(GetParam(), false).Draw(recorder);
+  const double scale = 2.5;
+  QImage stamped(static_cast<int>(ScreenCanvas::kWidth * scale),
+                 static_cast<int>(ScreenCanvas::kHeight * scale), QImage::Format_RGB32);
+  stamped.fill(Qt::red);
+  QPainter painter(&stamped);
+  DrawCanvasPicture(painter, QRectF(stamped.rect()), recorder, ScreenCanvas::kWidth,
+                    ScreenCanvas::kHeight);
+  painter.end();
+  const QImage direct = Drawn(recorder.Picture(ScreenCanvas::kWidth, ScreenCanvas::kHeight), scale);
+  ASSERT_EQ(stamped.size(), direct.size());
+  std::int64_t dark = 0;
+  std::int64_t apart = 0;
+  for (int y = 0; y < direct.height(); ++y) {
+    for (int x = 0; x < direct.width(); ++x) {
+      dark += Dark(direct, x, y) ? 1 : 0;
+      apart += std::abs(qGray(direct.pixel(x, y)) - qGray(stamped.pixel(x, y))) > 100 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(dark, 1000);
+  EXPECT_LT(apart, dark / 50) << apart << " of " << dark << " dark pixels";
+}
+
 INSTANTIATE_TEST_SUITE_P(Axes,
                          PainterSurfaceTest,
                          ::testing::Values(false, true),
