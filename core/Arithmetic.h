@@ -2,7 +2,9 @@
 // This header has no dependencies beyond the C++ standard library.
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -47,6 +49,12 @@ inline double Checked(double v, const char* where = "arithmetic") {
     throw ArithmeticFault(std::string(where) + ": overflow, division by zero or invalid operation");
   }
   return v;
+}
+
+// True when a and b are the same bits, so that every value computed from them is the same too
+// (unlike ==, which takes -0 for 0 and never a NaN for itself).
+inline bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 }  // namespace sn

@@ -129,12 +129,6 @@ void InsertionPassChains(SortEntry* e,
   }
 }
 
-// True when a and b are the same bits, so that every value computed from them is the same too
-// (unlike ==, which takes -0 for 0 and never a NaN for itself).
-bool SameBits(double a, double b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
 // One straight insertion pass per increment of the sequence 1, 4, 13, ... (h = 3h + 1), largest
 // first, over entries 1..count (entry 0 is not touched). An entry moves past another only where
 // their keys differ. `before` tells whether key a belongs strictly before b. The passes of large

@@ -1,6 +1,6 @@
 // The bilinear S-N model: an inclined line that meets the fatigue-limit level E at a knee.
 #include <string>
-#include <string_view>
+#include <utility>
 
 #include "regression/Engine.h"
 #include "regression/ThreePointSearch.h"
@@ -31,18 +31,16 @@ void BilinearRegression(Engine& eng,
 
   // RES at a knee and the line through it; writes nothing but the point, so that two knees can
   // be measured side by side.
-  const auto measure = [&x, &y, n, E, &eng](SearchPoint& point) -> std::string_view {
+  const auto measure = [&x, &y, n, E, &eng](SearchPoint& point) -> std::string {
     const double knee = point.t;
     double slope = 0;
     double intercept = 0;
     double sum = 0;
+    // The knee line reports its failure in an engine of this evaluation's own.
     std::string unusedRemark;
     Engine own(eng.ui, unusedRemark);
     KneeLineRegression(own, x, y, n, slope, intercept, E, knee, sum);
-    std::string_view failure;
-    if (sum == kNoResult) {
-      failure = kMsgDenominatorZero;
-    } else {
+    if (sum != kNoResult) {
       for (std::int32_t i = 1; i <= n; ++i) {
         // A specimen exactly at the knee lies on both parts; it is taken on the horizontal one.
         const double r = x[i] < knee ? intercept - slope * x[i] - y[i] : E - y[i];
@@ -52,11 +50,11 @@ void BilinearRegression(Engine& eng,
     point.first = slope;
     point.second = intercept;
     point.res = sum;
-    return failure;
+    return std::move(own.CalcMessage);
   };
   const auto evaluate = [&measure, &eng](SearchPoint& point) {
-    const std::string_view failure = measure(point);
-    if (!failure.empty()) eng.CalcMessage = failure;
+    std::string failure = measure(point);
+    if (!failure.empty()) eng.CalcMessage = std::move(failure);
   };
   if (n >= TwoThreadSpecimens()) settings.independent = measure;
 

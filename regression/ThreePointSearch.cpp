@@ -5,8 +5,9 @@
 #include <cmath>
 #include <cstddef>
 #include <future>
-#include <string_view>
+#include <string>
 #include <system_error>
+#include <utility>
 
 namespace sn {
 
@@ -59,7 +60,7 @@ ThreePointOutcome ThreePointSearch(Engine& eng,
       return;
     }
     SearchPoint minus{tMinus};
-    std::string_view minusFailure;
+    std::string minusFailure;
     std::future<void> other;
     try {
       other = std::async(std::launch::async, [&settings, &minus, &minusFailure] {
@@ -77,7 +78,7 @@ ThreePointOutcome ThreePointSearch(Engine& eng,
     }
     other.get();
     ++out.evaluations;
-    if (!minusFailure.empty()) eng.CalcMessage = minusFailure;
+    if (!minusFailure.empty()) eng.CalcMessage = std::move(minusFailure);
     out.minus = minus;
   };
 

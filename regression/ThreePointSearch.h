@@ -34,7 +34,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <string_view>
+#include <string>
 
 #include "regression/Engine.h"
 
@@ -53,7 +53,7 @@ using SearchEvaluation = std::function<void(SearchPoint& point)>;
 
 // The same evaluation in a form that writes nothing but its point: it returns the failure text
 // that the evaluation would put in CalcMessage ("" when it succeeds).
-using IndependentEvaluation = std::function<std::string_view(SearchPoint& point)>;
+using IndependentEvaluation = std::function<std::string(SearchPoint& point)>;
 
 // How the search is set up for one model.
 struct ThreePointSettings {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <atomic>
-#include <bit>
 #include <cstdint>
 #include <exception>
 #include <future>
@@ -181,11 +180,5 @@ std::string_view EvaluateInOrder(std::int32_t n,
 
 // For passes whose specimens never repeat one another.
 inline bool NoRepeats(std::int32_t /*i*/) { return false; }
-
-// True when two inputs of a specimen are the same bits, so that every value computed from them
-// is the same too (unlike ==, which takes -0 for 0 and never a NaN for itself).
-inline bool SameBits(double a, double b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
 
 }  // namespace sn

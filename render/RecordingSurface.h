@@ -2,7 +2,6 @@
 // drew with the expected pixels, pens, fonts and texts. Standard library and core only.
 #pragma once
 
-#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -85,10 +84,6 @@ class RecordingSurface : public DrawingSurface {
   void Reset() { calls_.clear(); }
   // Hands the calls over and starts afresh.
   std::vector<SurfaceCall> TakeCalls() { return std::exchange(calls_, {}); }
-  // Drops the calls after the first `count`, as if they had never been made.
-  void KeepFirst(std::size_t count) {
-    if (count < calls_.size()) calls_.resize(count);
-  }
 
   // The calls replayed into lines, texts and closed figures with the state each was drawn in.
   std::vector<RecordedLine> Lines() const;

@@ -249,12 +249,12 @@ TEST(ThreePointSearch, NeighboursSideBySideEndAsOnOneThread) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto measure = [&c](SearchPoint& p) -> std::string_view {
+    const auto measure = [&c](SearchPoint& p) -> std::string {
       const std::string_view where = kTexts[static_cast<int>(std::floor(p.t * 1000)) % 7];
       if (p.t > c.throwsAbove || p.t < c.throwsBelow) throw ArithmeticFault(std::string(where));
       p.res = 1.0 + (p.t - 0.37) * (p.t - 0.37);
       p.first = 3 * p.t;
-      return p.t < c.failsBelow ? where : std::string_view{};
+      return p.t < c.failsBelow ? std::string(where) : std::string();
     };
     const auto run = [&](bool sideBySide) {
       EngineFixture f;
@@ -264,7 +264,7 @@ TEST(ThreePointSearch, NeighboursSideBySideEndAsOnOneThread) {
       r.t = 0.2;
       try {
         const auto out = ThreePointSearch(f.eng, r.t, settings, [&](SearchPoint& p) {
-          const std::string_view failure = measure(p);
+          const std::string failure = measure(p);
           if (!failure.empty()) f.eng.CalcMessage = failure;
         });
         r.end = out.end;
