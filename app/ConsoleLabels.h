@@ -30,6 +30,8 @@ class LabelTap : public DrawingSurface {
   void Ellipse(const Box& box) override { target_.Ellipse(box); }
   void TextOut(Point p, std::string_view text, TextAlign align) override;
   bool KeepsFigures() const override { return target_.KeepsFigures(); }
+  void BeginFigureBatch() override { target_.BeginFigureBatch(); }
+  void EndFigureBatch() override { target_.EndFigureBatch(); }
 
   // The stress-axis label values of the present picture, top to bottom in drawing order: the
   // numbers printed in the label column left of the plotting area, above its bottom edge.

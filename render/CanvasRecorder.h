@@ -46,6 +46,13 @@ class CanvasRecorder final : public DrawingSurface {
   void Rectangle(const Box& box) override;
   void Ellipse(const Box& box) override;
   void TextOut(Point p, std::string_view text, TextAlign align) override;
+  // A batch is the surface behind's affair: the calls are kept one by one all the same.
+  void BeginFigureBatch() override {
+    if (behind_ != nullptr) behind_->BeginFigureBatch();
+  }
+  void EndFigureBatch() override {
+    if (behind_ != nullptr) behind_->EndFigureBatch();
+  }
 
   // The calls of the present picture, in their order.
   std::vector<SurfaceCall> Calls() const;

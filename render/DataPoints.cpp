@@ -128,6 +128,8 @@ void DrawDataPoints(Diagram& d) {
     points.End();
     return;
   }
+  // Thousands of markers fall on the same few pixels: the surface may paint only the last copy.
+  const FigureBatch batch(d.canvas.Device());
   for (std::int32_t i = 1; i <= data.brokenCount; ++i) {
     points.Broken(data.brokenCyclesLog[i],
                   points.StressOf(data.brokenStress, data.brokenStressLog, i));

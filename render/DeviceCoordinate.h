@@ -18,7 +18,16 @@ inline constexpr double kDeviceCoordinateLimit = 1 << 28;
 // is taken. Values beyond the range of a device coordinate are held at its ends; NaN gives 0.
 inline std::int32_t Nearest(double value) {
   if (std::isnan(value)) return 0;
-  const double r = std::nearbyint(value);
+  // Adding and taking away 2^52 leaves a smaller magnitude rounded to a whole number in the
+  // current rounding mode, exactly as nearbyint does, without a call into the maths library (a
+  // million markers take four each); larger magnitudes are whole numbers already.
+  constexpr double kWholeFrom = 4503599627370496.0;  // 2^52
+  double r = value;
+  if (value >= 0 && value < kWholeFrom) {
+    r = (value + kWholeFrom) - kWholeFrom;
+  } else if (value < 0 && value > -kWholeFrom) {
+    r = (value - kWholeFrom) + kWholeFrom;
+  }
   return static_cast<std::int32_t>(std::clamp(r, -kDeviceCoordinateLimit, kDeviceCoordinateLimit));
 }
 

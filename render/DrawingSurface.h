@@ -77,6 +77,24 @@ class DrawingSurface {
   // run that writes no image): the drawers may leave out the figures that no record depends on,
   // the markers of the data points.
   virtual bool KeepsFigures() const { return true; }
+  // A batch of many small figures, such as the markers of the data points. Between the two calls
+  // a surface may hold figures back and paint them at the end of the batch, leaving out a copy
+  // that a later identical one covers, provided the picture after EndFigureBatch is exactly the
+  // one the figures drawn one by one would have made. Batches do not nest.
+  virtual void BeginFigureBatch() {}
+  virtual void EndFigureBatch() {}
+};
+
+// Holds a figure batch open on a surface for as long as it lives.
+class FigureBatch {
+ public:
+  explicit FigureBatch(DrawingSurface& surface) : surface_(surface) { surface_.BeginFigureBatch(); }
+  ~FigureBatch() { surface_.EndFigureBatch(); }
+  FigureBatch(const FigureBatch&) = delete;
+  FigureBatch& operator=(const FigureBatch&) = delete;
+
+ private:
+  DrawingSurface& surface_;
 };
 
 }  // namespace sn

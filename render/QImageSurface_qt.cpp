@@ -68,6 +68,8 @@ bool Thin(const Pen& pen) { return pen.width <= 1; }
 // Figures up to this size in pixels are stamped; the stamps kept are limited in number.
 constexpr std::int32_t kStampExtent = 64;
 constexpr std::size_t kMaxStamps = 4096;
+// The copies a figure batch holds back before it makes them.
+constexpr std::size_t kMaxHeldCopies = std::size_t{1} << 16;
 
 // The scratch image's margin around a figure's corners: room for a wide pen's round ends.
 std::int32_t MarginFor(const Pen& pen) { return std::max(pen.width, 1) + 2; }
@@ -245,12 +247,17 @@ bool QImageSurface::PaintStamped(Figure figure, std::span<const Point> points) {
   // painter clips, and its clipped figure is its own.
   if (static_cast<std::int64_t>(anchor.x) + stamp->left < 0 ||
       static_cast<std::int64_t>(anchor.y) + stamp->top < 0 ||
-      static_cast<std::int64_t>(anchor.x) + stamp->right > image_.width() ||
-      static_cast<std::int64_t>(anchor.y) + stamp->bottom > image_.height()) {
+      static_cast<std::int64_t>(anchor.x) + stamp->right > KnownWidth() ||
+      static_cast<std::int64_t>(anchor.y) + stamp->bottom > KnownHeight()) {
     return false;
   }
   if (stamp == lastStamp_ && anchor == lastAnchor_) return true;
-  Blit(*stamp, anchor);
+  if (batch_) {
+    held_.push_back(HeldCopy{stamp, anchor});
+    if (held_.size() >= kMaxHeldCopies) MakeHeldCopies();
+  } else {
+    Blit(*stamp, anchor);
+  }
   lastStamp_ = stamp;
   lastAnchor_ = anchor;
   return true;
@@ -260,11 +267,13 @@ const QImageSurface::Stamp& QImageSurface::StampFor(const FigureKey& key) {
   auto found = stamps_.find(key);
   if (found != stamps_.end()) return found->second;
   if (stamps_.size() >= kMaxStamps) {
+    MakeHeldCopies();  // they point at the stamps
     stamps_.clear();
     lastStamp_ = nullptr;
     recent_ = {};
   }
   Stamp& stamp = stamps_[key];
+  stamp.id = nextStampId_++;
 
   // The figure is painted on a transparent scratch image by the same code as on the canvas,
   // its anchor at (margin - left, margin - top); every opaque pixel is one the figure sets.
@@ -317,13 +326,50 @@ const QImageSurface::Stamp& QImageSurface::StampFor(const FigureKey& key) {
 }
 
 void QImageSurface::Blit(const Stamp& stamp, Point anchor) {
-  uchar* bits = image_.bits();
-  const qsizetype stride = image_.bytesPerLine();
+  Blit(stamp, anchor, image_.bits(), image_.bytesPerLine());
+}
+
+void QImageSurface::Blit(const Stamp& stamp, Point anchor, uchar* bits, qsizetype stride) {
   for (const Stamp::Run& run : stamp.runs) {
     auto* row = reinterpret_cast<QRgb*>(bits + stride * (anchor.y + run.dy));
     std::memcpy(row + anchor.x + run.dx, stamp.colours.data() + run.first,
                 static_cast<std::size_t>(run.length) * sizeof(QRgb));
   }
+}
+
+void QImageSurface::BeginFigureBatch() { batch_ = true; }
+
+void QImageSurface::EndFigureBatch() {
+  MakeHeldCopies();
+  batch_ = false;
+}
+
+void QImageSurface::MakeHeldCopies() {
+  if (held_.empty()) return;
+  // A stamp sits wholly inside the image, so its anchor is a pixel of the image. From the last
+  // copy back, a copy whose stamp is marked at its anchor is covered by a later copy of it.
+  const auto width = static_cast<std::size_t>(image_.width());
+  laterCopy_.resize(width * static_cast<std::size_t>(image_.height()));
+  const auto at = [width](Point anchor) {
+    return static_cast<std::size_t>(anchor.y) * width + static_cast<std::size_t>(anchor.x);
+  };
+  for (auto copy = held_.rbegin(); copy != held_.rend(); ++copy) {
+    std::uint32_t& later = laterCopy_[at(copy->anchor)];
+    if (later == copy->stamp->id) {
+      copy->stamp = nullptr;
+    } else {
+      later = copy->stamp->id;
+    }
+  }
+  uchar* const bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  for (const HeldCopy& copy : held_) {
+    if (copy.stamp != nullptr) {
+      laterCopy_[at(copy.anchor)] = 0;
+      Blit(*copy.stamp, copy.anchor, bits, stride);
+    }
+  }
+  held_.clear();
 }
 
 void QImageSurface::TextOut(Point p, std::string_view text, TextAlign align) {

@@ -35,7 +35,9 @@ enum class FigurePainting {
 // whole pixels sets the same pixels moved by as much, so each small figure is painted once into
 // a stamp and then copied; figures near the image's edge, where clipping comes in, and large
 // ones are painted directly. Copying the same stamp to the same place twice in a row changes
-// nothing, so the second copy is left out.
+// nothing, so the second copy is left out. A stamp's copy sets its pixels whatever lay beneath,
+// so within a figure batch the copies are held back, and of several copies of one stamp at one
+// place only the last is made: the pixels it sets end as that copy leaves them either way.
 class QImageSurface : public DrawingSurface {
  public:
   explicit QImageSurface(int width = 389,
@@ -57,6 +59,8 @@ class QImageSurface : public DrawingSurface {
   void Rectangle(const Box& box) override;
   void Ellipse(const Box& box) override;
   void TextOut(Point p, std::string_view text, TextAlign align) override;
+  void BeginFigureBatch() override;
+  void EndFigureBatch() override;
 
  private:
   enum class Figure : std::uint8_t { Line, Polygon, Rectangle, Ellipse };
@@ -86,6 +90,7 @@ class QImageSurface : public DrawingSurface {
       std::int32_t first;   // index of its first colour in colours
     };
     bool usable{false};
+    std::uint32_t id{0};  // distinct for every stamp the surface makes
     std::int32_t left{0}, top{0}, right{0}, bottom{0};  // the scratch box, anchor-relative
     std::vector<Run> runs;
     std::vector<QRgb> colours;
@@ -102,8 +107,28 @@ class QImageSurface : public DrawingSurface {
   bool PaintStamped(Figure figure, std::span<const Point> points);
   const Stamp& StampFor(const FigureKey& key);
   void Blit(const Stamp& stamp, Point anchor);
+  void Blit(const Stamp& stamp, Point anchor, uchar* bits, qsizetype stride);
+  // The image's size, asked of the image once after each change of it.
+  int KnownWidth() {
+    if (knownWidth_ < 0) KnowSize();
+    return knownWidth_;
+  }
+  int KnownHeight() {
+    if (knownWidth_ < 0) KnowSize();
+    return knownHeight_;
+  }
+  void KnowSize() {
+    knownWidth_ = image_.width();
+    knownHeight_ = image_.height();
+  }
   void DrawFigure(Figure figure, std::span<const Point> points);
-  void Forget() { lastStamp_ = nullptr; }  // the image changed in another way
+  // The image is about to change in another way: the copies held back are made first.
+  void Forget() {
+    MakeHeldCopies();
+    lastStamp_ = nullptr;
+    knownWidth_ = -1;
+  }
+  void MakeHeldCopies();
 
   QImage image_;
   FigurePainting painting_;
@@ -128,6 +153,20 @@ class QImageSurface : public DrawingSurface {
   std::size_t nextRecent_{0};
   const Stamp* lastStamp_{nullptr};  // the stamp copied last, if nothing was drawn since
   Point lastAnchor_;
+  int knownWidth_{-1};  // -1: to be asked of the image
+  int knownHeight_{-1};
+  std::uint32_t nextStampId_{1};
+
+  // The copies held back in a figure batch, in drawing order.
+  struct HeldCopy {
+    const Stamp* stamp;
+    Point anchor;
+  };
+  bool batch_{false};
+  std::vector<HeldCopy> held_;
+  // Per pixel of the image, the id of a stamp whose copy anchored there is still to come, while
+  // the held copies are sorted out (0 elsewhere).
+  std::vector<std::uint32_t> laterCopy_;
 };
 
 }  // namespace sn

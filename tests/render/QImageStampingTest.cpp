@@ -111,6 +111,54 @@ TEST(QImageStamping, RandomFiguresMatchDirectPainting) {
   }
 }
 
+// Within figure batches the stamped surface holds its copies back and makes only the last of
+// several at one place. Figures from a few places and tools overlap each other in every order,
+// with figures across the edge and texts inside and between the batches; the picture at the end
+// of each batch is the one painting every figure makes.
+TEST(QImageStamping, BatchesMatchDirectPainting) {
+  EnsureApplication();
+  std::mt19937 random(4321);
+  const auto uniform = [&random](int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(random);
+  };
+  const std::array<Colour, 3> colours{kBlack, 0x0000FF, 0xFF0000};
+  std::vector<Point> places;
+  for (int k = 0; k < 12; ++k) places.push_back(Point{uniform(12, 80), uniform(12, 50)});
+  places.push_back(Point{-3, 30});  // figures here are clipped at the edge and painted directly
+  places.push_back(Point{60, 66});
+  Twin twin(100, 70);
+  twin.Do([](DrawingSurface& s) { s.Clear(0xE0FFFF); });
+  for (int batch = 0; batch < 60; ++batch) {
+    twin.Do([](DrawingSurface& s) { s.BeginFigureBatch(); });
+    const int figures = uniform(1, 400);
+    for (int i = 0; i < figures; ++i) {
+      const Pen pen{PenStyle::Solid, uniform(1, 2), colours[uniform(0, 1)]};
+      const Brush brush{colours[uniform(1, 2)], false};
+      const Point at = places[uniform(0, 99) == 0 ? uniform(12, 13) : uniform(0, 11)];
+      const int kind = uniform(0, 300);
+      twin.Do([&](DrawingSurface& s) {
+        s.SelectPen(pen);
+        s.SelectBrush(brush);
+        if (kind == 0) {
+          s.SetTextColor(pen.colour);
+          s.TextOut(at, "Ab", TextAlign::Left);
+        } else if (kind < 100) {
+          s.MoveTo(at);
+          s.LineTo(Point{at.x + 9, at.y - 3});
+        } else if (kind < 200) {
+          s.Ellipse(Box{at.x, at.y, at.x + 8, at.y + 8});
+        } else {
+          const std::array<Point, 3> corners{at, Point{at.x - 5, at.y + 9},
+                                             Point{at.x + 5, at.y + 9}};
+          s.Polygon(corners);
+        }
+      });
+    }
+    twin.Do([](DrawingSurface& s) { s.EndFigureBatch(); });
+    ASSERT_EQ(FirstDifference(twin.stamped.Image(), twin.direct.Image()), "") << "batch " << batch;
+  }
+}
+
 struct DiagramCase {
   const char* file;  // under tests/data
   const char* axisName;

@@ -1,7 +1,11 @@
 // Tests of the screen canvas: user-to-pixel mapping, rounding, scaled figures and printing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "render/RecordingSurface.h"
@@ -20,6 +24,36 @@ TEST(ScreenCanvas, NearestHalvesToEven) {
   EXPECT_EQ(Nearest(1e300), 1 << 28);
   EXPECT_EQ(Nearest(-std::numeric_limits<double>::infinity()), -(1 << 28));
   EXPECT_EQ(Nearest(std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
+// The rounding is the maths library's nearbyint to the bit: halves and their neighbours at every
+// magnitude, the largest double below a half, values around 2^52 and 2^53, and random values.
+TEST(ScreenCanvas, NearestIsTheLibraryRounding) {
+  const auto library = [](double v) {
+    return static_cast<std::int32_t>(
+        std::clamp(std::nearbyint(v), -kDeviceCoordinateLimit, kDeviceCoordinateLimit));
+  };
+  std::vector<double> values{0.0,
+                             -0.0,
+                             0.49999999999999994,
+                             -0.49999999999999994,
+                             0.5000000000000001,
+                             std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::max(),
+                             -std::numeric_limits<double>::max()};
+  for (int e = -3; e <= 60; ++e) {
+    const double whole = std::ldexp(1.0, e);
+    for (const double base : {whole, whole + 0.5, whole - 0.5, whole * 3 + 0.5}) {
+      for (const double v : {base, std::nextafter(base, 0.0), std::nextafter(base, 1e300)}) {
+        values.push_back(v);
+        values.push_back(-v);
+      }
+    }
+  }
+  std::mt19937_64 random(77);
+  std::uniform_real_distribution<double> pixels(-2000.0, 2000.0);
+  for (int i = 0; i < 20000; ++i) values.push_back(pixels(random));
+  for (const double v : values) EXPECT_EQ(Nearest(v), library(v)) << v;
 }
 
 // (x1, y1) lies on the top-left corner, (x2, y2) on the bottom-right one; y grows upwards when
