@@ -123,6 +123,7 @@ TEST(QImageStamping, BatchesMatchDirectPainting) {
   };
   const std::array<Colour, 3> colours{kBlack, 0x0000FF, 0xFF0000};
   std::vector<Point> places;
+  places.reserve(14);
   for (int k = 0; k < 12; ++k) places.push_back(Point{uniform(12, 80), uniform(12, 50)});
   places.push_back(Point{-3, 30});  // figures here are clipped at the edge and painted directly
   places.push_back(Point{60, 66});
