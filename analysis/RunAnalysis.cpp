@@ -31,14 +31,82 @@ void Step(StepBody&& body) {
 class Run {
  public:
   Run(Session& session, ScreenCanvas& canvas, UserInterface& ui, RunObserver* observer)
-      : s_(session), ui_(ui), observer_(observer), diagram_{canvas,           session.data,
-                                                            session.settings, session.drawing,
-                                                            session.result,   session.scale,
-                                                            session.trace} {}
+      : s_(session), ui_(ui, *this), observer_(observer), diagram_{canvas,
+                                                                   session.data,
+                                                                   session.settings,
+                                                                   session.drawing,
+                                                                   session.result,
+                                                                   session.scale,
+                                                                   session.trace} {}
 
-  bool Execute();
+  // Runs the steps; the data points owed are drawn however the run ends.
+  bool Execute() {
+    bool completed = false;
+    try {
+      completed = Steps();
+    } catch (...) {
+      DrawOwedPoints();
+      throw;
+    }
+    DrawOwedPoints();
+    return completed;
+  }
 
  private:
+  // The data points are drawn before the fit so that the user sees them with the questions and
+  // messages of the run; a run that goes on to the fit clears the canvas for the frame again,
+  // and the points drawn before it are painted over unseen. So they are owed until something is
+  // shown, asked or ended, and dropped unpainted at the frame: the picture is the same, and a
+  // large data set is not drawn twice.
+  class PointsFirstInterface final : public UserInterface {
+   public:
+    PointsFirstInterface(UserInterface& ui, Run& run) : ui_(ui), run_(run) {}
+    MessageAnswer ShowMessage(std::string_view text,
+                              MessageIcon icon,
+                              MessageButtons buttons) override {
+      run_.DrawOwedPoints();
+      return ui_.ShowMessage(text, icon, buttons);
+    }
+    void SelectSettingsTab(SettingsTab tab) override {
+      run_.DrawOwedPoints();
+      ui_.SelectSettingsTab(tab);
+    }
+    void ChooseFatigueLimitKnown() override {
+      run_.DrawOwedPoints();
+      ui_.ChooseFatigueLimitKnown();
+    }
+    void FocusFatigueLimitBox() override {
+      run_.DrawOwedPoints();
+      ui_.FocusFatigueLimitBox();
+    }
+    void ShowSettingsWindow() override {
+      run_.DrawOwedPoints();
+      ui_.ShowSettingsWindow();
+    }
+    void ShowResultWindow() override {
+      run_.DrawOwedPoints();
+      ui_.ShowResultWindow();
+    }
+
+   private:
+    UserInterface& ui_;
+    Run& run_;
+  };
+
+  void DrawOwedPoints() {
+    if (!pointsOwed_) return;
+    pointsOwed_ = false;
+    Step([&] { DrawDataPoints(diagram_); });
+  }
+  // The canvas about to be cleared: the points owed are left undrawn, the canvas set as drawing
+  // them leaves it.
+  void DropOwedPoints() {
+    if (!pointsOwed_) return;
+    pointsOwed_ = false;
+    Step([&] { LeaveDataPointsUndrawn(diagram_); });
+  }
+
+  bool Steps();
   void Message(std::string_view text, MessageIcon icon = MessageIcon::None) {
     ui_.ShowMessage(text, icon, MessageButtons::Ok);
   }
@@ -55,9 +123,10 @@ class Run {
   void FillResultFields();
 
   Session& s_;
-  UserInterface& ui_;
+  PointsFirstInterface ui_;
   RunObserver* observer_;
   Diagram diagram_;
+  bool pointsOwed_{false};
 };
 
 // Shows the engine's message, then the result window and the settings window; the run ends.
@@ -194,7 +263,7 @@ void Run::FillResultFields() {
   fields.Text8 = result.remark;
 }
 
-bool Run::Execute() {
+bool Run::Steps() {
   auto& data = s_.data;
   auto& settings = s_.settings;
   auto& drawing = s_.drawing;
@@ -227,8 +296,8 @@ bool Run::Execute() {
     return false;
   }
 
-  // 4. The data points.
-  Step([&] { DrawDataPoints(diagram_); });
+  // 4. The data points (owed: see PointsFirstInterface).
+  pointsOwed_ = true;
 
   // 5, 6. The standard's preconditions.
   if (!StressRangeAllows()) return false;
@@ -257,6 +326,7 @@ bool Run::Execute() {
   if (!Fit()) return false;
 
   // 13. The frame again, then the fitted curve and its equation.
+  DropOwedPoints();
   Step([&] { DrawFrame(diagram_); });
   Step([&] { DrawRegressionCurve(diagram_); });
 

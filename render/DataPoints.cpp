@@ -118,16 +118,22 @@ class PointDrawer {
 
 }  // namespace
 
-void DrawDataPoints(Diagram& d) {
-  const TestDataSet& data = d.data;
+void LeaveDataPointsUndrawn(Diagram& d) {
   PointDrawer points(d);
   points.Begin();
+  points.End();
+}
+
+void DrawDataPoints(Diagram& d) {
+  const TestDataSet& data = d.data;
   // The markers set no record; where nothing is painted or kept they cost a million device
   // calls for nothing.
   if (!d.canvas.Device().KeepsFigures()) {
-    points.End();
+    LeaveDataPointsUndrawn(d);
     return;
   }
+  PointDrawer points(d);
+  points.Begin();
   // Thousands of markers fall on the same few pixels: the surface may paint only the last copy.
   const FigureBatch batch(d.canvas.Device());
   for (std::int32_t i = 1; i <= data.brokenCount; ++i) {

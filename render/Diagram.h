@@ -58,6 +58,9 @@ void DrawFrame(Diagram& d);
 
 // One marker per broken specimen and an arrow with a marker per run-out, at the present limits.
 void DrawDataPoints(Diagram& d);
+// Leaves the canvas's settings as DrawDataPoints leaves them, without drawing a marker: for
+// points that a clear of the canvas would paint over at once.
+void LeaveDataPointsUndrawn(Diagram& d);
 
 // The fitted curve of settings.modelName's family in lineColour, nearest(lineWidth) pixels wide;
 // writes trace and result.equationText. Nothing for an unknown model name.

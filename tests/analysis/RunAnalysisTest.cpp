@@ -464,6 +464,110 @@ TEST_F(RunAnalysisTest, DataPointsLieOnTopOfTheCurves) {
   EXPECT_LT(lastBlackLine, diamonds.front());
 }
 
+// The marker border colour of the diamonds counted below.
+constexpr Colour kDiamondBorder = 0xFF0000;
+
+// The diamonds drawn in all, and those on the canvas now (drawn since the last clear).
+struct Diamonds {
+  std::size_t drawn{0};
+  std::size_t shown{0};
+};
+Diamonds CountDiamonds(const RecordingSurface& surface) {
+  Diamonds diamonds;
+  Colour pen = kBlack;
+  for (const auto& call : surface.Calls()) {
+    if (call.op == SurfaceOp::Clear) diamonds.shown = 0;
+    if (call.op == SurfaceOp::SelectPen) pen = call.pen.colour;
+    if (call.op == SurfaceOp::Polygon && pen == kDiamondBorder) {
+      ++diamonds.drawn;
+      ++diamonds.shown;
+    }
+  }
+  return diamonds;
+}
+
+// Every message box and window request of a run finds all the data points on the canvas, and
+// a run that stops keeps them; a run that goes on to the fit, which clears the canvas for the
+// frame again, draws them only once, on top of the curves.
+TEST_F(RunAnalysisTest, DataPointsAreShownWithEveryMessage) {
+  class CountingInterface : public RecordingUserInterface {
+   public:
+    explicit CountingInterface(const RecordingSurface& surface) : surface_(surface) {}
+    MessageAnswer ShowMessage(std::string_view text,
+                              MessageIcon icon,
+                              MessageButtons kind) override {
+      shown.push_back(CountDiamonds(surface_).shown);
+      return RecordingUserInterface::ShowMessage(text, icon, kind);
+    }
+    void SelectSettingsTab(SettingsTab tab) override {
+      shown.push_back(CountDiamonds(surface_).shown);
+      RecordingUserInterface::SelectSettingsTab(tab);
+    }
+    void ShowSettingsWindow() override {
+      shown.push_back(CountDiamonds(surface_).shown);
+      RecordingUserInterface::ShowSettingsWindow();
+    }
+    void ShowResultWindow() override {
+      shown.push_back(CountDiamonds(surface_).shown);
+      RecordingUserInterface::ShowResultWindow();
+    }
+    std::vector<std::size_t> shown;  // diamonds on the canvas at each event
+
+   private:
+    const RecordingSurface& surface_;
+  };
+  const std::vector<Specimen> narrow = {
+      {239, 1e5}, {230, 2e5}, {220, 4e5}, {210, 8e5}, {200, 1.5e6}};
+  const std::vector<Specimen> livesEqual = {
+      {400, 5e4}, {360, 8e4}, {330, 1.2e5}, {300, 2e5}, {260, 1e4}};
+  struct Case {
+    const char* name;
+    std::vector<Specimen> broken;
+    std::vector<Specimen> runOuts;
+    const char* axis;
+    const char* model;  // "" for none chosen
+    double fatigueLimit;
+    bool completes;
+  };
+  const Case cases[] = {
+      {"narrow stress range", narrow, {}, "Semi-logarithmic", "linear model", 0, false},
+      {"too few broken",
+       {{420, 6e4}, {300, 1e6}},
+       {},
+       "Semi-logarithmic",
+       "linear model",
+       0,
+       false},
+      {"no model", kBroken, kRunOuts, "Semi-logarithmic", "", 0, false},
+      {"no fatigue limit", kBroken, kRunOuts, "Semi-logarithmic", "bilinear model", 0, false},
+      {"fit fails", livesEqual, {}, "Double logarithmic", "curve model", 0, false},
+      {"logarithm of nothing", kBroken, kRunOuts, "Double logarithmic", "bilinear model", -5,
+       false},
+      {"completes", kBroken, kRunOuts, "Semi-logarithmic", "linear model", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session = Session{};
+    Use(c.broken, c.runOuts);
+    if (std::string(c.model).empty()) {
+      session.settings.axisName = c.axis;
+    } else {
+      Model(c.axis, c.model);
+    }
+    session.settings.fatigueLimit = c.fatigueLimit;
+    session.drawing.markerShape = 1;  // diamonds: one polygon each
+    session.drawing.markerBorderColour = kDiamondBorder;
+    surface.Reset();
+    CountingInterface counting(surface);
+    EXPECT_EQ(RunAnalysis(session, canvas, counting, &psn), c.completes);
+    const std::size_t points = c.broken.size() + c.runOuts.size();
+    ASSERT_FALSE(counting.shown.empty());
+    for (const std::size_t shown : counting.shown) EXPECT_EQ(shown, points);
+    EXPECT_EQ(CountDiamonds(surface).shown, points);
+    EXPECT_EQ(CountDiamonds(surface).drawn, points);
+  }
+}
+
 // The fields of a complete run and the knee life in either display form.
 TEST_F(RunAnalysisTest, ResultFieldsOfABilinearRun) {
   Use(kBroken, kRunOuts);
