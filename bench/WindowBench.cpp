@@ -19,14 +19,14 @@
 #include <optional>
 #include <string>
 
-#include "app/Application.h"
-#include "app/CommonDialog.h"
-#include "app/Controls.h"
-#include "app/MessageBox.h"
-#include "app/SettingsWindow.h"
-#include "app/SystemInfo.h"
 #include "bench/GuiApplication.h"
 #include "bench/SyntheticData.h"
+#include "gui/Application.h"
+#include "gui/CommonDialog.h"
+#include "gui/Controls.h"
+#include "gui/MessageBox.h"
+#include "gui/SettingsWindow.h"
+#include "gui/SystemInfo.h"
 
 namespace sn {
 namespace {
@@ -34,19 +34,19 @@ namespace {
 constexpr std::uint64_t kSeed = 19930401u;
 
 // Message boxes and dialogs answered at once, without a window.
-class Answering final : public app::MessagePort,
-                        public app::DialogPort,
-                        public app::SystemServices {
+class Answering final : public gui::MessagePort,
+                        public gui::DialogPort,
+                        public gui::SystemServices {
  public:
   MessageAnswer Show(
       QWidget*, const QString&, const QString&, MessageIcon, MessageButtons) override {
     ++shown;
     return MessageAnswer::Ok;
   }
-  std::optional<QString> AskOpenFile(QWidget*, const app::FileRequest&) override {
+  std::optional<QString> AskOpenFile(QWidget*, const gui::FileRequest&) override {
     return std::nullopt;
   }
-  std::optional<QString> AskSaveFile(QWidget*, const app::FileRequest&) override {
+  std::optional<QString> AskSaveFile(QWidget*, const gui::FileRequest&) override {
     return std::nullopt;
   }
   std::optional<Colour> AskColour(QWidget*, Colour) override { return std::nullopt; }
@@ -66,8 +66,8 @@ struct Program {
             ("sn_window_bench_" + std::to_string(::getpid()) + ".txt"))
                .string();
     bench::WriteSyntheticFile(file, n, kSeed);
-    app = std::make_unique<app::Application>(
-        app::AppServices{answers, answers, answers, QString(), [] {}});
+    app = std::make_unique<gui::Application>(
+        gui::AppServices{answers, answers, answers, QString(), [] {}});
     app->Start(std::nullopt);
     QCoreApplication::processEvents();
   }
@@ -76,7 +76,7 @@ struct Program {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     std::filesystem::remove(file);
   }
-  app::SettingsWindow& main() { return *app->frmMain(); }
+  gui::SettingsWindow& main() { return *app->frmMain(); }
   // A button of the settings window by its name.
   QAbstractButton* Button(const char* name) {
     return main().findChild<QAbstractButton*>(QString::fromLatin1(name));
@@ -84,7 +84,7 @@ struct Program {
 
   Answering answers;
   std::string file;
-  std::unique_ptr<app::Application> app;
+  std::unique_ptr<gui::Application> app;
 };
 
 // Program start inside a running application: the settings window built, loaded with its
@@ -93,8 +93,8 @@ void BM_WindowStartUp(benchmark::State& state) {
   bench::EnsureGuiApplication();
   Answering answers;
   for (auto _ : state) {
-    auto app = std::make_unique<app::Application>(
-        app::AppServices{answers, answers, answers, QString(), [] {}});
+    auto app = std::make_unique<gui::Application>(
+        gui::AppServices{answers, answers, answers, QString(), [] {}});
     app->Start(std::nullopt);
     QCoreApplication::processEvents();
     state.PauseTiming();

@@ -1,7 +1,7 @@
 # Installation as desktop programs are installed, and the Debian package of it (CPack).
 #   cmake --install build/release --prefix /usr/local
 #   cpack --config build/release/CPackConfig.cmake -B build/release/package   (sncurve_*.deb)
-# sncurve and snfit go to bin/, the manual to share/sncurve/help/ (app/CMakeLists.txt), the menu
+# sncurve and snfit go to bin/, the manual to share/sncurve/help/ (gui/CMakeLists.txt), the menu
 # entry, its icon and the manual page of snfit to their places under share/.
 include(GNUInstallDirs)
 

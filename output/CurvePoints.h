@@ -9,16 +9,10 @@
 #include <vector>
 
 #include "core/Records.h"
+#include "render/CurveSampling.h"
 #include "render/StatisticsOverlay.h"
 
 namespace sn {
-
-// One P-S-N curve of a run: its coefficient z (multiple of the standard deviation) and the
-// name of its column, "S" and its failure probability in percent ("S90", "S0.1").
-struct PsnCurveColumn {
-  double coefficient{0};
-  std::string name;
-};
 
 // A further curve drawn over the diagram (a statistics overlay), under its own name.
 struct ExtraCurveColumn {

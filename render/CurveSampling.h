@@ -17,6 +17,13 @@
 
 namespace sn {
 
+// One P-S-N curve of a run: its coefficient z (multiple of the standard deviation) and the
+// name of its column, "S" and its failure probability in percent ("S90", "S0.1").
+struct PsnCurveColumn {
+  double coefficient{0};
+  std::string name;
+};
+
 // The three curve families of the eight models: the line (linear and bilinear models), the
 // curve model and the hyperbola model.
 enum class CurveFamily { None, Line, Curve, Hyperbola };

@@ -31,7 +31,7 @@ MANWIDTH=80 man -l "$root/usr/share/man/man1/snfit.1" 2>/dev/null | grep -q -- '
 "$root/usr/bin/snfit" --help >/dev/null
 (cd "$root" && usr/bin/snfit --axis semi --model linear --results installed.dat \
   --json installed.json "$data")
-"$build/app/snfit" --axis semi --model linear --results "$root/built.dat" "$data"
+"$build/cli/snfit" --axis semi --model linear --results "$root/built.dat" "$data"
 cmp "$root/installed.dat" "$root/built.dat"
 grep -q '"completed": *true' "$root/installed.json"
 echo "package: $(basename "$deb") installs and runs"

@@ -10,7 +10,7 @@
 #   -s SEED      seed of the generator (default 1), so that a finding can be run again
 #   -u           build snfit with clang-14 (WITH_FUZZER=1 bash scripts/install-deps.sh) under UndefinedBehaviorSanitizer, float-cast-overflow
 #                included, in build/scan, and scan that build
-#   SNFIT        the snfit to scan (default build/test/app/snfit)
+#   SNFIT        the snfit to scan (default build/test/cli/snfit)
 # Exit status 0 when nothing was found, 1 otherwise. Findings and their inputs stay in the
 # work folder named at the end.
 set -uo pipefail
@@ -30,7 +30,7 @@ while getopts "n:t:s:u" option; do
   esac
 done
 shift $((OPTIND - 1))
-snfit=${1:-build/test/app/snfit}
+snfit=${1:-build/test/cli/snfit}
 
 if [ "$ubsan" = 1 ]; then
   flags="-fsanitize=undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer"
@@ -40,7 +40,7 @@ if [ "$ubsan" = 1 ]; then
       >/dev/null || exit 2
   fi
   cmake --build build/scan --target snfit || exit 2
-  snfit=build/scan/app/snfit
+  snfit=build/scan/cli/snfit
 fi
 [ -x "$snfit" ] || { echo "scan: no snfit at $snfit (build it, or pass its path)" >&2; exit 2; }
 

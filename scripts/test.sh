@@ -5,8 +5,8 @@
 #   3. the Debian package from that build: its dependencies resolve, and the installed snfit
 #      answers --help and runs one analysis;
 #   4. the configuration without Qt (core, regression, render, output, analysis and their tests),
-#      so that no Qt include creeps below app/;
-#   5. clang-tidy over every source (bugprone, performance, naming; app/ by its own .clang-tidy),
+#      so that no Qt include creeps below gui/ and cli/;
+#   5. clang-tidy over every source (bugprone, performance, naming; gui/ by its own .clang-tidy),
 #      failing on findings;
 #   6. a build with AddressSanitizer and UndefinedBehaviorSanitizer (float-cast-overflow
 #      included), and the whole suite under it.
@@ -52,14 +52,14 @@ noqt() {
 }
 
 tidy() {
-  # The Qt-free build's compile database holds every source below app/; the normal build's
-  # (step 2, with the toolkit's generated headers) holds app/ and the *_qt sources.
+  # The Qt-free build's compile database holds every source below gui/ and cli/; the normal
+  # build's (step 2, with the toolkit's generated headers) holds gui/, cli/ and the *_qt sources.
   local sources qtSources
   sources=$(git ls-files 'core/*.cpp' 'regression/*.cpp' 'render/*.cpp' 'output/*.cpp' \
     'analysis/*.cpp' 'statistics/*.cpp' 'importer/*.cpp' | grep -v '_qt\.cpp$')
-  qtSources=$(git ls-files 'app/*.cpp' '*_qt.cpp')
+  qtSources=$(git ls-files 'gui/*.cpp' 'cli/*.cpp' '*_qt.cpp')
   [ -f build/test/compile_commands.json ] || {
-    echo "clang-tidy over app/ needs the normal build first (the build step)"
+    echo "clang-tidy over gui/ and cli/ needs the normal build first (the build step)"
     return 1
   }
   local failed=0

@@ -11,7 +11,7 @@
 namespace sn {
 namespace {
 
-using testing::DiagramFixture;
+using test::DiagramFixture;
 
 constexpr Colour kFill = 0x00FFFF;
 constexpr Colour kBorder = 0x0000FF;

@@ -11,7 +11,7 @@
 #include "render/RecordingSurface.h"
 #include "render/ScreenCanvas.h"
 
-namespace sn::testing {
+namespace sn::test {
 
 struct DiagramFixture {
   RecordingSurface surface;
@@ -91,4 +91,4 @@ inline CurveInputs SemiLogInputs(double A, double B) {
   return in;
 }
 
-}  // namespace sn::testing
+}  // namespace sn::test

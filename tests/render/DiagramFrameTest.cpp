@@ -13,7 +13,7 @@
 namespace sn {
 namespace {
 
-using testing::DiagramFixture;
+using test::DiagramFixture;
 
 constexpr double kLog500 = 2.6989700043360187;  // SafeLog10(5) + 2, the limit 500 MPa
 

@@ -13,8 +13,8 @@
 namespace sn {
 namespace {
 
-using testing::DiagramFixture;
-using testing::SemiLogInputs;
+using test::DiagramFixture;
+using test::SemiLogInputs;
 
 constexpr double kTol = 1e-9;
 constexpr double kZ90 = 1.28155079437419;

@@ -225,7 +225,7 @@ TEST_P(DiagramStamping, MatchesDirectPainting) {
 
 std::vector<DiagramCase> DiagramCases() {
   const char* const files[] = {"analysis/bilinear.dat", "analysis/curve.dat",
-                               "analysis/hyperbola.dat", "reader/example.txt", "app/specimens.txt"};
+                               "analysis/hyperbola.dat", "reader/example.txt", "gui/specimens.txt"};
   const char* const models[] = {"linear model", "curve model", "hyperbola model"};
   std::vector<DiagramCase> cases;
   int i = 0;

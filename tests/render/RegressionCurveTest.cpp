@@ -14,8 +14,8 @@
 namespace sn {
 namespace {
 
-using testing::DiagramFixture;
-using testing::SemiLogInputs;
+using test::DiagramFixture;
+using test::SemiLogInputs;
 
 // Coordinates computed through 1.05 x maxStress and g(y) carry rounding of a few ulps.
 constexpr double kTol = 1e-9;

@@ -1,0 +1,34 @@
+// The batch command's user interface on the console.
+#include "cli/ConsoleInterface.h"
+
+#include <string>
+
+namespace sn {
+
+std::string OneLine(std::string_view text) {
+  std::string line;
+  line.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\n' && c != '\r') {
+      line += c;
+      continue;
+    }
+    // A line feed and carriage return in either order count as one break.
+    if (i + 1 < text.size() && (text[i + 1] == '\n' || text[i + 1] == '\r') && text[i + 1] != c) {
+      ++i;
+    }
+    line += " / ";
+  }
+  return line;
+}
+
+MessageAnswer ConsoleInterface::ShowMessage(std::string_view text,
+                                            MessageIcon icon,
+                                            MessageButtons buttons) {
+  out_ << OneLine(text) << '\n' << std::flush;
+  messages_.push_back({std::string(text), icon, buttons});
+  return buttons == MessageButtons::OkCancel ? answer_ : MessageAnswer::Ok;
+}
+
+}  // namespace sn

@@ -1,0 +1,66 @@
+// The import options of the batch command snfit: parsing, loading through the importer, and
+// the "import" member of the JSON summary.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/Session.h"
+#include "cli/Summary.h"
+#include "core/UserInterface.h"
+#include "importer/ImportSettings.h"
+
+namespace sn {
+
+// What the command line overrides of the detected import settings; unset means detected.
+struct ImportOptions {
+  bool enabled{false};                      // --import
+  std::optional<std::string> stressColumn;  // header name or 1-based number
+  std::optional<std::string> cyclesColumn;
+  std::optional<std::string> runOutColumn;              // "none": every specimen broken
+  std::optional<std::vector<std::string>> runOutWords;  // --runout-marks W1,W2,...
+  std::optional<double> runOutCycles;                   // --runout-at-cycles N
+  std::optional<StressUnit> unit;
+  bool stressRange{false};  // --range
+  std::optional<Delimiter> delimiter;
+  bool decimalComma{false};  // --decimal-comma
+  std::optional<std::string> sheet;
+  bool skipBadRows{false};
+};
+
+// What one imported file was read with, for standard error and the JSON summary.
+struct ImportRecord {
+  std::string file;
+  bool workbook{false};
+  ImportSettings settings;
+  std::vector<std::string> header;
+  std::int32_t brokenCount{0};
+  std::int32_t runOutCount{0};
+  std::size_t skippedRows{0};
+};
+
+// The import options without a value; true if arg is one (and sets it).
+bool ParseImportFlag(std::string_view arg, ImportOptions& options);
+
+// The import options with a value: 1 if arg is one and value is good, -1 if value is bad,
+// 0 if arg is none of them.
+int ParseImportOption(std::string_view arg, const std::string& value, ImportOptions& options);
+
+// Reads path through the importer with the detected settings and the overrides, prints the
+// settings to err and adds the specimens to the records. On failure the reason goes through
+// ui, the records stay as they were and false is returned.
+bool ImportFile(const std::string& path,
+                const ImportOptions& options,
+                Session& session,
+                std::string_view knownLimitText,
+                UserInterface& ui,
+                std::ostream& err,
+                ImportRecord& record);
+
+// The JSON array of the records, for the summary's "import" member.
+Json ImportJson(const std::vector<ImportRecord>& records);
+
+}  // namespace sn

@@ -1,0 +1,69 @@
+// The command line of the batch command snfit and how it sets the analysis records.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/Session.h"
+#include "cli/Import.h"
+#include "cli/Statistics.h"
+#include "core/UserInterface.h"
+
+namespace sn {
+
+struct SnfitOptions {
+  std::vector<std::string> files;               // test-result files, loaded in this order
+  std::string axisName;                         // "" or one of the two axis names
+  std::string modelWord;                        // "" or one of the four model words
+  std::optional<std::string> fatigueLimitText;  // text of the known-value box
+  bool ignoreStressRange{false};
+  bool ignoreDataCount{false};
+  int psnOption{-1};               // -1: Check_PSN off; 0: on, no option chosen; 1..5 the option
+  std::string psnProbabilityText;  // text of the probability box Text_PSN1
+  std::string psnCoefficientText;  // text of the coefficient box Text_PSN
+  bool exponentLifeDisplay{true};
+  std::optional<std::array<std::string, 4>> scaleTexts;  // life lo, life up, stress lo, up
+  FrameType frameType{FrameType::FT1};
+  int markerShape{0};
+  double lineWidth{1.0};
+  std::optional<Colour> backgroundColour;
+  std::optional<Colour> markerFillColour;
+  std::optional<Colour> markerBorderColour;
+  std::optional<Colour> lineColour;
+  MessageAnswer answer{MessageAnswer::Cancel};  // answer to the questions M3 and M5
+  std::string jsonPath;                         // "" none, "-" standard output
+  std::string pngPath;
+  std::string bmpPath;
+  std::string resultsPath;
+  std::string emfPath;
+  std::string svgPath;        // the diagram as SVG
+  std::string pdfPath;        // the diagram as PDF
+  int dpi{0};                 // 0: --png writes the canvas as drawn; else its resolution
+  std::string curvesCsvPath;  // the curve points as CSV
+  std::string reportPath;     // the PDF report
+  bool help{false};
+  ImportOptions importer;             // --import and the overrides of the detected import settings
+  SnfitStatisticsOptions statistics;  // statistics beyond the standard
+};
+
+// Reads argv[1..argc-1]: options as "--name value" or "--name=value", files anywhere (after "--"
+// also those whose names begin with a dash), every argument byte for byte. Returns false with a
+// one-line reason in error on a usage error.
+bool ParseSnfitArguments(int argc,
+                         const char* const argv[],
+                         SnfitOptions& options,
+                         std::string& error);
+
+// The usage text printed by --help and after a usage error.
+const char* SnfitUsage();
+
+// Sets the records as the settings window would after the user chose these options; the
+// known-value box text is passed to the reader separately.
+void ApplySnfitOptions(const SnfitOptions& options, Session& session);
+
+// "RRGGBB" (hexadecimal, as in web colours) to the 0x00BBGGRR record; false if malformed.
+bool ParseRgbColour(const std::string& text, Colour& colour);
+
+}  // namespace sn

@@ -1,0 +1,38 @@
+// The JSON summary of one snfit run: data, settings, fit, axes, result fields and messages.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "analysis/Session.h"
+#include "cli/ConsoleInterface.h"
+
+namespace sn {
+
+// A JSON value whose objects keep their members in the order they were added, so that the
+// summary reads in the documented order.
+using Json = nlohmann::ordered_json;
+
+// What the run drew beyond the records.
+struct DrawnContent {
+  std::int32_t stressStep{0};           // tick step of the linear stress axis, MPa
+  std::int32_t stressIntervals{0};      // whole steps in the stress span
+  std::vector<double> stressLabels;     // stress-axis label values in drawing order, MPa
+  std::vector<double> psnCoefficients;  // P-S-N coefficients in drawing order
+};
+
+// The summary as one JSON object; "import" and the statistics members are added after it.
+Json SummaryJson(const Session& session,
+                 const DrawnContent& drawn,
+                 const std::vector<ShownMessage>& messages,
+                 bool completed);
+
+// The text of a JSON value on one line, ending with a line feed. Numbers are written as short as
+// the library's Grisu2 conversion makes them while they read back to the same double (at most 17
+// significant digits), non-finite numbers as null; texts are UTF-8, and bytes that are not (a
+// file name from a foreign system) become U+FFFD, so that the text is always valid JSON.
+std::string JsonText(const Json& value);
+
+}  // namespace sn

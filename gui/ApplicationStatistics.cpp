@@ -1,0 +1,46 @@
+// The program's side of the statistics window: opening it, choosing a model from its comparison,
+// and drawing its overlays on the canvas after the standard's drawing.
+#include <optional>
+
+#include "core/ModelName.h"
+#include "gui/Application.h"
+#include "gui/ProgramIcon.h"
+#include "render/StatisticsOverlay.h"
+
+namespace sn::gui {
+
+void Application::ShowStatistics() {
+  if (frmStatistics_ == nullptr) {
+    frmStatistics_ = new StatisticsWindow(session_, *this, frmDraw_);
+    frmStatistics_->setWindowIcon(ProgramIcon());
+    frmStatistics_->Refresh();
+  }
+  frmStatistics_->show();
+  frmStatistics_->raise();
+  frmStatistics_->activateWindow();
+}
+
+void Application::ChooseModel(const std::string& modelName) {
+  SettingsWindow& settings = LoadSettingsWindow();
+  const std::optional<ModelIdentity> model = ParseModelName(modelName);
+  if (!model) return;
+  settings.ChooseModel(*model);
+  RunAnalysisCommand();
+}
+
+void Application::KeepStandardDrawing() {
+  standardImage_ = surface_.Image().copy();
+  standardCalls_ = recorder_.CallCount();
+}
+
+// The standard's drawing is put back first, in the image and in the recorded calls the exports
+// and the large window draw from, so switching the overlays off leaves exactly it.
+void Application::OverlaysChanged() {
+  if (frmStatistics_ == nullptr || standardImage_.size() != surface_.Image().size()) return;
+  recorder_.KeepFirst(standardCalls_);
+  surface_.Image() = standardImage_.copy();
+  DrawStatisticsOverlay(canvas_, session_.drawing, frmStatistics_->OverlayCurves());
+  RefreshResultWindow();
+}
+
+}  // namespace sn::gui

@@ -1,0 +1,81 @@
+// The result window's export commands: the diagram as SVG, PDF and high-resolution PNG, the
+// curve points as CSV and the analysis report as PDF, each through a save dialog.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "analysis/ReportContent_qt.h"
+#include "analysis/RunAnalysis.h"
+#include "analysis/Session.h"
+#include "core/UserInterface.h"
+#include "gui/CommonDialog.h"
+#include "output/ReportPdf_qt.h"
+#include "render/CanvasRecorder.h"
+#include "render/ScreenCanvas.h"
+
+namespace sn::gui {
+
+// Keeps what the report needs beyond the records (the loaded files, the messages and P-S-N
+// curves of the last run) and writes the exports. As a RunObserver it names each P-S-N curve
+// while the run draws it.
+class ExportCommands final : public RunObserver {
+ public:
+  ExportCommands(Session& session,
+                 const CanvasRecorder& recorder,
+                 const ScreenCanvas& canvas,
+                 UserInterface& ui)
+      : session_(session), recorder_(recorder), canvas_(canvas), ui_(ui) {}
+
+  // A data file was loaded and added specimens; the data were cleared.
+  void FileLoaded(const std::string& path, std::int32_t specimens);
+  void DataCleared() { inputs_.clear(); }
+
+  // A run starts; its messages are kept until the next one.
+  void RunStarts();
+  void RunMessage(std::string_view text);
+  // The run ended. After a completed run the curve points and the report show its records as
+  // they are now, whatever the settings window changes afterwards; after a stopped one they
+  // are refused until the next completed run.
+  void RunEnds(bool completed);
+  void PsnCurveDrawn(double coefficient) override;
+
+  // The commands; each refuses before a completed analysis (the curve points and the report
+  // also after a run that stopped), and a cancelled dialog does nothing. The file title of the
+  // session stays the data file's.
+  void SaveSvg(CommonDialog& dialog, bool analysisCompleted);
+  void SavePdf(CommonDialog& dialog, bool analysisCompleted);
+  void SavePng(CommonDialog& dialog, bool analysisCompleted);
+  // overlays: the statistics overlay curves on the diagram, as further columns.
+  void SaveCurvePoints(CommonDialog& dialog,
+                       bool analysisCompleted,
+                       const std::vector<ExtraCurveColumn>& overlays = {});
+  // statistics: the statistics window's figures, when they were computed.
+  void SaveReport(CommonDialog& dialog,
+                  bool analysisCompleted,
+                  const std::vector<std::string>& statistics = {});
+
+  const std::vector<out::InputFileRecord>& Inputs() const { return inputs_; }
+  const RunRecord& LastRun() const { return run_; }
+
+ private:
+  // The chosen path, or empty when refused or cancelled.
+  std::string AskPath(CommonDialog& dialog,
+                      bool allowed,
+                      const QString& filter,
+                      const QString& extension);
+  CanvasPicture Picture() const;
+
+  Session& session_;
+  const CanvasRecorder& recorder_;
+  const ScreenCanvas& canvas_;
+  UserInterface& ui_;
+  std::vector<out::InputFileRecord> inputs_;
+  RunRecord run_;
+  Session lastRun_;  // the records as the last run left them
+  bool running_{false};
+  bool lastRunCompleted_{false};
+};
+
+}  // namespace sn::gui

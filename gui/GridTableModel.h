@@ -1,0 +1,48 @@
+// The data grid of the settings window as a table model over the loaded specimens: the grid
+// reads the test data in place, so that a hundred thousand specimens load, scroll and change
+// their display form at once.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <string>
+
+#include "core/Records.h"
+
+namespace sn::gui {
+
+// Cycles in the grid's exponent form "0.00E+0": 32000 gives "3.20E+4".
+std::string GridExponentText(double value);
+// The shortest general decimal form with up to 15 significant digits: 420 gives "420", 0.5 gives
+// "0.5", 1.5E+7 gives "15000000".
+std::string GridGeneralText(double value);
+
+// Rows: the broken specimens 1..nb, then the run-outs; columns: the row number, "S", "N" and,
+// when run-outs are loaded, "Run Out" with an "R" on each run-out row.
+class GridTableModel final : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit GridTableModel(const TestDataSet& data, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section,
+                      Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+
+  // The specimens changed (a load or Clear): the grid is filled anew from the data.
+  void Refill();
+  // Cycles in exponent form ("0.00E+0") or in the shortest general form.
+  void SetExponentForm(bool exponentForm);
+  bool ExponentForm() const { return exponentForm_; }
+
+ private:
+  const TestDataSet& data_;
+  // The counts the grid was last filled with; the data may change under it until Refill.
+  int brokenRows_{0};
+  int runOutRows_{0};
+  bool exponentForm_{true};
+};
+
+}  // namespace sn::gui

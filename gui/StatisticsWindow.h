@@ -1,0 +1,93 @@
+// The statistics window: the all-model comparison, the censored maximum-likelihood fit and the
+// confidence, prediction and tolerance bounds of the loaded data, on three tabs, with their
+// diagram overlays and CSV saves. The figures are computed on a worker thread.
+#pragma once
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/Session.h"
+#include "analysis/StatisticsRun.h"
+
+namespace sn::gui {
+
+// What the statistics window asks of the program.
+class StatisticsHost {
+ public:
+  virtual ~StatisticsHost() = default;
+  // Chooses the model in the settings window and redraws.
+  virtual void ChooseModel(const std::string& modelName) = 0;
+  // The overlay choices or their figures changed: the diagram is to be drawn again with them.
+  virtual void OverlaysChanged() = 0;
+};
+
+class StatisticsWindow final : public QWidget {
+  Q_OBJECT
+
+ public:
+  StatisticsWindow(const Session& session, StatisticsHost& host, QWidget* parent = nullptr);
+  ~StatisticsWindow() override;
+
+  // Computes the figures of the current data and settings anew (after Draw or ReDraw, and when
+  // an option of the window changes); the tables fill in when the worker is done.
+  void Refresh();
+  // True while a computation is running.
+  bool Busy() const { return busy_; }
+
+  // The overlay curves chosen by the check boxes on the present axis limits; empty when none.
+  std::vector<OverlayCurve> OverlayCurves() const;
+
+  // The figures of a tab (0 comparison, 1 ML, 2 bounds) as CSV text (UTF-8, header row), and
+  // saving them; false when the file cannot be written.
+  QString TabCsv(int tab) const;
+  bool SaveTabCsv(int tab, const QString& path) const;
+
+  QTabWidget* tabStatistics;
+  QTableWidget* gridComparison;
+  QPushButton* cmdCsvComparison;
+  QLabel* lblMl;
+  QTableWidget* gridMl;
+  QLineEdit* txtLives;
+  QCheckBox* chkOverlayMl;
+  QPushButton* cmdCsvMl;
+  QCheckBox* chkConfidence;
+  QCheckBox* chkPrediction;
+  QCheckBox* chkTolerance;
+  QDoubleSpinBox* spnLevel;
+  QDoubleSpinBox* spnReliability;
+  QLabel* lblBounds;
+  QTableWidget* gridBounds;
+  QCheckBox* chkOverlayBounds;
+  QPushButton* cmdCsvBounds;
+  QLabel* lblStatus;
+
+ signals:
+  // Emitted on the window's thread when a computation's figures are shown.
+  void Computed();
+
+ private:
+  StatisticsRequest Request() const;
+  void Show(std::uint64_t generation, const StatisticsReport& report);
+  void FillComparison();
+  void FillMl();
+  void FillBounds();
+  void AskCsv(int tab);
+
+  const Session& session_;
+  StatisticsHost& host_;
+  StatisticsRequest request_;    // of the figures shown
+  StatisticsReport report_;      // the figures shown
+  std::uint64_t generation_{0};  // of the newest computation asked for
+  bool busy_{false};
+};
+
+}  // namespace sn::gui

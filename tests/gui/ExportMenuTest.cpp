@@ -1,0 +1,178 @@
+// Tests of the result window's export items: refused before an analysis, each proposes the data
+// file's title with its extension and writes its kind of file, and the curve points and the
+// report keep to the run they come from.
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "AppHarness.h"
+
+namespace sn::test {
+using namespace sn::gui;  // the windows under test
+namespace {
+
+// Loads the fixture, chooses the semi-logarithmic linear model with the P-S-N curves of option
+// 1 and draws.
+void DrawLinearFit(Harness& h) {
+  h.Open(DataFile("specimens.txt"));
+  h.Main("optSemiLog_Main")->click();
+  h.Main("optLinear_Main")->click();
+  h.Main("Check_PSN")->setChecked(true);
+  h.Main("Option_PSN_1")->click();
+  h.Main("cmdDraw_Main")->click();
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+}  // namespace
+
+class ExportMenuTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { UseWindowFont(); }
+
+  void Commands_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QByteArray>("start");
+    const QString pdf = QStringLiteral("PDFファイル(*.pdf)|*.pdf|すべてのファイル(*.*)|*.*");
+    QTest::newRow("svg") << "SvgCopy"
+                         << "specimens.svg"
+                         << QStringLiteral("画像ファイル(*.svg)|*.svg|すべてのファイル(*.*)|*.*")
+                         << QByteArray("<?xml");
+    QTest::newRow("pdf") << "PdfCopy"
+                         << "specimens.pdf" << pdf << QByteArray("%PDF");
+    QTest::newRow("png") << "PngCopy"
+                         << "specimens.png"
+                         << QStringLiteral("画像ファイル(*.png)|*.png|すべてのファイル(*.*)|*.*")
+                         << QByteArray("\x89PNG");
+    QTest::newRow("csv") << "CurveCopy"
+                         << "specimens.csv"
+                         << QStringLiteral("CSVファイル(*.csv)|*.csv|すべてのファイル(*.*)|*.*")
+                         << QByteArray("log10N,N,S50,S90,S10,S99,S1\r\n");
+    QTest::newRow("report") << "ReportSave"
+                            << "specimens.pdf" << pdf << QByteArray("%PDF");
+  }
+
+  // Before an analysis each item refuses without a dialog; after one it proposes the data
+  // file's title with its extension under the save dialog's title and filter, writes its file,
+  // and leaves the analysed file's title as it was.
+  void Commands() {
+    QFETCH(QString, command);
+    QFETCH(QString, proposed);
+    QFETCH(QString, filter);
+    QFETCH(QByteArray, start);
+    Harness h;
+    h.Open(DataFile("specimens.txt"));
+    QAction* action = h.draw().findChild<QAction*>(command);
+    QVERIFY(action != nullptr);
+    action->trigger();
+    QCOMPARE(h.messages.Texts(), QStringList{QStringLiteral("解析後に実行してください．")});
+    QCOMPARE(h.dialogs.asked.size(), std::size_t{1});  // the Open button's only
+
+    h.Main("optSemiLog_Main")->click();
+    h.Main("optLinear_Main")->click();
+    h.Main("Check_PSN")->setChecked(true);
+    h.Main("Option_PSN_1")->click();
+    h.Main("cmdDraw_Main")->click();
+    h.messages.shown.clear();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out"));
+    h.dialogs.files.push_back(path);
+    action->trigger();
+    QVERIFY2(h.messages.shown.empty(), qPrintable(h.messages.Texts().join('|')));
+    const FileRequest& request = h.dialogs.asked.back().request;
+    QCOMPARE(request.initialName, proposed);
+    QCOMPARE(request.title, QStringLiteral("名前を付けて保存"));
+    QCOMPARE(request.filter, filter);
+    QVERIFY(ReadAll(path).startsWith(start));
+    QCOMPARE(h.session().data.fileTitle, std::string("specimens.txt"));
+  }
+
+  // The curve points are those of the run drawn, also after the model is changed in the
+  // settings window; a run that stops refuses them until the next completed one.
+  void CurvePointsKeepToTheirRun() {
+    Harness h;
+    DrawLinearFit(h);
+    QTemporaryDir dir;
+    const QString drawn = dir.filePath(QStringLiteral("drawn.csv"));
+    const QString later = dir.filePath(QStringLiteral("later.csv"));
+    h.dialogs.files.push_back(drawn);
+    h.Draw<QAction>("CurveCopy")->trigger();
+    h.Main("optCurve_Main")->click();
+    h.Main("optDoubleLog_Main")->click();
+    h.dialogs.files.push_back(later);
+    h.Draw<QAction>("CurveCopy")->trigger();
+    QVERIFY(ReadAll(drawn).startsWith("log10N,N,S50,S90,S10,S99,S1\r\n"));
+    QCOMPARE(ReadAll(later), ReadAll(drawn));
+
+    h.Main("cmdClear_Main")->click();
+    h.Main("cmdDraw_Main")->click();  // no data: the run stops
+    h.messages.shown.clear();
+    h.Draw<QAction>("CurveCopy")->trigger();
+    QCOMPARE(h.messages.Texts(), QStringList{QStringLiteral("解析後に実行してください．")});
+  }
+
+  // The statistics overlays come into the diagram files while they are on and leave them
+  // exactly as before when they are switched off again; while on, their curves follow in the
+  // curve points, and the report carries the statistics window's figures.
+  void OverlaysFollowTheirSwitch() {
+    Harness h;
+    DrawLinearFit(h);
+    h.app->ShowStatistics();
+    QTRY_VERIFY(!h.app->frmStatistics()->Busy());
+    QTemporaryDir dir;
+    const auto svg = [&](const char* name) {
+      const QString path = dir.filePath(QString::fromLatin1(name));
+      h.dialogs.files.push_back(path);
+      h.Draw<QAction>("SvgCopy")->trigger();
+      return ReadAll(path);
+    };
+    const QByteArray standard = svg("standard.svg");
+    h.app->frmStatistics()->chkOverlayMl->setChecked(true);
+    const QByteArray overlaid = svg("overlaid.svg");
+    QVERIFY(overlaid.contains("ML 50%"));
+    QVERIFY(!standard.contains("ML 50%"));
+    const QString csv = dir.filePath(QStringLiteral("points.csv"));
+    h.dialogs.files.push_back(csv);
+    h.Draw<QAction>("CurveCopy")->trigger();
+    QVERIFY(ReadAll(csv).startsWith("log10N,N,S50,S90,S10,S99,S1,ML 50%"));
+    const QString report = dir.filePath(QStringLiteral("report.pdf"));
+    h.dialogs.files.push_back(report);
+    h.Draw<QAction>("ReportSave")->trigger();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {report, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished());
+    QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("統計")));
+    h.app->frmStatistics()->chkOverlayMl->setChecked(false);
+    QCOMPARE(svg("again.svg"), standard);
+  }
+
+  // The report lists each loaded file with its SHA-256 and the specimens it added; Clear
+  // forgets them.
+  void LoadedFilesAreListedForTheReport() {
+    Harness h;
+    h.Open(DataFile("specimens.txt"));
+    h.Open(DataFile("narrow.txt"));
+    const auto& inputs = h.app->exports().Inputs();
+    QCOMPARE(inputs.size(), std::size_t{2});
+    QCOMPARE(QString::fromStdString(inputs[0].name), QStringLiteral("specimens.txt"));
+    QCOMPARE(inputs[0].sha256.size(), std::size_t{64});
+    QCOMPARE(inputs[0].specimens + inputs[1].specimens,
+             h.session().data.brokenCount + h.session().data.runOutCount);
+    h.Main("cmdClear_Main")->click();
+    QVERIFY(h.app->exports().Inputs().empty());
+  }
+};
+
+}  // namespace sn::test
+
+QTEST_MAIN(sn::test::ExportMenuTest)
+#include "ExportMenuTest.moc"

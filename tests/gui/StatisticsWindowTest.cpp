@@ -1,0 +1,100 @@
+// The statistics window: its three tabs follow the drawn data, its overlays go onto the canvas
+// and come off again without a trace, its CSV saves, and a double-click chooses a model.
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "AppHarness.h"
+#include "gui/StatisticsWindow.h"
+
+namespace sn::test {
+using namespace sn::gui;  // the windows under test
+
+// Draws the steel data with the linear model on the given axes and opens the statistics window.
+StatisticsWindow* DrawAndOpen(Harness& h, bool doubleLog) {
+  h.Main(doubleLog ? "optDoubleLog_Main" : "optSemiLog_Main")->click();
+  h.Main("optLinear_Main")->click();
+  h.Main("cmdDraw_Main")->click();
+  h.Draw<QAction>("StatisticsOpen")->trigger();
+  return h.app->frmStatistics();
+}
+
+class StatisticsWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { UseWindowFont(); }
+
+  void TabsFollowTheDrawnDataAndOverlaysComeOffCleanly() {
+    Harness h(QString(), std::string(SN_TEST_DATA_DIR "/analysis/steel.dat"));
+    StatisticsWindow* w = DrawAndOpen(h, false);
+    const QImage standard = h.app->surface().Image().copy();
+    QVERIFY(w != nullptr);
+    QTRY_VERIFY(!w->Busy());
+    QCOMPARE(w->tabStatistics->count(), 3);
+    QCOMPARE(w->gridComparison->rowCount(), 8);
+    QVERIFY(w->gridComparison->item(0, 0)->text().contains(QStringLiteral("★")));
+    QCOMPARE(w->gridMl->rowCount(), 6);      // 50, 10, 90 % at 2e6 and 1e7 cycles
+    QCOMPARE(w->gridBounds->rowCount(), 2);  // the tolerance bound at the two lives
+    QVERIFY(w->lblBounds->text().isEmpty());
+    QCOMPARE(h.app->surface().Image(), standard);  // opening draws nothing
+
+    w->chkOverlayMl->setChecked(true);
+    w->chkOverlayBounds->setChecked(true);
+    QVERIFY(h.app->surface().Image() != standard);
+    w->chkOverlayMl->setChecked(false);
+    w->chkOverlayBounds->setChecked(false);
+    QCOMPARE(h.app->surface().Image(), standard);
+
+    // Other lives, typed: the ML table follows.
+    w->txtLives->setText(QStringLiteral("1e6 5e6 2e7"));
+    w->Refresh();
+    QTRY_VERIFY(!w->Busy());
+    QCOMPARE(w->gridMl->rowCount(), 9);
+  }
+
+  void CsvHasAHeaderAndOneLinePerRow() {
+    Harness h(QString(), std::string(SN_TEST_DATA_DIR "/analysis/steel.dat"));
+    StatisticsWindow* w = DrawAndOpen(h, true);
+    QTRY_VERIFY(!w->Busy());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("comparison.csv"));
+    QVERIFY(w->SaveTabCsv(0, path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 9);
+    QVERIFY(lines[0].startsWith(QStringLiteral("順位,モデル,")));
+    QVERIFY(!w->SaveTabCsv(2, dir.filePath(QStringLiteral("missing/bounds.csv"))));
+  }
+
+  // A double-click on a row chooses its model in the settings window and redraws; the bounds
+  // tab then says that bounds are for the linear models only.
+  void DoubleClickChoosesTheModel() {
+    Harness h(QString(), std::string(SN_TEST_DATA_DIR "/analysis/steel.dat"));
+    StatisticsWindow* w = DrawAndOpen(h, false);
+    QTRY_VERIFY(!w->Busy());
+    int row = -1;
+    for (int r = 0; r < w->gridComparison->rowCount(); ++r) {
+      if (w->gridComparison->item(r, 1)->text() ==
+          QStringLiteral("Double logarithmic curve model")) {
+        row = r;
+      }
+    }
+    QVERIFY(row >= 0);
+    emit w->gridComparison->cellDoubleClicked(row, 1);
+    QCOMPARE(h.session().settings.modelName, std::string("Double logarithmic curve model"));
+    QCOMPARE(h.Draw<QLineEdit>("Text1")->text(), QStringLiteral("Double logarithmic curve model"));
+    QVERIFY(h.Main("optDoubleLog_Main")->isChecked());
+    QVERIFY(h.Main("optCurve_Main")->isChecked());
+    QTRY_VERIFY(!w->Busy());
+    QVERIFY(w->lblBounds->text().contains(QStringLiteral("直線モデル")));
+    QCOMPARE(w->gridBounds->rowCount(), 0);
+  }
+};
+
+}  // namespace sn::test
+
+QTEST_MAIN(sn::test::StatisticsWindowTest)
+#include "StatisticsWindowTest.moc"
