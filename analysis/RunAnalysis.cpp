@@ -12,6 +12,7 @@
 #include "core/ModelName.h"
 #include "core/NumberText.h"
 #include "regression/Engine.h"
+#include "regression/FitRules.h"
 #include "render/Diagram.h"
 #include "render/ScreenCanvas.h"
 
@@ -145,7 +146,7 @@ bool Run::StressRangeAllows() {
     s_.result.remark = kRemarkNarrowRange;
     return true;
   }
-  if (1.2 * s_.data.minBrokenStress > s_.data.maxStress) {
+  if (!StressRangeSuffices(s_.data)) {
     if (Ask(StressRangeQuestion())) ui_.SelectSettingsTab(SettingsTab::AnalysisOptions);
     ui_.ShowSettingsWindow();
     return false;
@@ -195,16 +196,12 @@ bool Run::Fit() {
     return false;
   }
   // The fit ended early on an arithmetic fault: judge what it left as a finished fit would be.
-  const bool failed = (result.coefB == 0.0 && result.coefA == 0.0) ||
-                      (ParseModelName(modelName) ==
-                           ModelIdentity{AxisType::DoubleLogarithmic, ModelKind::Hyperbola} &&
-                       !engine.CalcMessage.empty());
-  if (failed) {
+  if (FitLeftFailed(ParseModelName(modelName), result, engine.CalcMessage)) {
     ReportFitFailure(engine.CalcMessage);
     return false;
   }
   if (MatchModelName(modelName).hyperbola) {
-    Step([&] { result.kneeLogCycles = Checked((result.coefA - result.levelE) / result.coefB); });
+    Step([&] { result.kneeLogCycles = Checked(HyperbolaKnee(result)); });
   }
   return true;
 }
@@ -334,8 +331,7 @@ bool Run::Steps() {
   bool drawPsn = false;
   Step([&] {
     double deviation = 0.0;
-    if (StandardDeviation(result.res, result.fitCount,
-                          MatchModelName(settings.modelName).parameterCount, deviation)) {
+    if (FitStandardDeviation(result, settings.modelName, deviation)) {
       result.standardDeviation = deviation;
       drawPsn = settings.psnEnabled;
     } else {

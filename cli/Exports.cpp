@@ -11,12 +11,10 @@
 #include "output/DiagramExport_qt.h"
 #include "output/ImageFile_qt.h"
 #include "output/MetafileExport.h"
+#include "regression/FitRules.h"
 
 namespace sn {
 namespace {
-
-// The curve points need a fit: before one, as in the windows, the export is refused.
-bool HasFit(const FitResult& result) { return !(result.coefA == 0 && result.coefB == 0); }
 
 std::string Format(const char* pattern, double value) {
   char buffer[64];
@@ -111,6 +109,7 @@ bool WriteSnfitExports(const SnfitOptions& options,
     ok = out::WriteExportFile(options.pdfPath, out::DiagramPdf(picture), ui) && ok;
   }
   if (!options.curvesCsvPath.empty()) {
+    // The curve points need a fit: before one, as in the windows, the export is refused.
     if (HasFit(session.result)) {
       const std::string csv = CurvePointsCsv(session.data, session.settings, session.drawing,
                                              session.result, run.psnCurves, overlays);

@@ -16,6 +16,12 @@ using Colour = std::uint32_t;
 inline constexpr Colour kWhite = 0xFFFFFF;
 inline constexpr Colour kBlack = 0x000000;
 
+// A specimen that reached this many cycles unbroken counts as a long run-out: it joins the data
+// of the continuously falling models (linear and curve fits).
+inline constexpr double kLongRunOutCycles = 1e6;
+
+inline bool IsLongRunOut(double cycles) { return cycles >= kLongRunOutCycles; }
+
 // The specimens loaded from one or more test-result files.
 struct TestDataSet {
   std::string filePath;           // full path of the file last opened or saved

@@ -26,9 +26,6 @@
 namespace sn {
 namespace {
 
-// A specimen that reached this many cycles unbroken counts as a long run-out: it joins the data
-// of the continuously falling models.
-constexpr double kLongRunOutCycles = 1e6;
 // A run-out at or below the lowest broken stress supports a fatigue-limit estimate only when it
 // lasted at least this many cycles.
 constexpr double kEstimateRunOutCycles = 5e6;
@@ -855,7 +852,7 @@ bool FillRecords(TestDataSet& d,
 
   std::int32_t appended = 0;
   for (std::int32_t j = 1; j <= nr; ++j) {
-    if (d.runOutCycles[j] < kLongRunOutCycles) continue;
+    if (!IsLongRunOut(d.runOutCycles[j])) continue;
     ++appended;
     d.brokenStress.push_back(d.runOutStress[j]);
     d.brokenCycles.push_back(d.runOutCycles[j]);

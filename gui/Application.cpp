@@ -14,6 +14,7 @@
 #include "output/CurvePoints.h"
 #include "output/MetafileExport.h"
 #include "output/ResultsFile.h"
+#include "regression/FitRules.h"
 #include "render/CurveSampling.h"
 #include "render/Diagram.h"
 
@@ -213,7 +214,7 @@ void Application::SaveResults() {
 // completed analysis, or after a failed fit, there is nothing to export.
 void Application::SaveMetafile() {
   const FitResult& result = session_.result;
-  if (!analysisCompleted_ || (result.coefB == 0 && result.coefA == 0)) {
+  if (!analysisCompleted_ || !HasFit(result)) {
     Message(kMsgRunAnalysisFirst, MessageIcon::None, MessageButtons::Ok);
     return;
   }

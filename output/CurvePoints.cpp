@@ -8,6 +8,7 @@
 
 #include "core/Arithmetic.h"
 #include "core/NumberText.h"
+#include "regression/FitRules.h"
 #include "render/CurveSampling.h"
 
 namespace sn {
@@ -103,7 +104,7 @@ std::vector<double> CurvePointLives(const AnalysisSettings& settings,
   const auto steps = static_cast<long>(std::floor((upper - lower) / kLifeStep + 1e-9));
   for (long i = 0; i <= steps; ++i) lives.push_back(lower + static_cast<double>(i) * kLifeStep);
   if (Contains(settings.modelName, "bilinear") || Contains(settings.modelName, "hyperbola")) {
-    const double knee = (result.coefA - result.levelE) / result.coefB;
+    const double knee = HyperbolaKnee(result);
     if (std::isfinite(knee) && knee > lower && knee < upper &&
         std::find(lives.begin(), lives.end(), knee) == lives.end()) {
       lives.insert(std::upper_bound(lives.begin(), lives.end(), knee), knee);
@@ -122,7 +123,7 @@ std::optional<double> FittedStressAt(const TestDataSet& data,
   const CurveInputs in = CurveInputsOf(data, settings, drawing, result);
   try {
     double y = ModelCurveStress(family, in, life);
-    if (Contains(settings.modelName, "bilinear")) y = std::max(y, in.E);
+    if (Contains(settings.modelName, "bilinear")) y = BilinearValue(y, in.E);
     const double ceiling = in.doubleLog ? SafeLog10(1.05 * in.maxStress) : 1.05 * in.maxStress;
     if (!std::isfinite(y) || y > ceiling) return std::nullopt;
     if (!Megapascal(y, in.doubleLog)) return std::nullopt;

@@ -6,6 +6,7 @@
 #include "output/EmfSurface.h"
 #include "output/FileReplace.h"
 #include "output/UemfRecords.h"
+#include "regression/FitRules.h"
 
 namespace sn {
 
@@ -17,9 +18,8 @@ bool ExportMetafile(const std::string& path,
                     const DiagramScale& scale,
                     UserInterface& ui) {
   const bool semiLog = !IsDoubleLog(settings.axisName);
-  if ((result.coefB == 0 && result.coefA == 0) || !(scale.lifeSpan > 0) ||
-      !(scale.stressSpan > 0) || (semiLog && scale.stressStep <= 0) ||
-      !AxisLimitsDrawable(drawing, !semiLog)) {
+  if (!HasFit(result) || !(scale.lifeSpan > 0) || !(scale.stressSpan > 0) ||
+      (semiLog && scale.stressStep <= 0) || !AxisLimitsDrawable(drawing, !semiLog)) {
     ui.ShowMessage(kMsgRunAnalysisFirst, MessageIcon::None, MessageButtons::Ok);
     return false;
   }

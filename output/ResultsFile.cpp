@@ -8,12 +8,12 @@
 #include "core/NumberText.h"
 #include "output/CodePage932.h"
 #include "output/FileReplace.h"
+#include "regression/FitRules.h"
 
 namespace sn {
 namespace {
 
 constexpr std::size_t kZoneWidth = 14;
-constexpr double kLongRunOutCycles = 1e6;  // run-outs from here on enter the linear and curve fits
 constexpr const char* kLineEnd = "\r\n";
 
 // One output line in print-zone layout: Put appends an item directly after the previous one,
@@ -90,7 +90,7 @@ void ProduceResultsLines(const TestDataSet& data,
     put(DataLine(++row, data.brokenStress[i], data.brokenCycles[i], "       *"));
   }
   for (std::int32_t j = 1; j <= data.runOutCount; ++j) {
-    const bool used = !fatigueLimitModel && data.runOutCycles[j] >= kLongRunOutCycles;
+    const bool used = !fatigueLimitModel && IsLongRunOut(data.runOutCycles[j]);
     put(DataLine(++row, data.runOutStress[j], data.runOutCycles[j], used ? "R      *" : "R"));
   }
   put(Line(""));
@@ -137,7 +137,7 @@ bool SaveResultsFile(const std::string& path,
     ui.ShowMessage(kMsgNoAnalysisData, MessageIcon::None, MessageButtons::Ok);
     return false;
   }
-  if (result.coefB == 0) {
+  if (!HasFitSlope(result)) {
     ui.ShowMessage(kMsgNoRegressionCurve, MessageIcon::None, MessageButtons::Ok);
     return false;
   }

@@ -20,6 +20,7 @@
 #include "core/Arithmetic.h"
 #include "core/Records.h"
 #include "core/UserInterface.h"
+#include "regression/FitRules.h"
 
 namespace sn {
 
@@ -183,9 +184,6 @@ double NormalQuantile(double percent);
 
 // Broken specimens the data-count precondition requires: k + 2 for the eight models, else 0.
 std::int32_t RequiredBrokenCount(std::string_view modelName);
-
-// sqrt(res / (n - k - 1)) when the divisor is positive; returns false (and 0) otherwise.
-bool StandardDeviation(double res, std::int32_t n, std::int32_t k, double& deviation);
 
 // The coefficients z of the P-S-N curves of the chosen option, in drawing order: options 1 to 3
 // (0 = none chosen: as option 1) give the pairs +1.28.., -1.28.., +2.32.., -2.32.., ...; option 4

@@ -4,6 +4,7 @@
 
 #include "core/ModelName.h"
 #include "regression/Engine.h"
+#include "regression/FitRules.h"
 
 namespace sn {
 
@@ -121,15 +122,11 @@ FitStatus FitModel(Engine& eng,
     return FitStatus::ArithmeticFault;
   }
 
-  if (result.coefB == 0 && result.coefA == 0) return FitStatus::Failed;
-  if (model->kind == ModelKind::Hyperbola && model->DoubleLog() && !eng.CalcMessage.empty()) {
-    return FitStatus::Failed;
-  }
+  if (FitLeftFailed(model, result, eng.CalcMessage)) return FitStatus::Failed;
 
   if (model->kind == ModelKind::Hyperbola) {
     try {
-      result.kneeLogCycles =
-          Checked((result.coefA - result.levelE) / result.coefB, "hyperbola knee");
+      result.kneeLogCycles = Checked(HyperbolaKnee(result), "hyperbola knee");
     } catch (const ArithmeticFault&) {
       // B = 0: the inclined asymptote never reaches the fatigue limit; no knee.
     }

@@ -85,18 +85,6 @@ std::int32_t RequiredBrokenCount(std::string_view modelName) {
   return MatchModelName(modelName).parameterCount + 2;
 }
 
-// The unbiased scatter of the residuals about the fitted curve, in the fit's y unit; the divisor
-// n - k - 1 leaves one degree of freedom more than the parameters for the variance.
-bool StandardDeviation(double res, std::int32_t n, std::int32_t k, double& deviation) {
-  const std::int32_t divisor = n - k - 1;
-  if (divisor > 0) {
-    deviation = Checked(std::sqrt(res / divisor), "StandardDeviation");
-    return true;
-  }
-  deviation = 0;
-  return false;
-}
-
 // The options name failure probabilities of 90/10 and 99/1 % (option 1), then also 99.9/0.1 %
 // (option 2) and 99.99/0.01 % (option 3). Any other value draws the set of option 1, as the run
 // does when no option is chosen.

@@ -10,6 +10,7 @@
 #include "core/Arithmetic.h"
 #include "core/ModelName.h"
 #include "core/NumberText.h"
+#include "regression/FitRules.h"
 
 namespace sn {
 
@@ -18,10 +19,10 @@ namespace {
 // One step of a sampled trace: 0.005 decade of life, 200 stretches per decade.
 constexpr double kTraceStep = 0.005;
 
-// The model function f (stress coordinate at a life) and its inverse g (life at a stress
-// coordinate) of one curve family. Every value passes through Checked, so an overflow, a
-// division by zero or an invalid operation ends the trace where it happens, and every logarithm
-// through SafeLog10, which refuses values below 1e-255.
+// The model function f (stress coordinate at a life, regression/FitRules.h) and its inverse g
+// (life at a stress coordinate) of one curve family. Every value passes through Checked, so an
+// overflow, a division by zero or an invalid operation ends the trace where it happens, and
+// every logarithm through SafeLog10, which refuses values below 1e-255.
 class ModelCurve {
  public:
   ModelCurve(CurveFamily family, const CurveInputs& in) : family_(family), in_(in) {}
@@ -30,16 +31,13 @@ class ModelCurve {
     const double A = in_.A, B = in_.B, C = in_.C, D = in_.D, E = in_.E;
     switch (family_) {
       case CurveFamily::Line:
-        return Checked(A - B * x, "line");
+        return Checked(LineValue(A, B, x), "line");
       case CurveFamily::Curve: {
-        const double sigma = Checked(std::pow(10.0, A) * std::pow(10.0, -B * x) + D, "curve");
+        const double sigma = Checked(CurveMegapascal(A, B, D, x), "curve");
         return in_.doubleLog ? SafeLog10(sigma) : sigma;
       }
-      case CurveFamily::Hyperbola: {
-        const double u = B * x - A + E;
-        const double root = Checked(std::sqrt(Checked(u * u + 4 * C, "hyperbola")), "hyperbola");
-        return Checked((root - (B * x - A - E)) / 2, "hyperbola");
-      }
+      case CurveFamily::Hyperbola:
+        return Checked(HyperbolaValue(A, B, C, E, x), "hyperbola");
       case CurveFamily::None:
         break;
     }

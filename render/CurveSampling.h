@@ -1,6 +1,6 @@
 // The fitted S-N curve and the P-S-N curves as polylines in diagram coordinates, shared by the
 // screen drawers and the metafile back end so that both draw through the same points.
-// Standard library and core only.
+// Standard library, core and the fit's rules only.
 //
 // Diagram coordinates: life is log10 of cycles; stress is MPa on semi-logarithmic axes and
 // log10 of MPa on double-logarithmic axes. A back end maps each segment end with its own

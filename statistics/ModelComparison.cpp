@@ -12,6 +12,7 @@
 
 #include "core/ModelName.h"
 #include "regression/Engine.h"
+#include "regression/FitRules.h"
 #include "statistics/SilentInterface.h"
 
 namespace sn::stats {
@@ -43,17 +44,15 @@ double CurveValue(const ModelEntry& m, const FitResult& r, double x) {
   const double A = r.coefA, B = r.coefB, E = r.levelE;
   switch (m.kind) {
     case ModelKind::Linear:
-      return A - B * x;
+      return LineValue(A, B, x);
     case ModelKind::Bilinear:
-      return std::max(E, A - B * x);
+      return BilinearValue(LineValue(A, B, x), E);
     case ModelKind::Curve: {
-      const double stress = std::pow(10.0, A) * std::pow(10.0, -B * x) + r.offsetD;
+      const double stress = CurveMegapascal(A, B, r.offsetD, x);
       return m.doubleLog ? std::log10(stress) : stress;
     }
-    case ModelKind::Hyperbola: {
-      const double u = B * x - A + E;
-      return (std::sqrt(u * u + 4 * r.shapeC) - (B * x - A - E)) / 2;
-    }
+    case ModelKind::Hyperbola:
+      return HyperbolaValue(A, B, r.shapeC, E, x);
   }
   return std::numeric_limits<double>::quiet_NaN();
 }
@@ -83,12 +82,12 @@ std::string FitLikeTheRun(const ModelEntry& m,
   if (status == FitStatus::Fitted) return {};
   if (status == FitStatus::ArithmeticFault) {
     // Judged as the run judges what an interrupted fit left.
-    const bool failed =
-        (result.coefB == 0 && result.coefA == 0) ||
-        (m.kind == ModelKind::Hyperbola && m.doubleLog && !engine.CalcMessage.empty());
-    if (!failed) {
+    if (!FitLeftFailed(
+            ModelIdentity{m.doubleLog ? AxisType::DoubleLogarithmic : AxisType::SemiLogarithmic,
+                          m.kind},
+            result, engine.CalcMessage)) {
       if (m.kind == ModelKind::Hyperbola) {
-        const double knee = (result.coefA - result.levelE) / result.coefB;
+        const double knee = HyperbolaKnee(result);
         if (std::isfinite(knee)) result.kneeLogCycles = knee;
       }
       return {};
@@ -107,7 +106,7 @@ void FillStandardFigures(const ModelEntry& m, const FitResult& r, ComparisonRow&
   row.res = r.res;
   row.fitCount = r.fitCount;
   double deviation = 0;
-  StandardDeviation(r.res, r.fitCount, MatchModelName(m.name).parameterCount, deviation);
+  FitStandardDeviation(r, m.name, deviation);
   row.standardDeviation = deviation;
   if ((m.kind == ModelKind::Bilinear || m.kind == ModelKind::Hyperbola) && r.kneeLogCycles != 0) {
     const double knee = std::pow(10.0, r.kneeLogCycles);
@@ -147,7 +146,7 @@ std::vector<ComparisonRow> CompareModels(const TestDataSet& data,
     pending.push_back(std::async(std::launch::async, [&data, &settings, &m] {
       ComparisonRow row;
       row.modelName = std::string(m.name);
-      row.rangeOk = 1.2 * data.minBrokenStress <= data.maxStress;
+      row.rangeOk = StressRangeSuffices(data);
       row.countOk = data.brokenCount >= RequiredBrokenCount(m.name);
       row.nb = data.brokenCount;
       row.p = m.p;
