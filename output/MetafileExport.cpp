@@ -3,9 +3,10 @@
 
 #include "core/Arithmetic.h"
 #include "core/ModelName.h"
-#include "output/EmfSurface.h"
 #include "output/FileReplace.h"
-#include "output/UemfRecords.h"
+#include "render/EmfSurface.h"
+#include "render/MetafileDiagram.h"
+#include "render/UemfRecords.h"
 
 namespace sn {
 

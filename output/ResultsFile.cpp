@@ -4,9 +4,9 @@
 #include <cmath>
 #include <functional>
 
+#include "core/CodePage932.h"
 #include "core/ModelName.h"
 #include "core/NumberText.h"
-#include "output/CodePage932.h"
 #include "output/FileReplace.h"
 
 namespace sn {
@@ -23,7 +23,7 @@ class PrintLine {
   PrintLine() { text_.reserve(80); }
   PrintLine& Put(std::string_view item) {
     text_ += item;
-    columns_ += out::PrintColumns(item);
+    columns_ += PrintColumns(item);
     return *this;
   }
   PrintLine& NextZone() {
@@ -146,10 +146,10 @@ bool SaveResultsFile(const std::string& path,
   const auto produce = [&](const out::ByteSink& sink) {
     ProduceResultsLines(data, settings, result, [&sink](const std::string& line) {
       // ASCII lines (every data line) are the same in code page 932.
-      if (out::IsAscii(line)) {
+      if (IsAscii(line)) {
         sink(line);
       } else {
-        sink(out::ToCodePage932(line));
+        sink(ToCodePage932(line));
       }
     });
   };

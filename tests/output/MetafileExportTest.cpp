@@ -8,12 +8,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "EmfReading.h"
 #include "core/Arithmetic.h"
-#include "output/EmfSurface.h"
 #include "output/MetafileExport.h"
-#include "output/UemfRecords.h"
+#include "render/EmfSurface.h"
+#include "render/MetafileDiagram.h"
 #include "render/RecordingSurface.h"
+#include "render/UemfRecords.h"
+#include "tests/render/EmfReading.h"
 #include "tests/support/RecordingUserInterface.h"
 #include "tests/support/ScratchFolder.h"
 

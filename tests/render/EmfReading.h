@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "output/UemfRecords.h"
 #include "render/DrawingSurface.h"
+#include "render/UemfRecords.h"
 
 namespace sn::test {
 

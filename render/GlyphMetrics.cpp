@@ -1,5 +1,5 @@
 // Character advances of the faces that will show the metafile's texts.
-#include "output/GlyphMetrics.h"
+#include "render/GlyphMetrics.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

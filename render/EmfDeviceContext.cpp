@@ -1,10 +1,10 @@
 // A recording device context for enhanced metafiles.
-#include "output/EmfDeviceContext.h"
+#include "render/EmfDeviceContext.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "output/UemfRecords.h"
+#include "render/UemfRecords.h"
 
 namespace sn::out {
 namespace {

@@ -1,6 +1,6 @@
 // The enhanced-metafile records that the metafile surface writes, built by libUEMF. This is the
 // one source that includes libUEMF's headers.
-#include "output/UemfRecords.h"
+#include "render/UemfRecords.h"
 
 #include <uemf.h>
 #include <uemf_safe.h>

@@ -1,18 +1,18 @@
 // The drawing surface that records an enhanced metafile.
-#include "output/EmfSurface.h"
+#include "render/EmfSurface.h"
 
 #include <cassert>
 #include <cmath>
 #include <vector>
 
-#include "output/CodePage932.h"
-#include "output/GlyphMetrics.h"
-#include "output/UemfRecords.h"
+#include "core/CodePage932.h"
+#include "render/GlyphMetrics.h"
+#include "render/UemfRecords.h"
 
 namespace sn {
 
 std::vector<std::int32_t> ByteAdvances(const LogicalFont& font, std::string_view utf8Text) {
-  const auto characters = out::EncodeCodePage932(utf8Text);
+  const auto characters = EncodeCodePage932(utf8Text);
   std::u32string codePoints;
   for (const auto& c : characters) codePoints += c.codePoint;
   const auto advances = out::CharacterAdvances(font, codePoints);
@@ -85,7 +85,7 @@ void EmfSurface::TextOut(Point p, std::string_view text, TextAlign align) {
     dc_.SetTextAlign(static_cast<std::uint32_t>(textAlign_));
   }
   const auto advances = ByteAdvances(fontValue_, text);
-  dc_.TextOutA(p, out::ToCodePage932(text), advances);
+  dc_.TextOutA(p, ToCodePage932(text), advances);
 }
 
 std::string EmfSurface::Finish() {

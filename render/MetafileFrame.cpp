@@ -8,8 +8,8 @@
 
 #include "core/Arithmetic.h"
 #include "core/ModelName.h"
-#include "output/MetafileExport.h"
-#include "output/MetafileParts.h"
+#include "render/MetafileDiagram.h"
+#include "render/MetafileParts.h"
 
 namespace sn {
 namespace {

@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "core/ModelName.h"
-#include "output/MetafileExport.h"
-#include "output/MetafileParts.h"
 #include "regression/Engine.h"
+#include "render/MetafileDiagram.h"
+#include "render/MetafileParts.h"
 
 namespace sn {
 namespace {

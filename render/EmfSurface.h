@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "output/EmfDeviceContext.h"
 #include "render/DrawingSurface.h"
+#include "render/EmfDeviceContext.h"
 
 namespace sn {
 

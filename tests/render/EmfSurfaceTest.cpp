@@ -6,9 +6,9 @@
 #include <numeric>
 
 #include "EmfReading.h"
-#include "output/EmfSurface.h"
-#include "output/GlyphMetrics.h"
-#include "output/UemfRecords.h"
+#include "render/EmfSurface.h"
+#include "render/GlyphMetrics.h"
+#include "render/UemfRecords.h"
 
 namespace sn {
 namespace {
