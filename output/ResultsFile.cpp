@@ -143,7 +143,7 @@ bool SaveResultsFile(const std::string& path,
   }
   // Converted and written line by line: a file of a million specimens never lies in memory whole.
   std::string reason;
-  const auto produce = [&](const out::ByteSink& sink) {
+  const auto produce = [&](const ByteSink& sink) {
     ProduceResultsLines(data, settings, result, [&sink](const std::string& line) {
       // ASCII lines (every data line) are the same in code page 932.
       if (IsAscii(line)) {
@@ -153,8 +153,8 @@ bool SaveResultsFile(const std::string& path,
       }
     });
   };
-  if (!out::ReplaceFileWith(path, produce, reason)) {
-    out::ReportWriteFailure(kMsgResultsNotWritten, path, reason, ui);
+  if (!ReplaceFileWith(path, produce, reason)) {
+    ReportWriteFailure(kMsgResultsNotWritten, path, reason, ui);
     return false;
   }
   return true;

@@ -13,7 +13,7 @@
 #include <memory>
 #include <tuple>
 
-namespace sn::out {
+namespace sn {
 namespace {
 
 // The Latin letters of the Symbol face's encoding and the Greek letters it shows for them.
@@ -119,4 +119,4 @@ std::vector<double> CharacterAdvances(const LogicalFont& font, std::u32string_vi
   return advances;
 }
 
-}  // namespace sn::out
+}  // namespace sn

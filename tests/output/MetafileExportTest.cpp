@@ -26,7 +26,7 @@ using test::Drawing;
 using test::DrawnLine;
 using test::DrawnText;
 using test::RecordingUserInterface;
-using Type = out::emr::Type;
+using Type = EmrType;
 
 constexpr Colour kRed = 0x0000FF;
 
@@ -178,7 +178,7 @@ TEST_F(MetafileExportTest, FileStructureAndPlottingArea) {
   EXPECT_EQ(records_[1].type, Type::SetMapMode);
   EXPECT_EQ(records_[1].value, 3u);
   EXPECT_EQ(records_.back().type, Type::Eof);
-  for (const auto& r : records_) ASSERT_TRUE(out::emr::RecordIsSound(r.raw));
+  for (const auto& r : records_) ASSERT_TRUE(EmrRecordIsSound(r.raw));
 
   ASSERT_FALSE(d.figures.empty());
   const auto& area = d.figures[0];

@@ -105,7 +105,7 @@ std::vector<std::string> RecordedOperations(const std::vector<EmfRecord>& record
         }
         break;
       case Type::CreateBrushIndirect:
-        done.push_back(BrushText(r.value == out::emr::kBrushNull, r.colour));
+        done.push_back(BrushText(r.value == kBrushNull, r.colour));
         break;
       case Type::MoveToEx:
         done.push_back("move" + PointsText(r.points));
