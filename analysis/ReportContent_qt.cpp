@@ -6,12 +6,12 @@
 
 namespace sn {
 
-out::ReportContent ReportContentOf(const Session& session,
-                                   std::string program,
-                                   std::vector<out::InputFileRecord> inputs,
-                                   const RunRecord& run,
-                                   CanvasPicture picture) {
-  out::ReportContent content;
+ReportContent ReportContentOf(const Session& session,
+                              std::string program,
+                              std::vector<InputFileRecord> inputs,
+                              const RunRecord& run,
+                              CanvasPicture picture) {
+  ReportContent content;
   content.program = std::move(program);
   content.created = QDateTime::currentDateTime();
   content.inputs = std::move(inputs);

@@ -13,10 +13,10 @@
 namespace sn {
 
 // The report of the session's last run, stamped with the present time.
-out::ReportContent ReportContentOf(const Session& session,
-                                   std::string program,
-                                   std::vector<out::InputFileRecord> inputs,
-                                   const RunRecord& run,
-                                   CanvasPicture picture);
+ReportContent ReportContentOf(const Session& session,
+                              std::string program,
+                              std::vector<InputFileRecord> inputs,
+                              const RunRecord& run,
+                              CanvasPicture picture);
 
 }  // namespace sn

@@ -76,15 +76,15 @@ bool WriteSnfitPng(const SnfitOptions& options,
                    const QImage& canvas,
                    const CanvasPicture& picture,
                    UserInterface& ui) {
-  const QImage image = options.dpi > 0 ? out::DiagramImage(picture, options.dpi) : canvas;
-  return out::SaveImageFile(options.pngPath, image, "PNG", kMsgImageNotCreated, ui);
+  const QImage image = options.dpi > 0 ? DiagramImage(picture, options.dpi) : canvas;
+  return SaveImageFile(options.pngPath, image, "PNG", kMsgImageNotCreated, ui);
 }
 
 bool WriteSnfitExports(const SnfitOptions& options,
                        const Session& session,
                        const CanvasPicture& picture,
                        const RunRecord& run,
-                       const std::vector<out::InputFileRecord>& inputs,
+                       const std::vector<InputFileRecord>& inputs,
                        UserInterface& ui) {
   // The statistics asked for, once more for the curve points and the report: their overlay
   // curves as further columns, their tables as the report's statistics.
@@ -103,18 +103,18 @@ bool WriteSnfitExports(const SnfitOptions& options,
   }
   bool ok = true;
   if (!options.svgPath.empty()) {
-    ok = out::WriteExportFile(options.svgPath, out::DiagramSvg(picture), ui) && ok;
+    ok = WriteExportFile(options.svgPath, DiagramSvg(picture), ui) && ok;
   }
   if (!options.pdfPath.empty()) {
-    ok = out::WriteExportFile(options.pdfPath, out::DiagramPdf(picture), ui) && ok;
+    ok = WriteExportFile(options.pdfPath, DiagramPdf(picture), ui) && ok;
   }
   if (!options.curvesCsvPath.empty()) {
     // The curve points need a fit: before one, as in the windows, the export is refused.
     if (HasFit(session.result)) {
       const std::string csv = CurvePointsCsv(session.data, session.settings, session.drawing,
                                              session.result, run.psnCurves, overlays);
-      ok = out::WriteExportFile(options.curvesCsvPath,
-                                QByteArray(csv.data(), static_cast<qsizetype>(csv.size())), ui) &&
+      ok = WriteExportFile(options.curvesCsvPath,
+                           QByteArray(csv.data(), static_cast<qsizetype>(csv.size())), ui) &&
            ok;
     } else {
       ui.ShowMessage(kMsgRunAnalysisFirst, MessageIcon::None, MessageButtons::Ok);
@@ -122,9 +122,9 @@ bool WriteSnfitExports(const SnfitOptions& options,
     }
   }
   if (!options.reportPath.empty()) {
-    const out::ReportContent content =
+    const ReportContent content =
         ReportContentOf(session, "snfit", inputs, withStatistics, picture);
-    ok = out::WriteExportFile(options.reportPath, out::ReportPdf(content), ui) && ok;
+    ok = WriteExportFile(options.reportPath, ReportPdf(content), ui) && ok;
   }
   return ok;
 }

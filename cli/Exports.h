@@ -29,7 +29,7 @@ bool WriteSnfitExports(const SnfitOptions& options,
                        const Session& session,
                        const CanvasPicture& picture,
                        const RunRecord& run,
-                       const std::vector<out::InputFileRecord>& inputs,
+                       const std::vector<InputFileRecord>& inputs,
                        UserInterface& ui);
 
 }  // namespace sn

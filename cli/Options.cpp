@@ -51,7 +51,7 @@ bool ParseLineWidth(const std::string& text, double& width) {
 bool ParseDpi(const std::string& text, int& dpi) {
   char* end = nullptr;
   const long value = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || value < out::kMinPngDpi || value > out::kMaxPngDpi) {
+  if (text.empty() || *end != '\0' || value < kMinPngDpi || value > kMaxPngDpi) {
     return false;
   }
   dpi = static_cast<int>(value);

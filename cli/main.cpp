@@ -88,7 +88,7 @@ bool LoadAll(const SnfitOptions& options,
              Session& session,
              UserInterface& ui,
              std::vector<ImportRecord>& imports,
-             std::vector<out::InputFileRecord>& inputs) {
+             std::vector<InputFileRecord>& inputs) {
   const std::string knownLimitText = options.fatigueLimitText.value_or("");
   for (const auto& path : options.files) {
     const std::int32_t before = session.data.brokenCount + session.data.runOutCount;
@@ -104,9 +104,9 @@ bool LoadAll(const SnfitOptions& options,
       ui.ShowMessage(kLogDomainMessage, MessageIcon::None, MessageButtons::Ok);
     }
     if (!loaded) return false;
-    out::InputFileRecord input;
+    InputFileRecord input;
     const std::int32_t added = session.data.brokenCount + session.data.runOutCount - before;
-    if (!options.reportPath.empty() && out::DescribeInputFile(path, added, input)) {
+    if (!options.reportPath.empty() && DescribeInputFile(path, added, input)) {
       inputs.push_back(input);
     }
   }
@@ -117,11 +117,11 @@ bool WriteText(const std::string& path, const std::string& text, UserInterface& 
   if (path == "-") {
     std::cout << std::flush;
     std::string reason;
-    if (out::WriteStandardOutput(text, reason)) return true;
-    out::ReportWriteFailure(kMsgImageNotCreated, "標準出力", reason, ui);
+    if (WriteStandardOutput(text, reason)) return true;
+    ReportWriteFailure(kMsgImageNotCreated, "標準出力", reason, ui);
     return false;
   }
-  return out::SaveFileContents(path, text, kMsgImageNotCreated, ui);
+  return SaveFileContents(path, text, kMsgImageNotCreated, ui);
 }
 
 // The outputs asked for, each written after the run; returns false if any failed.
@@ -170,7 +170,7 @@ int main(int argc, char* argv[]) try {
   Session session;
   ApplySnfitOptions(options, session);
   std::vector<ImportRecord> imports;
-  std::vector<out::InputFileRecord> inputs;
+  std::vector<InputFileRecord> inputs;
   if (!LoadAll(options, session, ui, imports, inputs)) return kExitUsage;
 
   std::unique_ptr<QGuiApplication> application;

@@ -24,8 +24,8 @@ QByteArray Bytes(const std::string& text) {
 }  // namespace
 
 void ExportCommands::FileLoaded(const std::string& path, std::int32_t specimens) {
-  out::InputFileRecord record;
-  if (out::DescribeInputFile(path, specimens, record)) inputs_.push_back(record);
+  InputFileRecord record;
+  if (DescribeInputFile(path, specimens, record)) inputs_.push_back(record);
 }
 
 void ExportCommands::RunStarts() {
@@ -64,19 +64,18 @@ std::string ExportCommands::AskPath(CommonDialog& dialog,
 
 void ExportCommands::SaveSvg(CommonDialog& dialog, bool analysisCompleted) {
   const std::string path = AskPath(dialog, analysisCompleted, kSvgFilter, QStringLiteral(".svg"));
-  if (!path.empty()) out::WriteExportFile(path, out::DiagramSvg(Picture()), ui_);
+  if (!path.empty()) WriteExportFile(path, DiagramSvg(Picture()), ui_);
 }
 
 void ExportCommands::SavePdf(CommonDialog& dialog, bool analysisCompleted) {
   const std::string path = AskPath(dialog, analysisCompleted, kPdfFilter, QStringLiteral(".pdf"));
-  if (!path.empty()) out::WriteExportFile(path, out::DiagramPdf(Picture()), ui_);
+  if (!path.empty()) WriteExportFile(path, DiagramPdf(Picture()), ui_);
 }
 
 void ExportCommands::SavePng(CommonDialog& dialog, bool analysisCompleted) {
   const std::string path = AskPath(dialog, analysisCompleted, kPngFilter, QStringLiteral(".png"));
   if (path.empty()) return;
-  out::SaveImageFile(path, out::DiagramImage(Picture(), out::kDefaultPngDpi), "PNG",
-                     kMsgImageNotCreated, ui_);
+  SaveImageFile(path, DiagramImage(Picture(), kDefaultPngDpi), "PNG", kMsgImageNotCreated, ui_);
 }
 
 void ExportCommands::SaveCurvePoints(CommonDialog& dialog,
@@ -87,7 +86,7 @@ void ExportCommands::SaveCurvePoints(CommonDialog& dialog,
   if (path.empty()) return;
   const std::string csv = CurvePointsCsv(lastRun_.data, lastRun_.settings, lastRun_.drawing,
                                          lastRun_.result, run_.psnCurves, overlays);
-  out::WriteExportFile(path, Bytes(csv), ui_);
+  WriteExportFile(path, Bytes(csv), ui_);
 }
 
 void ExportCommands::SaveReport(CommonDialog& dialog,
@@ -98,8 +97,8 @@ void ExportCommands::SaveReport(CommonDialog& dialog,
   if (path.empty()) return;
   RunRecord run = run_;
   run.statistics = statistics;
-  const out::ReportContent content = ReportContentOf(lastRun_, "sncurve", inputs_, run, Picture());
-  out::WriteExportFile(path, out::ReportPdf(content), ui_);
+  const ReportContent content = ReportContentOf(lastRun_, "sncurve", inputs_, run, Picture());
+  WriteExportFile(path, ReportPdf(content), ui_);
 }
 
 }  // namespace sn::gui

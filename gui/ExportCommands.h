@@ -56,7 +56,7 @@ class ExportCommands final : public RunObserver {
                   bool analysisCompleted,
                   const std::vector<std::string>& statistics = {});
 
-  const std::vector<out::InputFileRecord>& Inputs() const { return inputs_; }
+  const std::vector<InputFileRecord>& Inputs() const { return inputs_; }
   const RunRecord& LastRun() const { return run_; }
 
  private:
@@ -71,7 +71,7 @@ class ExportCommands final : public RunObserver {
   const CanvasRecorder& recorder_;
   const ScreenCanvas& canvas_;
   UserInterface& ui_;
-  std::vector<out::InputFileRecord> inputs_;
+  std::vector<InputFileRecord> inputs_;
   RunRecord run_;
   Session lastRun_;  // the records as the last run left them
   bool running_{false};

@@ -61,7 +61,7 @@ std::string BitmapFileBytes(const PixelView& image) {
 }
 
 bool WriteBitmapFile(const std::string& path, const PixelView& image, UserInterface& ui) {
-  return out::SaveFileContents(path, BitmapFileBytes(image), kMsgImageNotCreated, ui);
+  return SaveFileContents(path, BitmapFileBytes(image), kMsgImageNotCreated, ui);
 }
 
 }  // namespace sn

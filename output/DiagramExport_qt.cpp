@@ -13,7 +13,7 @@
 #include "output/FileReplace.h"
 #include "render/PainterSurface_qt.h"
 
-namespace sn::out {
+namespace sn {
 namespace {
 
 constexpr double kMmPerInch = 25.4;
@@ -84,4 +84,4 @@ bool WriteExportFile(const std::string& path, const QByteArray& bytes, UserInter
       kMsgImageNotCreated, ui);
 }
 
-}  // namespace sn::out
+}  // namespace sn

@@ -10,7 +10,7 @@
 #include "core/UserInterface.h"
 #include "render/CanvasRecorder.h"
 
-namespace sn::out {
+namespace sn {
 
 // The physical size of the exported diagram, as the metafile's frame.
 inline constexpr double kDiagramWidthMm = 138.0;
@@ -33,4 +33,4 @@ QImage DiagramImage(const CanvasPicture& picture, int dpi);
 // could be made) are a failure too.
 bool WriteExportFile(const std::string& path, const QByteArray& bytes, UserInterface& ui);
 
-}  // namespace sn::out
+}  // namespace sn

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace sn::out {
+namespace sn {
 
 std::string DescribeWriteError(int error) {
   switch (error) {
@@ -222,4 +222,4 @@ bool ReplaceFileWith(const std::string& path,
   return true;
 }
 
-}  // namespace sn::out
+}  // namespace sn

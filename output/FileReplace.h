@@ -7,7 +7,7 @@
 
 #include "core/UserInterface.h"
 
-namespace sn::out {
+namespace sn {
 
 // Writes bytes as the whole content of the file at path, replacing an existing file only once
 // the new content is complete: the bytes go to a temporary file in the same folder, which is
@@ -46,4 +46,4 @@ bool SaveFileContents(const std::string& path,
                       std::string_view failureHeading,
                       UserInterface& ui);
 
-}  // namespace sn::out
+}  // namespace sn

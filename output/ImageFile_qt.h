@@ -12,7 +12,7 @@
 #include "core/UserInterface.h"
 #include "output/FileReplace.h"
 
-namespace sn::out {
+namespace sn {
 
 // The bytes of image as a file of format ("PNG", "BMP", ...); nullopt when Qt cannot encode it.
 inline std::optional<std::string> EncodedImage(const QImage& image, const char* format) {
@@ -37,4 +37,4 @@ inline bool SaveImageFile(const std::string& path,
   return SaveFileContents(path, *bytes, failureHeading, ui);
 }
 
-}  // namespace sn::out
+}  // namespace sn

@@ -3,9 +3,10 @@
 
 #include "core/Arithmetic.h"
 #include "core/ModelName.h"
-#include "output/EmfSurface.h"
 #include "output/FileReplace.h"
-#include "output/UemfRecords.h"
+#include "render/EmfSurface.h"
+#include "render/MetafileDiagram.h"
+#include "render/UemfRecords.h"
 #include "regression/FitRules.h"
 
 namespace sn {
@@ -24,7 +25,7 @@ bool ExportMetafile(const std::string& path,
     return false;
   }
   EmfSurface surface(kMetafileFrame);
-  surface.SetMapMode(out::emr::kMapModeHiMetric);
+  surface.SetMapMode(kMapModeHiMetric);
   try {
     DrawMetafileDiagram(surface, data, settings, drawing, result, scale);
   } catch (const LogDomainError& e) {
@@ -34,11 +35,10 @@ bool ExportMetafile(const std::string& path,
   }
   const std::string file = surface.Finish();
   if (surface.Failed()) {
-    out::ReportWriteFailure(kMsgMetafileNotCreated, path, std::string(kMsgMetafileRecordFailed),
-                            ui);
+    ReportWriteFailure(kMsgMetafileNotCreated, path, std::string(kMsgMetafileRecordFailed), ui);
     return false;
   }
-  return out::SaveFileContents(path, file, kMsgMetafileNotCreated, ui);
+  return SaveFileContents(path, file, kMsgMetafileNotCreated, ui);
 }
 
 }  // namespace sn

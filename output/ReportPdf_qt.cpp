@@ -24,7 +24,7 @@
 #define SN_PROGRAM_VERSION ""
 #endif
 
-namespace sn::out {
+namespace sn {
 namespace {
 
 constexpr int kResolution = 1200;  // device units per inch
@@ -332,4 +332,4 @@ QByteArray ReportPdf(const ReportContent& c) {
   return bytes;
 }
 
-}  // namespace sn::out
+}  // namespace sn

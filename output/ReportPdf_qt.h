@@ -14,7 +14,7 @@
 #include "output/CurvePoints.h"
 #include "render/CanvasRecorder.h"
 
-namespace sn::out {
+namespace sn {
 
 // A test-result file as it was loaded.
 struct InputFileRecord {
@@ -48,4 +48,4 @@ struct ReportContent {
 // The report as PDF bytes, A4 portrait, Japanese text in the IPA fonts.
 QByteArray ReportPdf(const ReportContent& content);
 
-}  // namespace sn::out
+}  // namespace sn

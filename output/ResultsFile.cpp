@@ -4,9 +4,9 @@
 #include <cmath>
 #include <functional>
 
+#include "core/CodePage932.h"
 #include "core/ModelName.h"
 #include "core/NumberText.h"
-#include "output/CodePage932.h"
 #include "output/FileReplace.h"
 #include "regression/FitRules.h"
 
@@ -23,7 +23,7 @@ class PrintLine {
   PrintLine() { text_.reserve(80); }
   PrintLine& Put(std::string_view item) {
     text_ += item;
-    columns_ += out::PrintColumns(item);
+    columns_ += PrintColumns(item);
     return *this;
   }
   PrintLine& NextZone() {
@@ -143,18 +143,18 @@ bool SaveResultsFile(const std::string& path,
   }
   // Converted and written line by line: a file of a million specimens never lies in memory whole.
   std::string reason;
-  const auto produce = [&](const out::ByteSink& sink) {
+  const auto produce = [&](const ByteSink& sink) {
     ProduceResultsLines(data, settings, result, [&sink](const std::string& line) {
       // ASCII lines (every data line) are the same in code page 932.
-      if (out::IsAscii(line)) {
+      if (IsAscii(line)) {
         sink(line);
       } else {
-        sink(out::ToCodePage932(line));
+        sink(ToCodePage932(line));
       }
     });
   };
-  if (!out::ReplaceFileWith(path, produce, reason)) {
-    out::ReportWriteFailure(kMsgResultsNotWritten, path, reason, ui);
+  if (!ReplaceFileWith(path, produce, reason)) {
+    ReportWriteFailure(kMsgResultsNotWritten, path, reason, ui);
     return false;
   }
   return true;

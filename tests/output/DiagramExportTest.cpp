@@ -32,8 +32,7 @@ TEST_P(DiagramExportTest, SvgIsReadByAnotherRendererWithTextAsText) {
   ASSERT_TRUE(steel.completed);
   test::ScratchFolder folder("export");
   test::RecordingUserInterface ui;
-  ASSERT_TRUE(
-      out::WriteExportFile((folder / "d.svg").string(), out::DiagramSvg(steel.Picture()), ui));
+  ASSERT_TRUE(WriteExportFile((folder / "d.svg").string(), DiagramSvg(steel.Picture()), ui));
   const std::string svg = ReadAll(folder / "d.svg");
   EXPECT_NE(svg.find("width=\"138mm\" height=\"100mm\""), std::string::npos);
   EXPECT_EQ(svg.find("<image"), std::string::npos);
@@ -57,7 +56,7 @@ TEST_P(DiagramExportTest, PdfIsReadByAnotherRendererWithSearchableText) {
   test::ScratchFolder folder("export");
   const std::string pdf = (folder / "d.pdf").string();
   test::RecordingUserInterface ui;
-  ASSERT_TRUE(out::WriteExportFile(pdf, out::DiagramPdf(steel.Picture()), ui));
+  ASSERT_TRUE(WriteExportFile(pdf, DiagramPdf(steel.Picture()), ui));
   ASSERT_EQ(RunTool("pdftoppm -r 40 -png '" + pdf + "' '" + (folder / "page").string() + "'",
                     folder / "out.txt"),
             0);
@@ -94,10 +93,10 @@ TEST(DiagramExport, PngHasThePixelsOfItsResolution) {
   };
   for (const Case& c :
        {Case{300, QSize(1630, 1181)}, Case{150, QSize(815, 591)}, Case{72, QSize(391, 283)}}) {
-    const QImage image = out::DiagramImage(steel.Picture(), c.dpi);
+    const QImage image = DiagramImage(steel.Picture(), c.dpi);
     EXPECT_EQ(image.size(), c.size) << c.dpi;
     QImage read;
-    const auto png = out::EncodedImage(image, "PNG");
+    const auto png = EncodedImage(image, "PNG");
     ASSERT_TRUE(png.has_value());
     ASSERT_TRUE(read.loadFromData(QByteArray::fromStdString(*png), "PNG"));
     EXPECT_NEAR(read.dotsPerMeterX() * 0.0254, c.dpi, 0.5);
@@ -113,8 +112,8 @@ TEST(DiagramExport, FailedWriteKeepsTheEarlierFile) {
     earlier << "earlier";
   }
   test::RecordingUserInterface ui;
-  EXPECT_FALSE(out::WriteExportFile(path, QByteArray(), ui));  // nothing could be encoded
-  EXPECT_FALSE(out::WriteExportFile((folder / "missing" / "d.svg").string(), "<svg/>", ui));
+  EXPECT_FALSE(WriteExportFile(path, QByteArray(), ui));  // nothing could be encoded
+  EXPECT_FALSE(WriteExportFile((folder / "missing" / "d.svg").string(), "<svg/>", ui));
   ASSERT_EQ(ui.messages.size(), 2u);
   for (const std::string& message : ui.messages) {
     EXPECT_EQ(message.rfind("作成に失敗しました。", 0), 0u) << message;

@@ -8,12 +8,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "EmfReading.h"
 #include "core/Arithmetic.h"
-#include "output/EmfSurface.h"
 #include "output/MetafileExport.h"
-#include "output/UemfRecords.h"
+#include "render/EmfSurface.h"
+#include "render/MetafileDiagram.h"
 #include "render/RecordingSurface.h"
+#include "render/UemfRecords.h"
+#include "tests/render/EmfReading.h"
 #include "tests/support/RecordingUserInterface.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -25,7 +26,7 @@ using test::Drawing;
 using test::DrawnLine;
 using test::DrawnText;
 using test::RecordingUserInterface;
-using Type = out::emr::Type;
+using Type = EmrType;
 
 constexpr Colour kRed = 0x0000FF;
 
@@ -177,7 +178,7 @@ TEST_F(MetafileExportTest, FileStructureAndPlottingArea) {
   EXPECT_EQ(records_[1].type, Type::SetMapMode);
   EXPECT_EQ(records_[1].value, 3u);
   EXPECT_EQ(records_.back().type, Type::Eof);
-  for (const auto& r : records_) ASSERT_TRUE(out::emr::RecordIsSound(r.raw));
+  for (const auto& r : records_) ASSERT_TRUE(EmrRecordIsSound(r.raw));
 
   ASSERT_FALSE(d.figures.empty());
   const auto& area = d.figures[0];

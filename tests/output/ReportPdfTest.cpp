@@ -25,8 +25,8 @@ class ReportPdfTest : public ::testing::Test {
 
   // The report of the steel fixture with a manual scale and the single-probability P-S-N
   // option; its text as pdftotext reads it, with every run of blanks made one.
-  std::string ReportText(test::AnalysedSteel& steel, const out::InputFileRecord& input) {
-    out::ReportContent c;
+  std::string ReportText(test::AnalysedSteel& steel, const InputFileRecord& input) {
+    ReportContent c;
     c.program = "snfit";
     c.created = QDateTime(QDate(2026, 12, 16), QTime(9, 30));
     c.inputs = {input};
@@ -48,7 +48,7 @@ class ReportPdfTest : public ::testing::Test {
     c.statistics = {"Weibull shape 3.5"};
     const std::string pdf = (folder / "report.pdf").string();
     test::RecordingUserInterface ui;
-    EXPECT_TRUE(out::WriteExportFile(pdf, out::ReportPdf(c), ui));
+    EXPECT_TRUE(WriteExportFile(pdf, ReportPdf(c), ui));
     EXPECT_EQ(RunTool("pdftoppm -r 30 -png '" + pdf + "' '" + (folder / "page").string() + "'",
                       folder / "out.txt"),
               0);
@@ -71,8 +71,8 @@ class ReportPdfTest : public ::testing::Test {
 TEST_F(ReportPdfTest, NamesTheInputFileByItsSha256) {
   test::AnalysedSteel steel(false);
   ASSERT_TRUE(steel.completed);
-  out::InputFileRecord input;
-  ASSERT_TRUE(out::DescribeInputFile(test::kSteelFile, 10, input));
+  InputFileRecord input;
+  ASSERT_TRUE(DescribeInputFile(test::kSteelFile, 10, input));
   ASSERT_EQ(RunTool("sha256sum '" + test::kSteelFile + "'", folder / "sum.txt"), 0);
   EXPECT_EQ(input.sha256, ReadAll(folder / "sum.txt").substr(0, 64));
   EXPECT_EQ(input.size, std::filesystem::file_size(test::kSteelFile));
@@ -84,8 +84,8 @@ TEST_F(ReportPdfTest, NamesTheInputFileByItsSha256) {
         std::string("読み込んだ試験片数 10")}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
   }
-  out::InputFileRecord missing;
-  EXPECT_FALSE(out::DescribeInputFile((folder / "gone.dat").string(), 1, missing));
+  InputFileRecord missing;
+  EXPECT_FALSE(DescribeInputFile((folder / "gone.dat").string(), 1, missing));
 }
 
 // Every setting that shaped the result appears, with the remark that an override leaves the
@@ -94,8 +94,8 @@ TEST_F(ReportPdfTest, NamesTheInputFileByItsSha256) {
 TEST_F(ReportPdfTest, ShowsEverySettingAndTheResult) {
   test::AnalysedSteel steel(false);
   ASSERT_TRUE(steel.completed);
-  out::InputFileRecord input;
-  ASSERT_TRUE(out::DescribeInputFile(test::kSteelFile, 10, input));
+  InputFileRecord input;
+  ASSERT_TRUE(DescribeInputFile(test::kSteelFile, 10, input));
   const std::string text = ReportText(steel, input);
   const FitResult& r = steel.session.result;
   const std::string expected[] = {

@@ -2,15 +2,13 @@
 #include <algorithm>
 
 #include "core/ModelName.h"
-#include "output/MetafileExport.h"
-#include "output/MetafileParts.h"
 #include "regression/Engine.h"
+#include "render/MetafileDiagram.h"
+#include "render/MetafileParts.h"
 
 namespace sn {
 namespace {
 
-using out::At;
-using out::Line;
 
 constexpr double kMarkerHalf = 150;                      // marker box: 300 high
 constexpr double kMarkerWidth = 300 * kMetafileStretch;  // and 318.45 wide
@@ -81,7 +79,7 @@ void DrawMetafileDataPoints(DrawingSurface& surface, const MetafileInputs& in) {
   const TestDataSet& d = in.data;
   const std::int32_t shape = in.drawing.markerShape;
   surface.SelectBrush(Brush{in.drawing.markerFillColour, false});
-  surface.SelectPen(out::SolidPen(20, in.drawing.markerBorderColour));
+  surface.SelectPen(SolidPen(20, in.drawing.markerBorderColour));
   for (std::int32_t i = 1; i <= d.brokenCount; ++i) {
     const double stress = doubleLog ? d.brokenStressLog[i] : d.brokenStress[i];
     Marker(surface, shape, map.X(d.brokenCyclesLog[i]) - kMarkerMid, map.Y(stress) + kMarkerHalf);
@@ -102,18 +100,18 @@ void DrawMetafileRegressionCurve(DrawingSurface& surface,
                                  const MetafileInputs& in,
                                  CurveTrace& trace) {
   const std::int32_t width = Nearest(35 * in.drawing.lineWidth);
-  surface.SelectPen(out::SolidPen(width, in.drawing.lineColour));
+  surface.SelectPen(SolidPen(width, in.drawing.lineColour));
   const auto segments = SampleRegressionCurve(in.data, in.settings, in.drawing, in.result, trace);
   DrawSegments(surface, MetafileMapping::Of(in.drawing, in.scale), segments,
                CurveFamilyOf(in.settings.modelName) == CurveFamily::Hyperbola);
-  surface.SelectPen(out::SolidPen(20, kBlack));
+  surface.SelectPen(SolidPen(20, kBlack));
 }
 
 void DrawMetafilePsnCurve(DrawingSurface& surface,
                           const MetafileInputs& in,
                           double coefficient,
                           const CurveTrace& fitted) {
-  surface.SelectPen(out::SolidPen(35, in.drawing.lineColour));
+  surface.SelectPen(SolidPen(35, in.drawing.lineColour));
   const CurveInputs curve = CurveInputsOf(in.data, in.settings, in.drawing, in.result);
   const double delta = in.result.standardDeviation * coefficient;
   CurveTrace trace = fitted;
@@ -132,7 +130,7 @@ void DrawMetafilePsnCurve(DrawingSurface& surface,
       break;
   }
   DrawSegments(surface, MetafileMapping::Of(in.drawing, in.scale), segments, true);
-  surface.SelectPen(out::SolidPen(20, kBlack));
+  surface.SelectPen(SolidPen(20, kBlack));
 }
 
 void DrawMetafileDiagram(DrawingSurface& surface,

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "output/EmfDeviceContext.h"
 #include "render/DrawingSurface.h"
+#include "render/EmfDeviceContext.h"
 
 namespace sn {
 
@@ -50,7 +50,7 @@ class EmfSurface final : public DrawingSurface {
   void Replace(std::optional<std::uint32_t>& current, std::uint32_t created);
 
   Box frame_;
-  out::EmfDeviceContext dc_;
+  EmfDeviceContext dc_;
   std::optional<std::uint32_t> pen_;
   std::optional<std::uint32_t> brush_;
   std::optional<std::uint32_t> font_;

@@ -1,21 +1,21 @@
 // The drawing surface that records an enhanced metafile.
-#include "output/EmfSurface.h"
+#include "render/EmfSurface.h"
 
 #include <cassert>
 #include <cmath>
 #include <vector>
 
-#include "output/CodePage932.h"
-#include "output/GlyphMetrics.h"
-#include "output/UemfRecords.h"
+#include "core/CodePage932.h"
+#include "render/GlyphMetrics.h"
+#include "render/UemfRecords.h"
 
 namespace sn {
 
 std::vector<std::int32_t> ByteAdvances(const LogicalFont& font, std::string_view utf8Text) {
-  const auto characters = out::EncodeCodePage932(utf8Text);
+  const auto characters = EncodeCodePage932(utf8Text);
   std::u32string codePoints;
   for (const auto& c : characters) codePoints += c.codePoint;
-  const auto advances = out::CharacterAdvances(font, codePoints);
+  const auto advances = CharacterAdvances(font, codePoints);
   std::vector<std::int32_t> bytes;
   double position = 0;
   auto placed = std::int32_t{0};
@@ -49,10 +49,10 @@ void EmfSurface::Clear(Colour background) {
   const auto brush = dc_.CreateBrush(Brush{background, false});
   dc_.SelectObject(pen);
   dc_.SelectObject(brush);
-  const std::int32_t sign = mapMode_ == out::emr::kMapModeHiMetric ? -1 : 1;
+  const std::int32_t sign = mapMode_ == kMapModeHiMetric ? -1 : 1;
   dc_.Rectangle({frame_.left, sign * frame_.top, frame_.right, sign * frame_.bottom});
-  dc_.SelectObject(pen_.value_or(out::emr::kStockBlackPen));
-  dc_.SelectObject(brush_.value_or(out::emr::kStockWhiteBrush));
+  dc_.SelectObject(pen_.value_or(kStockBlackPen));
+  dc_.SelectObject(brush_.value_or(kStockWhiteBrush));
   dc_.DeleteObject(pen);
   dc_.DeleteObject(brush);
 }
@@ -77,7 +77,7 @@ void EmfSurface::Ellipse(const Box& box) { dc_.Ellipse(box); }
 
 void EmfSurface::TextOut(Point p, std::string_view text, TextAlign align) {
   if (!transparentText_) {
-    dc_.SetBkMode(out::emr::kTransparent);
+    dc_.SetBkMode(kTransparent);
     transparentText_ = true;
   }
   if (static_cast<std::int32_t>(align) != textAlign_) {
@@ -85,22 +85,22 @@ void EmfSurface::TextOut(Point p, std::string_view text, TextAlign align) {
     dc_.SetTextAlign(static_cast<std::uint32_t>(textAlign_));
   }
   const auto advances = ByteAdvances(fontValue_, text);
-  dc_.TextOutA(p, out::ToCodePage932(text), advances);
+  dc_.TextOutA(p, ToCodePage932(text), advances);
 }
 
 std::string EmfSurface::Finish() {
   assert(!finished_ && "the metafile was finished twice");
   finished_ = true;
   if (pen_) {
-    dc_.SelectObject(out::emr::kStockBlackPen);
+    dc_.SelectObject(kStockBlackPen);
     dc_.DeleteObject(*pen_);
   }
   if (brush_) {
-    dc_.SelectObject(out::emr::kStockWhiteBrush);
+    dc_.SelectObject(kStockWhiteBrush);
     dc_.DeleteObject(*brush_);
   }
   if (font_) {
-    dc_.SelectObject(out::emr::kStockSystemFont);
+    dc_.SelectObject(kStockSystemFont);
     dc_.DeleteObject(*font_);
   }
   pen_.reset();

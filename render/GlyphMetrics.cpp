@@ -1,5 +1,5 @@
 // Character advances of the faces that will show the metafile's texts.
-#include "output/GlyphMetrics.h"
+#include "render/GlyphMetrics.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -13,7 +13,7 @@
 #include <memory>
 #include <tuple>
 
-namespace sn::out {
+namespace sn {
 namespace {
 
 // The Latin letters of the Symbol face's encoding and the Greek letters it shows for them.
@@ -119,4 +119,4 @@ std::vector<double> CharacterAdvances(const LogicalFont& font, std::u32string_vi
   return advances;
 }
 
-}  // namespace sn::out
+}  // namespace sn

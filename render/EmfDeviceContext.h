@@ -10,7 +10,7 @@
 
 #include "render/DrawingSurface.h"
 
-namespace sn::out {
+namespace sn {
 
 class EmfDeviceContext {
  public:
@@ -67,4 +67,4 @@ class EmfDeviceContext {
   Box bounds_{};
 };
 
-}  // namespace sn::out
+}  // namespace sn

@@ -1,12 +1,12 @@
 // Conversion of the program's UTF-8 texts to the Japanese ANSI code page (Shift-JIS, 932).
-#include "output/CodePage932.h"
+#include "core/CodePage932.h"
 
 #include <iconv.h>
 
 #include <algorithm>
 #include <array>
 
-namespace sn::out {
+namespace sn {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -121,4 +121,4 @@ std::size_t PrintColumns(std::string_view utf8) {
   return columns;
 }
 
-}  // namespace sn::out
+}  // namespace sn

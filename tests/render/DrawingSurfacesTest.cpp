@@ -11,7 +11,7 @@
 #include "analysis/RunAnalysis.h"
 #include "analysis/Session.h"
 #include "core/TestFile.h"
-#include "output/EmfSurface.h"
+#include "render/EmfSurface.h"
 #include "render/RecordingSurface.h"
 #include "render/ScreenCanvas.h"
 #include "tests/support/RecordingUserInterface.h"
@@ -105,7 +105,7 @@ std::vector<std::string> RecordedOperations(const std::vector<EmfRecord>& record
         }
         break;
       case Type::CreateBrushIndirect:
-        done.push_back(BrushText(r.value == out::emr::kBrushNull, r.colour));
+        done.push_back(BrushText(r.value == kBrushNull, r.colour));
         break;
       case Type::MoveToEx:
         done.push_back("move" + PointsText(r.points));
@@ -156,7 +156,7 @@ void DrawAnalysis(DrawingSurface& surface) {
 // Fonts need a GUI application; the offscreen platform serves without a display.
 void EnsureApplication() {
   static int argc = 1;
-  static char name[] = "output_DrawingSurfacesTest";
+  static char name[] = "render_DrawingSurfacesTest";
   static char* argv[] = {name, nullptr};
   if (QGuiApplication::instance() == nullptr) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

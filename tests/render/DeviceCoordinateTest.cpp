@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "output/MetafileExport.h"
 #include "render/CurveSampling.h"
 #include "render/Diagram.h"
+#include "render/MetafileDiagram.h"
 #include "render/RecordingSurface.h"
 #include "render/ScreenCanvas.h"
 #include "tests/support/SpecimenData.h"

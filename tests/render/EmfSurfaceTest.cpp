@@ -6,16 +6,16 @@
 #include <numeric>
 
 #include "EmfReading.h"
-#include "output/EmfSurface.h"
-#include "output/GlyphMetrics.h"
-#include "output/UemfRecords.h"
+#include "render/EmfSurface.h"
+#include "render/GlyphMetrics.h"
+#include "render/UemfRecords.h"
 
 namespace sn {
 namespace {
 
 using test::EmfRecord;
 using test::ReadEmf;
-using Type = out::emr::Type;
+using Type = EmrType;
 
 std::vector<Type> Types(const std::vector<EmfRecord>& records) {
   std::vector<Type> types;
@@ -36,7 +36,7 @@ LogicalFont Times(std::int32_t height) {
 // file's true byte, record and handle counts.
 TEST(EmfSurface, RecordSequenceAndHeader) {
   EmfSurface surface;
-  surface.SetMapMode(out::emr::kMapModeHiMetric);
+  surface.SetMapMode(kMapModeHiMetric);
   surface.SelectPen({PenStyle::Solid, 35, 0x000000});
   surface.SelectBrush({0xCCFFEE, false});
   surface.Rectangle({2123, -400, 12738, -8400});
@@ -82,7 +82,7 @@ TEST(EmfSurface, RecordSequenceAndHeader) {
                                       Type::DeleteObject,
                                       Type::Eof};
   ASSERT_EQ(Types(records), expected);
-  for (const auto& r : records) EXPECT_TRUE(out::emr::RecordIsSound(r.raw));
+  for (const auto& r : records) EXPECT_TRUE(EmrRecordIsSound(r.raw));
 
   const auto& header = records[0];
   EXPECT_EQ(header.box, (Box{0, 0, 13800, 10000}));
@@ -117,11 +117,11 @@ TEST(EmfSurface, RecordSequenceAndHeader) {
   EXPECT_EQ(records[19].text, "500");
   EXPECT_EQ(records[20].text, "400");
   // Release: stock objects replace the drawing's own, which are then deleted.
-  EXPECT_EQ(records[21].handle, out::emr::kStockBlackPen);
+  EXPECT_EQ(records[21].handle, kStockBlackPen);
   EXPECT_EQ(records[22].handle, 3u);
-  EXPECT_EQ(records[23].handle, out::emr::kStockWhiteBrush);
+  EXPECT_EQ(records[23].handle, kStockWhiteBrush);
   EXPECT_EQ(records[24].handle, 2u);
-  EXPECT_EQ(records[25].handle, out::emr::kStockSystemFont);
+  EXPECT_EQ(records[25].handle, kStockSystemFont);
   EXPECT_EQ(records[26].handle, 1u);
 }
 
@@ -159,7 +159,7 @@ TEST(EmfSurface, LargePolygonUses32BitPoints) {
 // highest 32-bit coordinates: the lowest turns into the highest pixel row, not a negative one.
 TEST(EmfSurface, BoundsOfExtremeCoordinates) {
   EmfSurface surface;
-  surface.SetMapMode(out::emr::kMapModeHiMetric);
+  surface.SetMapMode(kMapModeHiMetric);
   constexpr auto kLowest = std::numeric_limits<std::int32_t>::min();
   constexpr auto kHighest = std::numeric_limits<std::int32_t>::max();
   const Point far[] = {{0, kLowest}, {kHighest, 0}, {kLowest, kHighest}};
@@ -184,7 +184,7 @@ TEST(EmfSurface, EmptyTextIsASoundRecord) {
   ASSERT_EQ(std::count_if(records.begin(), records.end(),
                           [](const EmfRecord& r) { return r.type == Type::ExtTextOutA; }),
             1);
-  for (const auto& r : records) EXPECT_TRUE(out::emr::RecordIsSound(r.raw));
+  for (const auto& r : records) EXPECT_TRUE(EmrRecordIsSound(r.raw));
   EXPECT_EQ(test::U32(records[0].raw, 52), records.size());
 }
 
@@ -205,10 +205,10 @@ TEST(EmfSurface, TextAdvancesFromGlyphWidths) {
 
 // The diagram's faces are measured in their metric twins where the originals are missing.
 TEST(EmfSurface, FacesMatchMetricTwins) {
-  EXPECT_NE(out::MatchedFontFile(Times(-550)).find("LiberationSerif"), std::string::npos);
+  EXPECT_NE(MatchedFontFile(Times(-550)).find("LiberationSerif"), std::string::npos);
   LogicalFont arial = Times(-600);
   arial.faceName = "Arial";
-  EXPECT_NE(out::MatchedFontFile(arial).find("LiberationSans"), std::string::npos);
+  EXPECT_NE(MatchedFontFile(arial).find("LiberationSans"), std::string::npos);
 }
 
 // The Symbol face shows a sigma for "s"; the advance is the sigma's, not the Latin letter's.

@@ -1,15 +1,15 @@
 // A recording device context for enhanced metafiles.
-#include "output/EmfDeviceContext.h"
+#include "render/EmfDeviceContext.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "output/UemfRecords.h"
+#include "render/UemfRecords.h"
 
-namespace sn::out {
+namespace sn {
 namespace {
 
-constexpr emr::ReferenceDevice kDevice{1600, 1200, 400, 300};
+constexpr EmrReferenceDevice kDevice{1600, 1200, 400, 300};
 constexpr std::int32_t kHundredthsMmPerPixel = 25;
 
 }  // namespace
@@ -41,74 +41,73 @@ void EmfDeviceContext::Append(const std::string& record) {
 
 std::uint32_t EmfDeviceContext::CreatePen(PenStyle style, std::int32_t width, Colour colour) {
   const auto handle = AllocateHandle();
-  Append(emr::CreatePen(handle, static_cast<std::uint32_t>(style), width, colour));
+  Append(EmrCreatePen(handle, static_cast<std::uint32_t>(style), width, colour));
   return handle;
 }
 
 std::uint32_t EmfDeviceContext::CreateBrush(const Brush& brush) {
   const auto handle = AllocateHandle();
-  Append(emr::CreateBrushIndirect(handle, brush.hollow ? emr::kBrushNull : emr::kBrushSolid,
-                                  brush.colour));
+  Append(EmrCreateBrushIndirect(handle, brush.hollow ? kBrushNull : kBrushSolid, brush.colour));
   return handle;
 }
 
 std::uint32_t EmfDeviceContext::CreateFontIndirect(const LogicalFont& font) {
   const auto handle = AllocateHandle();
-  emr::FontFields fields;
+  EmrFontFields fields;
   fields.height = font.height;
   fields.escapement = font.escapement;
   fields.weight = font.weight;
   fields.italic = font.italic;
   fields.underline = font.underline;
   fields.faceName = font.faceName;
-  Append(emr::ExtCreateFontIndirectW(handle, fields));
+  Append(EmrExtCreateFontIndirectW(handle, fields));
   return handle;
 }
 
-void EmfDeviceContext::SelectObject(std::uint32_t handle) { Append(emr::SelectObject(handle)); }
+void EmfDeviceContext::SelectObject(std::uint32_t handle) { Append(EmrSelectObject(handle)); }
 
 void EmfDeviceContext::DeleteObject(std::uint32_t handle) {
-  Append(emr::DeleteObject(handle));
+  Append(EmrDeleteObject(handle));
   if (handle > 0 && handle < handles_.size()) handles_[handle] = false;
 }
 
 void EmfDeviceContext::SetMapMode(std::uint32_t mode) {
   mapMode_ = mode;
-  Append(emr::SetMapMode(mode));
+  Append(EmrSetMapMode(mode));
 }
-void EmfDeviceContext::SetBkMode(std::uint32_t mode) { Append(emr::SetBkMode(mode)); }
-void EmfDeviceContext::SetTextAlign(std::uint32_t align) { Append(emr::SetTextAlign(align)); }
-void EmfDeviceContext::SetTextColor(Colour colour) { Append(emr::SetTextColor(colour)); }
+void EmfDeviceContext::SetBkMode(std::uint32_t mode) { Append(EmrSetBkMode(mode)); }
+void EmfDeviceContext::SetTextAlign(std::uint32_t align) { Append(EmrSetTextAlign(align)); }
+void EmfDeviceContext::SetTextColor(Colour colour) { Append(EmrSetTextColor(colour)); }
 
-void EmfDeviceContext::MoveToEx(Point p) { Append(emr::MoveToEx(p)); }
+void EmfDeviceContext::MoveToEx(Point p) { Append(EmrMoveToEx(p)); }
 
 void EmfDeviceContext::LineTo(Point p) {
   Include(p);
-  Append(emr::LineTo(p));
+  Append(EmrLineTo(p));
 }
 
 void EmfDeviceContext::Polygon(std::span<const Point> points) {
   for (const auto& p : points) Include(p);
-  Append(emr::Polygon(DeviceBox(points), points));
+  Append(EmrPolygon(DeviceBox(points), points));
 }
 
 void EmfDeviceContext::Rectangle(const Box& box) {
   Include({box.left, box.top});
   Include({box.right, box.bottom});
-  Append(emr::Rectangle(box));
+  Append(EmrRectangle(box));
 }
 
 void EmfDeviceContext::Ellipse(const Box& box) {
   Include({box.left, box.top});
   Include({box.right, box.bottom});
-  Append(emr::Ellipse(box));
+  Append(EmrEllipse(box));
 }
 
 void EmfDeviceContext::TextOutA(Point p,
                                 std::string_view bytes,
                                 std::span<const std::int32_t> advances) {
   Include(p);
-  Append(emr::ExtTextOutA(p, bytes, advances, static_cast<float>(kHundredthsMmPerPixel)));
+  Append(EmrExtTextOutA(p, bytes, advances, static_cast<float>(kHundredthsMmPerPixel)));
 }
 
 // Device pixels of logical points: in MM_HIMETRIC a pixel is 25 units and y turns downwards.
@@ -118,7 +117,7 @@ Box EmfDeviceContext::DeviceBox(std::span<const Point> points) const {
   for (const auto& p : points) {
     // Turned in double: the lowest 32-bit coordinate has no 32-bit negation.
     const double logicalY =
-        mapMode_ == emr::kMapModeHiMetric ? -static_cast<double>(p.y) : static_cast<double>(p.y);
+        mapMode_ == kMapModeHiMetric ? -static_cast<double>(p.y) : static_cast<double>(p.y);
     const auto x = static_cast<std::int32_t>(std::floor(p.x / double{kHundredthsMmPerPixel}));
     const auto y = static_cast<std::int32_t>(std::floor(logicalY / kHundredthsMmPerPixel));
     if (first) {
@@ -148,10 +147,10 @@ void EmfDeviceContext::Include(Point logical) {
 }
 
 std::string EmfDeviceContext::Close() {
-  Append(emr::Eof());
+  Append(EmrEof());
   std::string file =
-      emr::Header(hasBounds_ ? bounds_ : Box{0, 0, -1, -1}, frame_, kDevice) + records_;
-  emr::PatchHeader(file, recordCount_ + 1, handlePeak_);
+      EmrHeader(hasBounds_ ? bounds_ : Box{0, 0, -1, -1}, frame_, kDevice) + records_;
+  EmrPatchHeader(file, recordCount_ + 1, handlePeak_);
   records_.clear();
   return file;
 }
@@ -160,4 +159,4 @@ std::size_t EmfDeviceContext::LiveObjects() const {
   return static_cast<std::size_t>(std::count(handles_.begin() + 1, handles_.end(), true));
 }
 
-}  // namespace sn::out
+}  // namespace sn

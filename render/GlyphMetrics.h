@@ -8,7 +8,7 @@
 
 #include "render/DrawingSurface.h"
 
-namespace sn::out {
+namespace sn {
 
 // The font file that shows a logical font on this system, as fontconfig matches its face name,
 // weight and slant ("Times New Roman" gives a metric twin such as Liberation Serif). Empty when
@@ -21,4 +21,4 @@ std::string MatchedFontFile(const LogicalFont& font);
 // Without a usable face every character advances 0.6 of the height.
 std::vector<double> CharacterAdvances(const LogicalFont& font, std::u32string_view text);
 
-}  // namespace sn::out
+}  // namespace sn

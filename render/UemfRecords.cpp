@@ -1,6 +1,6 @@
 // The enhanced-metafile records that the metafile surface writes, built by libUEMF. This is the
 // one source that includes libUEMF's headers.
-#include "output/UemfRecords.h"
+#include "render/UemfRecords.h"
 
 #include <uemf.h>
 #include <uemf_safe.h>
@@ -11,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-namespace sn::out::emr {
+namespace sn {
 namespace {
 
 // Takes over a record that libUEMF allocated with malloc.
@@ -31,15 +31,15 @@ U_COLORREF ColourRef(Colour c) {
 
 }  // namespace
 
-std::string Header(const Box& boundsPixels,
-                   const Box& frameHundredthsMm,
-                   const ReferenceDevice& device) {
+std::string EmrHeader(const Box& boundsPixels,
+                      const Box& frameHundredthsMm,
+                      const EmrReferenceDevice& device) {
   return Take(U_EMRHEADER_set(Rect(boundsPixels), Rect(frameHundredthsMm), nullptr, 0, nullptr,
                               sizel_set(device.widthPixels, device.heightPixels),
                               sizel_set(device.widthMillimetres, device.heightMillimetres), 0));
 }
 
-void PatchHeader(std::string& file, std::uint32_t records, std::uint16_t handles) {
+void EmrPatchHeader(std::string& file, std::uint32_t records, std::uint16_t handles) {
   if (file.size() < sizeof(U_EMRHEADER)) return;
   U_EMRHEADER header;
   std::memcpy(&header, file.data(), sizeof header);
@@ -49,24 +49,26 @@ void PatchHeader(std::string& file, std::uint32_t records, std::uint16_t handles
   std::memcpy(file.data(), &header, sizeof header);
 }
 
-std::string SetMapMode(std::uint32_t mode) { return Take(U_EMRSETMAPMODE_set(mode)); }
-std::string SetBkMode(std::uint32_t mode) { return Take(U_EMRSETBKMODE_set(mode)); }
-std::string SetTextAlign(std::uint32_t align) { return Take(U_EMRSETTEXTALIGN_set(align)); }
-std::string SetTextColor(Colour colour) { return Take(U_EMRSETTEXTCOLOR_set(ColourRef(colour))); }
+std::string EmrSetMapMode(std::uint32_t mode) { return Take(U_EMRSETMAPMODE_set(mode)); }
+std::string EmrSetBkMode(std::uint32_t mode) { return Take(U_EMRSETBKMODE_set(mode)); }
+std::string EmrSetTextAlign(std::uint32_t align) { return Take(U_EMRSETTEXTALIGN_set(align)); }
+std::string EmrSetTextColor(Colour colour) {
+  return Take(U_EMRSETTEXTCOLOR_set(ColourRef(colour)));
+}
 
-std::string CreatePen(std::uint32_t handle,
-                      std::uint32_t style,
-                      std::int32_t width,
-                      Colour colour) {
+std::string EmrCreatePen(std::uint32_t handle,
+                         std::uint32_t style,
+                         std::int32_t width,
+                         Colour colour) {
   const U_LOGPEN pen = logpen_set(style, point32_set(width, 0), ColourRef(colour));
   return Take(U_EMRCREATEPEN_set(handle, pen));
 }
 
-std::string CreateBrushIndirect(std::uint32_t handle, std::uint32_t style, Colour colour) {
+std::string EmrCreateBrushIndirect(std::uint32_t handle, std::uint32_t style, Colour colour) {
   return Take(U_EMRCREATEBRUSHINDIRECT_set(handle, logbrush_set(style, ColourRef(colour), 0)));
 }
 
-std::string ExtCreateFontIndirectW(std::uint32_t handle, const FontFields& font) {
+std::string EmrExtCreateFontIndirectW(std::uint32_t handle, const EmrFontFields& font) {
   std::uint16_t face[U_LF_FACESIZE] = {};
   const auto n = std::min<std::size_t>(font.faceName.size(), U_LF_FACESIZE - 1);
   for (std::size_t i = 0; i < n; ++i) face[i] = static_cast<unsigned char>(font.faceName[i]);
@@ -77,12 +79,12 @@ std::string ExtCreateFontIndirectW(std::uint32_t handle, const FontFields& font)
       U_EMREXTCREATEFONTINDIRECTW_set(handle, reinterpret_cast<const char*>(&logFont), nullptr));
 }
 
-std::string SelectObject(std::uint32_t handle) { return Take(U_EMRSELECTOBJECT_set(handle)); }
-std::string DeleteObject(std::uint32_t handle) { return Take(U_EMRDELETEOBJECT_set(handle)); }
-std::string MoveToEx(Point p) { return Take(U_EMRMOVETOEX_set(PointL(p))); }
-std::string LineTo(Point p) { return Take(U_EMRLINETO_set(PointL(p))); }
+std::string EmrSelectObject(std::uint32_t handle) { return Take(U_EMRSELECTOBJECT_set(handle)); }
+std::string EmrDeleteObject(std::uint32_t handle) { return Take(U_EMRDELETEOBJECT_set(handle)); }
+std::string EmrMoveToEx(Point p) { return Take(U_EMRMOVETOEX_set(PointL(p))); }
+std::string EmrLineTo(Point p) { return Take(U_EMRLINETO_set(PointL(p))); }
 
-std::string Polygon(const Box& boundsPixels, std::span<const Point> points) {
+std::string EmrPolygon(const Box& boundsPixels, std::span<const Point> points) {
   const auto fits16 = [](std::int32_t v) {
     return v >= std::numeric_limits<std::int16_t>::min() &&
            v <= std::numeric_limits<std::int16_t>::max();
@@ -102,13 +104,13 @@ std::string Polygon(const Box& boundsPixels, std::span<const Point> points) {
   return Take(U_EMRPOLYGON_set(Rect(boundsPixels), count, p32.data()));
 }
 
-std::string Rectangle(const Box& box) { return Take(U_EMRRECTANGLE_set(Rect(box))); }
-std::string Ellipse(const Box& box) { return Take(U_EMRELLIPSE_set(Rect(box))); }
+std::string EmrRectangle(const Box& box) { return Take(U_EMRRECTANGLE_set(Rect(box))); }
+std::string EmrEllipse(const Box& box) { return Take(U_EMRELLIPSE_set(Rect(box))); }
 
-std::string ExtTextOutA(Point reference,
-                        std::string_view bytes,
-                        std::span<const std::int32_t> advances,
-                        float scale) {
+std::string EmrExtTextOutA(Point reference,
+                           std::string_view bytes,
+                           std::span<const std::int32_t> advances,
+                           float scale) {
   std::vector<char> text(bytes.begin(), bytes.end());
   text.push_back('\0');
   std::vector<std::uint32_t> dx(advances.begin(), advances.end());
@@ -124,27 +126,27 @@ std::string ExtTextOutA(Point reference,
   return record;
 }
 
-std::string Eof() {
+std::string EmrEof() {
   EMFTRACK track{};
   return Take(U_EMREOF_set(0, nullptr, &track));
 }
 
-bool RecordAt(std::string_view file, std::size_t offset, Type& type, std::uint32_t& size) {
+bool EmrRecordAt(std::string_view file, std::size_t offset, EmrType& type, std::uint32_t& size) {
   if (offset + sizeof(U_EMR) > file.size()) return false;
   U_EMR head;
   std::memcpy(&head, file.data() + offset, sizeof head);
   if (head.nSize < sizeof(U_EMR) || head.nSize % 4 != 0 || offset + head.nSize > file.size()) {
     return false;
   }
-  type = static_cast<Type>(head.iType);
+  type = static_cast<EmrType>(head.iType);
   size = head.nSize;
   return true;
 }
 
-bool RecordIsSound(std::string_view record) {
+bool EmrRecordIsSound(std::string_view record) {
   // libUEMF reads the fields in place, so the record is copied to aligned storage first.
   std::vector<char> copy(record.begin(), record.end());
   return !copy.empty() && U_emf_record_safe(copy.data()) != 0;
 }
 
-}  // namespace sn::out::emr
+}  // namespace sn

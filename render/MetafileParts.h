@@ -6,7 +6,7 @@
 #include "render/DeviceCoordinate.h"
 #include "render/DrawingSurface.h"
 
-namespace sn::out {
+namespace sn {
 
 inline Point At(double x, double y) { return {Nearest(x), Nearest(y)}; }
 
@@ -20,4 +20,4 @@ inline Pen SolidPen(std::int32_t width, Colour colour) {
   return Pen{PenStyle::Solid, width, colour};
 }
 
-}  // namespace sn::out
+}  // namespace sn

@@ -8,13 +8,12 @@
 
 #include "core/Arithmetic.h"
 #include "core/ModelName.h"
-#include "output/MetafileExport.h"
-#include "output/MetafileParts.h"
+#include "render/MetafileDiagram.h"
+#include "render/MetafileParts.h"
 
 namespace sn {
 namespace {
 
-using out::Line;
 
 constexpr double kLeft = 2123;  // plotting area, metafile units
 constexpr double kRight = 12738;
@@ -87,10 +86,10 @@ void LifeLabels(Frame& fr, FontRecord& font) {
   const DrawingSettings& d = fr.in.drawing;
   for (std::int32_t j = Nearest(d.lifeAxisLower); j <= Nearest(d.lifeAxisUpper); ++j) {
     const double x = ((j - d.lifeAxisLower) * fr.map.ux + 2200) * kMetafileStretch;
-    fr.surface.TextOut(out::At(x, -8570), "10", TextAlign::Right);
+    fr.surface.TextOut(At(x, -8570), "10", TextAlign::Right);
     font->height = -350;
     font.Select();
-    fr.surface.TextOut(out::At(x + 180, -8500), std::to_string(j), TextAlign::Right);
+    fr.surface.TextOut(At(x + 180, -8500), std::to_string(j), TextAlign::Right);
     font->height = -550;
     font.Select();
   }
@@ -129,7 +128,7 @@ void SemiLogStressLabels(Frame& fr) {
     const double v = first + static_cast<double>(k) * step;
     const double y = fr.map.Y(v);
     if (d.stressAxisLower < v && v < d.stressAxisUpper) HorizontalLine(fr, y);
-    fr.surface.TextOut(out::At(kLabelX, y + 262.5), FormatWhole(v), TextAlign::Right);
+    fr.surface.TextOut(At(kLabelX, y + 262.5), FormatWhole(v), TextAlign::Right);
   }
 }
 
@@ -137,16 +136,16 @@ void DoubleLogLabels(Frame& fr) {
   for (const StressLabel& label : DoubleLogStressLabels(fr.in.drawing, fr.in.scale)) {
     const std::string text = std::to_string(label.value);
     if (label.kind == StressLabelKind::Top) {
-      fr.surface.TextOut(out::At(kLabelX, -200), text, TextAlign::Right);
+      fr.surface.TextOut(At(kLabelX, -200), text, TextAlign::Right);
       continue;
     }
     const double y = fr.map.Y(SafeLog10(static_cast<double>(label.value)));
     if (label.kind == StressLabelKind::Extra) {
       if (y > kBottom) HorizontalLine(fr, y, true);
-      fr.surface.TextOut(out::At(kLabelX, y + 200), text, TextAlign::Right);
+      fr.surface.TextOut(At(kLabelX, y + 200), text, TextAlign::Right);
     } else {
       if (y > kBottom) HorizontalLine(fr, y);
-      fr.surface.TextOut(out::At(kLabelX, y + 262.5), text, TextAlign::Right);
+      fr.surface.TextOut(At(kLabelX, y + 262.5), text, TextAlign::Right);
     }
   }
 }
@@ -154,19 +153,19 @@ void DoubleLogLabels(Frame& fr) {
 // The emblem box blanks the top-right corner of the plotting area; the emblem inside it is a
 // black disc with a white ring and a falling S-N line running into its fatigue limit.
 void EmblemBox(DrawingSurface& surface, Colour background) {
-  surface.SelectPen(out::SolidPen(0, background));
+  surface.SelectPen(SolidPen(0, background));
   surface.SelectBrush(Brush{background, false});
   surface.Rectangle({Nearest(kEmblemLeft), -630, Nearest(kEmblemRight), Nearest(kEmblemBottom)});
-  surface.SelectPen(out::SolidPen(0, kBlack));
+  surface.SelectPen(SolidPen(0, kBlack));
   surface.SelectBrush(Brush{kBlack, false});
   surface.Ellipse({11500, -730, 12455, -1630});
-  surface.SelectPen(out::SolidPen(0, kWhite));
+  surface.SelectPen(SolidPen(0, kWhite));
   surface.SelectBrush(Brush{kWhite, false});
   surface.Ellipse({11590, -820, 12365, -1540});
-  surface.SelectPen(out::SolidPen(0, kBlack));
+  surface.SelectPen(SolidPen(0, kBlack));
   surface.SelectBrush(Brush{kBlack, false});
   surface.Ellipse({11680, -910, 12275, -1450});
-  surface.SelectPen(out::SolidPen(0, kWhite));
+  surface.SelectPen(SolidPen(0, kWhite));
   surface.SelectBrush(Brush{kWhite, false});
   const Point line[] = {{11760, -1010}, {11830, -1010}, {12010, -1230}, {12200, -1230},
                         {12200, -1300}, {11975, -1300}, {11760, -1080}};
@@ -188,7 +187,7 @@ void DrawMetafileFrame(DrawingSurface& surface, const MetafileInputs& in) {
   const DrawingSettings& d = in.drawing;
   const bool grid = d.frameType == FrameType::FT2;
   Frame fr{surface, in, MetafileMapping::Of(d, in.scale), grid ? 0.995 : 0.02, grid};
-  const Pen frame = out::SolidPen(35, kBlack);
+  const Pen frame = SolidPen(35, kBlack);
   FontRecord font(surface);
 
   // 1. Plotting area.

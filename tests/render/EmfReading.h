@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "output/UemfRecords.h"
 #include "render/DrawingSurface.h"
+#include "render/UemfRecords.h"
 
 namespace sn::test {
 
-using out::emr::Type;
+using Type = EmrType;
 
 struct EmfRecord {
   Type type{Type::Header};
@@ -50,7 +50,7 @@ inline std::vector<EmfRecord> ReadEmf(std::string_view file) {
   std::size_t at = 0;
   Type type;
   std::uint32_t size;
-  while (out::emr::RecordAt(file, at, type, size)) {
+  while (EmrRecordAt(file, at, type, size)) {
     EmfRecord r;
     r.type = type;
     r.raw = std::string(file.substr(at, size));

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sn::out {
+namespace sn {
 
 // One character of a text: its Unicode code point and its bytes in code page 932 (one byte for
 // ASCII and half-width katakana, two for the rest; "?" for a character the code page lacks).
@@ -29,4 +29,4 @@ std::string ToCodePage932(std::string_view utf8);
 // Width of a text in print columns: its byte count in code page 932.
 std::size_t PrintColumns(std::string_view utf8);
 
-}  // namespace sn::out
+}  // namespace sn
