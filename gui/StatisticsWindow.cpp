@@ -1,7 +1,6 @@
 // The statistics window: comparison, censored ML fit and bounds on three tabs.
 #include "gui/StatisticsWindow.h"
 
-#include <QFile>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,6 +12,8 @@
 #include <cmath>
 
 #include "gui/CommonDialog.h"
+#include "output/CsvText.h"
+#include "output/DiagramExport_qt.h"
 
 namespace sn::gui {
 namespace {
@@ -78,14 +79,8 @@ void SetRow(QTableWidget* grid, int row, const QStringList& cells, bool bold = f
   }
 }
 
-// A CSV field: quoted when it holds a comma, a quote or a line break.
-QString CsvField(QString text) {
-  if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
-      text.contains(QLatin1Char('\n'))) {
-    text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
-  }
-  return text;
+QString CsvField(const QString& text) {
+  return QString::fromStdString(out::CsvField(text.toStdString()));
 }
 
 // The grid's header and cells as CSV; "-" (no figure) becomes an empty field.
@@ -112,8 +107,11 @@ QString Japanese(const std::string& text) { return QString::fromStdString(text);
 
 }  // namespace
 
-StatisticsWindow::StatisticsWindow(const Session& session, StatisticsHost& host, QWidget* parent)
-    : QWidget(parent, Qt::Window), session_(session), host_(host) {
+StatisticsWindow::StatisticsWindow(const Session& session,
+                                   StatisticsHost& host,
+                                   UserInterface& ui,
+                                   QWidget* parent)
+    : QWidget(parent, Qt::Window), session_(session), host_(host), ui_(ui) {
   setObjectName(QStringLiteral("frmStatistics"));
   setWindowTitle(QStringLiteral("統計解析（VEXL標準外）"));
   resize(860, 460);
@@ -372,10 +370,7 @@ QString StatisticsWindow::TabCsv(int tab) const {
 }
 
 bool StatisticsWindow::SaveTabCsv(int tab, const QString& path) const {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const QByteArray bytes = TabCsv(tab).toUtf8();
-  return file.write(bytes) == bytes.size() && file.flush();
+  return out::WriteExportFile(path.toStdString(), TabCsv(tab).toUtf8(), ui_);
 }
 
 void StatisticsWindow::AskCsv(int tab) {
@@ -388,10 +383,7 @@ void StatisticsWindow::AskCsv(int tab) {
           .ShowSave(QStringLiteral("CSVで保存"), QStringLiteral("CSV(*.csv)|*.csv"), std::nullopt,
                     QStringLiteral("statistics"))
           .path);
-  if (path.isEmpty()) return;
-  if (!SaveTabCsv(tab, path)) {
-    lblStatus->setText(QStringLiteral("ファイルに書き込めませんでした：") + path);
-  }
+  if (!path.isEmpty()) SaveTabCsv(tab, path);
 }
 
 }  // namespace sn::gui

@@ -17,6 +17,7 @@
 
 #include "analysis/Session.h"
 #include "analysis/StatisticsRun.h"
+#include "core/UserInterface.h"
 
 namespace sn::gui {
 
@@ -34,7 +35,11 @@ class StatisticsWindow final : public QWidget {
   Q_OBJECT
 
  public:
-  StatisticsWindow(const Session& session, StatisticsHost& host, QWidget* parent = nullptr);
+  // ui shows the messages of the CSV saves.
+  StatisticsWindow(const Session& session,
+                   StatisticsHost& host,
+                   UserInterface& ui,
+                   QWidget* parent = nullptr);
   ~StatisticsWindow() override;
 
   // Computes the figures of the current data and settings anew (after Draw or ReDraw, and when
@@ -47,7 +52,8 @@ class StatisticsWindow final : public QWidget {
   std::vector<OverlayCurve> OverlayCurves() const;
 
   // The figures of a tab (0 comparison, 1 ML, 2 bounds) as CSV text (UTF-8, header row), and
-  // saving them; false when the file cannot be written.
+  // saving them as every output is saved (a complete file or none, a message on failure); false
+  // when the file cannot be written.
   QString TabCsv(int tab) const;
   bool SaveTabCsv(int tab, const QString& path) const;
 
@@ -84,6 +90,7 @@ class StatisticsWindow final : public QWidget {
 
   const Session& session_;
   StatisticsHost& host_;
+  UserInterface& ui_;
   StatisticsRequest request_;    // of the figures shown
   StatisticsReport report_;      // the figures shown
   std::uint64_t generation_{0};  // of the newest computation asked for

@@ -1,6 +1,7 @@
 // The statistics window: its three tabs follow the drawn data, its overlays go onto the canvas
 // and come off again without a trace, its CSV saves, and a double-click chooses a model.
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,7 +67,38 @@ class StatisticsWindowTest : public QObject {
         QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 9);
     QVERIFY(lines[0].startsWith(QStringLiteral("順位,モデル,")));
-    QVERIFY(!w->SaveTabCsv(2, dir.filePath(QStringLiteral("missing/bounds.csv"))));
+    QVERIFY(h.messages.shown.empty());
+  }
+
+  // A save that cannot be written says so in a message naming the file, as every output does,
+  // and leaves a file already there as it was.
+  void FailedCsvSaveIsReportedAndKeepsTheOldFile() {
+    Harness h(QString(), std::string(SN_TEST_DATA_DIR "/analysis/steel.dat"));
+    StatisticsWindow* w = DrawAndOpen(h, true);
+    QTRY_VERIFY(!w->Busy());
+    h.messages.shown.clear();
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing/bounds.csv"));
+    QVERIFY(!w->SaveTabCsv(2, missing));
+    QCOMPARE(h.messages.shown.size(), std::size_t{1});
+    QVERIFY(h.messages.shown[0].text.contains(missing));
+
+    // A folder that takes no new file: the old file stays whole, the failure is said.
+    const QString kept = dir.filePath(QStringLiteral("kept.csv"));
+    {
+      QFile file(kept);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("old\r\n");
+    }
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    if (QFileInfo(dir.path()).isWritable()) QSKIP("the folder stays writable (run as root)");
+    const bool saved = w->SaveTabCsv(0, kept);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!saved);
+    QCOMPARE(h.messages.shown.size(), std::size_t{2});
+    QFile file(kept);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old\r\n"));
   }
 
   // A double-click on a row chooses its model in the settings window and redraws; the bounds
