@@ -231,8 +231,9 @@ StatisticsWindow::StatisticsWindow(const Session& session,
   }
 }
 
+// A worker posts its figures to this window, so none may outlive it; there is at most the one
+// computing and, for a moment, one that has posted its figures and is ending.
 StatisticsWindow::~StatisticsWindow() {
-  // Workers post their figures to this window; none may outlive it.
   for (QThread* worker : findChildren<QThread*>()) worker->wait();
 }
 
@@ -253,32 +254,48 @@ StatisticsRequest StatisticsWindow::Request() const {
   return request;
 }
 
+// Refreshes coalesce: while a computation runs, any number of further refreshes leave one
+// computation pending, which starts from the records and the options as they are when the
+// running one ends; the figures of a computation overtaken that way are never shown.
 void StatisticsWindow::Refresh() {
-  const std::uint64_t generation = ++generation_;
   busy_ = true;
   lblStatus->setText(QStringLiteral("計算中..."));
+  if (worker_ != nullptr) {
+    pending_ = true;
+    return;
+  }
+  StartWorker();
+}
+
+void StatisticsWindow::StartWorker() {
+  pending_ = false;
   // The worker takes copies: the records may change while it runs.
   Session copy;
   copy.data = session_.data;
   copy.settings = session_.settings;
   const StatisticsRequest request = Request();
-  QThread* worker = QThread::create([this, copy = std::move(copy), request, generation] {
+  worker_ = QThread::create([this, copy = std::move(copy), request] {
     auto report = std::make_shared<StatisticsReport>(RunStatistics(copy, request));
     QMetaObject::invokeMethod(
-        this,
-        [this, generation, report, request] {
-          if (generation != generation_) return;  // a newer computation is on its way
-          request_ = request;
-          Show(generation, *report);
-        },
-        Qt::QueuedConnection);
+        this, [this, report, request] { WorkerDone(request, *report); }, Qt::QueuedConnection);
   });
-  worker->setParent(this);
-  connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-  worker->start();
+  worker_->setParent(this);
+  connect(worker_, &QThread::finished, worker_, &QObject::deleteLater);
+  worker_->start();
 }
 
-void StatisticsWindow::Show(std::uint64_t /*generation*/, const StatisticsReport& report) {
+void StatisticsWindow::WorkerDone(const StatisticsRequest& request,
+                                  const StatisticsReport& report) {
+  worker_ = nullptr;
+  if (pending_) {
+    StartWorker();  // a newer refresh was asked for meanwhile
+    return;
+  }
+  request_ = request;
+  Show(report);
+}
+
+void StatisticsWindow::Show(const StatisticsReport& report) {
   report_ = report;
   busy_ = false;
   FillComparison();

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QThread>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -43,7 +44,8 @@ class StatisticsWindow final : public QWidget {
   ~StatisticsWindow() override;
 
   // Computes the figures of the current data and settings anew (after Draw or ReDraw, and when
-  // an option of the window changes); the tables fill in when the worker is done.
+  // an option of the window changes); the tables fill in when the worker is done. At most one
+  // computation runs: refreshes asked for meanwhile make one more, from the state at its start.
   void Refresh();
   // True while a computation is running.
   bool Busy() const { return busy_; }
@@ -82,7 +84,10 @@ class StatisticsWindow final : public QWidget {
 
  private:
   StatisticsRequest Request() const;
-  void Show(std::uint64_t generation, const StatisticsReport& report);
+  void StartWorker();
+  // On the window's thread, with the figures of the computation that just ended.
+  void WorkerDone(const StatisticsRequest& request, const StatisticsReport& report);
+  void Show(const StatisticsReport& report);
   void FillComparison();
   void FillMl();
   void FillBounds();
@@ -91,9 +96,10 @@ class StatisticsWindow final : public QWidget {
   const Session& session_;
   StatisticsHost& host_;
   UserInterface& ui_;
-  StatisticsRequest request_;    // of the figures shown
-  StatisticsReport report_;      // the figures shown
-  std::uint64_t generation_{0};  // of the newest computation asked for
+  StatisticsRequest request_;  // of the figures shown
+  StatisticsReport report_;    // the figures shown
+  QThread* worker_{nullptr};   // the computation running, if any
+  bool pending_{false};        // a refresh was asked for while it runs
   bool busy_{false};
 };
 

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <algorithm>
 
 #include "AppHarness.h"
 #include "gui/StatisticsWindow.h"
@@ -99,6 +101,32 @@ class StatisticsWindowTest : public QObject {
     QFile file(kept);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("old\r\n"));
+  }
+
+  // Refreshes in a row (typing, ticking, redrawing) do not pile up threads: one computes, the
+  // rest coalesce into one more, and the figures shown are those of the last request.
+  void RefreshesInARowCoalesce() {
+    Harness h(QString(), std::string(SN_TEST_DATA_DIR "/analysis/steel.dat"));
+    StatisticsWindow* w = DrawAndOpen(h, false);
+    QTRY_VERIFY(!w->Busy());
+    int shown = 0;
+    connect(w, &StatisticsWindow::Computed, this, [&shown] { ++shown; });
+    qsizetype most = 0;
+    for (int i = 1; i <= 40; ++i) {
+      w->txtLives->setText(QString::number(i) + QStringLiteral("e6"));
+      w->Refresh();
+      most = std::max(most, w->findChildren<QThread*>().size());
+    }
+    w->txtLives->setText(QStringLiteral("1e6 5e6 2e7"));
+    w->Refresh();
+    most = std::max(most, w->findChildren<QThread*>().size());
+    QVERIFY(w->Busy());
+    QTRY_VERIFY(!w->Busy());
+    QVERIFY2(most <= 2, qPrintable(QString::number(most)));
+    QCOMPARE(shown, 1);
+    QCOMPARE(w->gridMl->rowCount(), 9);
+    QCOMPARE(w->gridMl->item(0, 1)->text(), QStringLiteral("1e+06"));
+    QCOMPARE(w->gridMl->item(2, 1)->text(), QStringLiteral("2e+07"));
   }
 
   // A double-click on a row chooses its model in the settings window and redraws; the bounds
