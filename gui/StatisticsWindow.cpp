@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/NumberText.h"
 #include "gui/CommonDialog.h"
 #include "output/CsvText.h"
 #include "output/DiagramExport_qt.h"
@@ -18,8 +19,10 @@
 namespace sn::gui {
 namespace {
 
+// A figure of the tables: the digits asked for, or "-" where there is none.
 QString Number(double value, int digits = 6) {
-  return std::isfinite(value) ? QString::number(value, 'g', digits) : QStringLiteral("-");
+  return std::isfinite(value) ? QString::fromStdString(FormatSignificant(value, digits))
+                              : QStringLiteral("-");
 }
 
 template <typename T>
