@@ -47,9 +47,7 @@ std::vector<std::string> StatisticsLines(const StatisticsRequest& request,
   }
   for (const stats::BoundTable& table : report.bounds) {
     if (!table.ok) continue;
-    std::string line = table.kind == stats::BoundKind::Confidence   ? "confidence"
-                       : table.kind == stats::BoundKind::Prediction ? "prediction"
-                                                                    : "tolerance";
+    std::string line(stats::BoundKindName(table.kind));
     line += " C" + Format("%g", table.levels.levelPercent) + "%";
     if (table.kind == stats::BoundKind::Tolerance) {
       line += " R" + Format("%g", table.levels.reliabilityPercent) + "%";

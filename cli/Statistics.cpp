@@ -126,16 +126,9 @@ OptionMatch ParseStatisticsOption(std::string_view arg,
     if (!ParseNumber(value, number) || !(number > 0)) return bad();
     options.request.lives.push_back(number);
   } else if (arg == "--bounds") {
-    stats::BoundKind kind{};
-    if (value == "confidence") {
-      kind = stats::BoundKind::Confidence;
-    } else if (value == "prediction") {
-      kind = stats::BoundKind::Prediction;
-    } else if (value == "tolerance") {
-      kind = stats::BoundKind::Tolerance;
-    } else {
-      return bad();
-    }
+    const std::optional<stats::BoundKind> named = stats::ParseBoundKind(value);
+    if (!named) return bad();
+    const stats::BoundKind kind = *named;
     auto& kinds = options.request.bounds;
     if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
   } else if (arg == "--confidence" || arg == "--reliability") {

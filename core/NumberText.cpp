@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -183,6 +185,51 @@ std::string FormatShortest(double value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.15G", value);
   return buffer;
+}
+
+std::string FormatSignificant(double value, int digits) {
+  if (!std::isfinite(value)) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
+  }
+  if (value == 0) return "0";
+  if (digits < 1) digits = 1;
+  // The exact decimal expansion of the value's magnitude (a double has at most 767 significant
+  // digits), so that a half is told from a value just below or above it.
+  char exact[800];
+  std::snprintf(exact, sizeof exact, "%.767e", std::fabs(value));
+  const char* const e = std::strchr(exact, 'e');
+  const char* const fraction = exact + 2;
+  std::string mantissa(1, exact[0]);
+  mantissa.append(fraction, e);
+  int exponent = std::atoi(e + 1);
+  std::string kept = mantissa.substr(0, static_cast<std::size_t>(digits));
+  if (mantissa[static_cast<std::size_t>(digits)] >= '5') {
+    std::size_t i = kept.size();
+    while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+    if (i == 0) {
+      kept.insert(kept.begin(), '1');
+      kept.pop_back();
+      ++exponent;
+    } else {
+      ++kept[i - 1];
+    }
+  }
+  while (kept.size() > 1 && kept.back() == '0') kept.pop_back();
+  std::string text = value < 0 ? "-" : "";
+  if (exponent < -4 || exponent >= digits) {
+    text += kept[0];
+    if (kept.size() > 1) text += "." + kept.substr(1);
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    return text + tail;
+  }
+  if (exponent < 0)
+    return text + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + kept;
+  const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+  if (kept.size() <= whole) return text + kept + std::string(whole - kept.size(), '0');
+  return text + kept.substr(0, whole) + "." + kept.substr(whole);
 }
 
 std::string FormatGeneral(double value) {

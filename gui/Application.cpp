@@ -8,6 +8,7 @@
 #include "analysis/RunAnalysis.h"
 #include "gui/FileDrop.h"
 #include "gui/ProgramIcon.h"
+#include "gui/SaveDialogs.h"
 #include "gui/StatisticsWindow.h"
 #include "gui/VersionDialog.h"
 #include "output/BitmapFile.h"
@@ -21,7 +22,6 @@
 namespace sn::gui {
 namespace {
 
-const QString kSaveTitle = QStringLiteral("名前を付けて保存");
 const QString kResultsFilter = QStringLiteral(
     "解析結果データファイル(*.dat)|*.dat|テキストファイル(*.txt)|*.txt|すべてのファイル(*.*)|*.*");
 const QString kMetafileFilter =
@@ -35,12 +35,6 @@ void CentreOn(QWidget& window, const QRect& area) {
 }
 
 }  // namespace
-
-QString ImageNameFor(const std::string& fileTitle, const QString& extension) {
-  const QString title = QString::fromStdString(fileTitle);
-  const qsizetype dot = title.indexOf(QLatin1Char('.'));
-  return (dot < 0 ? title : title.left(dot)) + extension;
-}
 
 MessageAnswer WindowInterface::ShowMessage(std::string_view text,
                                            MessageIcon icon,
@@ -202,7 +196,7 @@ void Application::CallMainMenu() { ShowSettingsWindow(); }
 
 void Application::SaveResults() {
   ResultWindow& window = LoadResultWindow();
-  const FileChoice choice = window.FileDialog().ShowSave(kSaveTitle, kResultsFilter, {},
+  const FileChoice choice = window.FileDialog().ShowSave(SaveTitle(), kResultsFilter, {},
                                                          QString::fromLatin1(kResultsFiles));
   if (choice.path.empty()) return;
   session_.data.filePath = choice.path;
@@ -220,7 +214,7 @@ void Application::SaveMetafile() {
   }
   ResultWindow& window = LoadResultWindow();
   const FileChoice choice = window.FileDialog().ShowSave(
-      kSaveTitle, kMetafileFilter, ImageNameFor(session_.data.fileTitle, ".emf"),
+      SaveTitle(), kMetafileFilter, ProposedSaveName(session_.data.fileTitle, ".emf"),
       QString::fromLatin1(kMetafileFiles));
   if (choice.path.empty()) return;
   session_.data.filePath = choice.path;
@@ -239,7 +233,7 @@ void Application::SaveBitmap() {
   }
   ResultWindow& window = LoadResultWindow();
   const FileChoice choice = window.FileDialog().ShowSave(
-      kSaveTitle, kBitmapFilter, ImageNameFor(session_.data.fileTitle, ".bmp"),
+      SaveTitle(), kBitmapFilter, ProposedSaveName(session_.data.fileTitle, ".bmp"),
       QString::fromLatin1(kBitmapFiles));
   if (choice.path.empty()) return;
   session_.data.filePath = choice.path;

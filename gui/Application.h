@@ -64,11 +64,6 @@ inline constexpr std::string_view kMsgEnd = "プログラムを終了します�
 inline constexpr std::string_view kMsgNoHelp =
     "ﾍﾙﾌﾟを表示できません。 このﾌﾟﾛｼﾞｪｸﾄに関連付けられたﾍﾙﾌﾟが存在しません。";
 
-// The name an image save proposes: the file title up to its first "." followed by extension,
-// or the whole title followed by extension when it has no "." (a data file named without an
-// extension still gets its images saved).
-QString ImageNameFor(const std::string& fileTitle, const QString& extension);
-
 class Application final : public SettingsCommands, public ResultCommands, public StatisticsHost {
  public:
   explicit Application(AppServices services);

@@ -11,7 +11,7 @@ namespace sn::gui {
 
 void Application::ShowStatistics() {
   if (frmStatistics_ == nullptr) {
-    frmStatistics_ = new StatisticsWindow(session_, *this, frmDraw_);
+    frmStatistics_ = new StatisticsWindow(session_, *this, ui_, frmDraw_);
     frmStatistics_->setWindowIcon(ProgramIcon());
     frmStatistics_->Refresh();
   }

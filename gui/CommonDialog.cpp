@@ -9,16 +9,15 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStringList>
 
 #include "gui/Controls.h"
+#include "gui/SettingsStore.h"
 
 namespace sn::gui {
 namespace {
 
 // Where the remembered folders live: the user's settings of the program, one key per kind.
-constexpr char kSettingsOwner[] = "sncurve";
 constexpr char kFolderGroup[] = "folders/";
 
 QStringList NameFilterList(const QString& filter) {
@@ -85,11 +84,6 @@ std::optional<QString> RunFileDialog(QWidget* owner, const FileRequest& request,
   return dialog.selectedFiles().first();
 }
 
-QSettings UserSettings() {
-  return QSettings(QSettings::UserScope, QString::fromLatin1(kSettingsOwner),
-                   QString::fromLatin1(kSettingsOwner));
-}
-
 }  // namespace
 
 QString QtNameFilters(const QString& filter) { return NameFilterList(filter).join(";;"); }
@@ -110,12 +104,12 @@ QString FilterExtension(const QString& qtFilterEntry) {
 std::string FileTitleOf(const QString& path) { return QFileInfo(path).fileName().toStdString(); }
 
 QString LastFolder(const QString& kind) {
-  const QString folder = UserSettings().value(QLatin1String(kFolderGroup) + kind).toString();
+  const QString folder = ProgramSettings().value(QLatin1String(kFolderGroup) + kind).toString();
   return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
 void RememberFolder(const QString& kind, const QString& filePath) {
-  QSettings settings = UserSettings();
+  QSettings settings = ProgramSettings();
   settings.setValue(QLatin1String(kFolderGroup) + kind, QFileInfo(filePath).absolutePath());
 }
 

@@ -1,7 +1,7 @@
 // The result window's export commands.
 #include "gui/ExportCommands.h"
 
-#include "gui/Application.h"
+#include "gui/SaveDialogs.h"
 #include "output/BitmapFile.h"
 #include "output/CurvePoints.h"
 #include "output/DiagramExport_qt.h"
@@ -11,7 +11,6 @@
 namespace sn::gui {
 namespace {
 
-const QString kSaveTitle = QStringLiteral("名前を付けて保存");
 const QString kSvgFilter = QStringLiteral("画像ファイル(*.svg)|*.svg|すべてのファイル(*.*)|*.*");
 const QString kPdfFilter = QStringLiteral("PDFファイル(*.pdf)|*.pdf|すべてのファイル(*.*)|*.*");
 const QString kPngFilter = QStringLiteral("画像ファイル(*.png)|*.png|すべてのファイル(*.*)|*.*");
@@ -59,7 +58,8 @@ std::string ExportCommands::AskPath(CommonDialog& dialog,
     ui_.ShowMessage(kMsgRunAnalysisFirst, MessageIcon::None, MessageButtons::Ok);
     return {};
   }
-  return dialog.ShowSave(kSaveTitle, filter, ImageNameFor(session_.data.fileTitle, extension)).path;
+  return dialog.ShowSave(SaveTitle(), filter, ProposedSaveName(session_.data.fileTitle, extension))
+      .path;
 }
 
 void ExportCommands::SaveSvg(CommonDialog& dialog, bool analysisCompleted) {

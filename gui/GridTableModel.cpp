@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QBrush>
 #include <QPalette>
-#include <cstdio>
 
 #include "core/NumberText.h"
 
@@ -21,11 +20,7 @@ constexpr int kRunOutColumn = 3;
 // Two decimals and an exponent without leading zeros, as the grid shows cycles: 3.20E+4.
 std::string GridExponentText(double value) { return FormatExponent(value, 2, 1); }
 
-std::string GridGeneralText(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15G", value);
-  return buffer;
-}
+std::string GridGeneralText(double value) { return FormatShortest(value); }
 
 GridTableModel::GridTableModel(const TestDataSet& data, QObject* parent)
     : QAbstractTableModel(parent), data_(data) {}

@@ -79,10 +79,7 @@ bool RecallMapping(const std::vector<std::string>& header, ImportSettings& s) {
   s.stressColumn = std::max(0, column("stressColumn", s.stressColumn));
   s.cyclesColumn = std::max(0, column("cyclesColumn", s.cyclesColumn));
   s.runOutColumn = column("runOutColumn", s.runOutColumn);
-  const int rule = store.value(QStringLiteral("runOutRule")).toInt();
-  s.runOutRule = rule == 1   ? RunOutRule::AllBroken
-                 : rule == 2 ? RunOutRule::CyclesLimit
-                             : RunOutRule::Column;
+  s.runOutRule = ReadRunOutRule(store, QStringLiteral("runOutRule")).value_or(RunOutRule::Column);
   if (s.runOutRule == RunOutRule::Column && s.runOutColumn < 0)
     s.runOutRule = RunOutRule::AllBroken;
   s.runOutCycles = store.value(QStringLiteral("runOutCycles"), 0.0).toDouble();
@@ -91,8 +88,7 @@ bool RecallMapping(const std::vector<std::string>& header, ImportSettings& s) {
   }
   s.runOutWords = SplitWords(store.value(QStringLiteral("runOutWords")).toString());
   s.brokenWords = SplitWords(store.value(QStringLiteral("brokenWords")).toString());
-  const int unit = store.value(QStringLiteral("unit")).toInt();
-  s.unit = unit == 1 ? StressUnit::Ksi : unit == 2 ? StressUnit::NPerMm2 : StressUnit::MPa;
+  s.unit = ReadStressUnit(store, QStringLiteral("unit")).value_or(StressUnit::MPa);
   s.stressRange = store.value(QStringLiteral("range")).toBool();
   s.skipBadRows = store.value(QStringLiteral("skipBadRows")).toBool();
   return true;
@@ -105,11 +101,11 @@ void RememberMapping(const std::vector<std::string>& header, const ImportSetting
   store.setValue(QStringLiteral("stressColumn"), s.stressColumn);
   store.setValue(QStringLiteral("cyclesColumn"), s.cyclesColumn);
   store.setValue(QStringLiteral("runOutColumn"), s.runOutColumn);
-  store.setValue(QStringLiteral("runOutRule"), static_cast<int>(s.runOutRule));
+  WriteSetting(store, QStringLiteral("runOutRule"), s.runOutRule);
   store.setValue(QStringLiteral("runOutCycles"), s.runOutCycles);
   store.setValue(QStringLiteral("runOutWords"), JoinWords(s.runOutWords));
   store.setValue(QStringLiteral("brokenWords"), JoinWords(s.brokenWords));
-  store.setValue(QStringLiteral("unit"), static_cast<int>(s.unit));
+  WriteSetting(store, QStringLiteral("unit"), s.unit);
   store.setValue(QStringLiteral("range"), s.stressRange);
   store.setValue(QStringLiteral("skipBadRows"), s.skipBadRows);
 }

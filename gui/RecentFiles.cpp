@@ -1,7 +1,6 @@
 // The five files opened last and the button that opens them again.
 #include "gui/RecentFiles.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -15,8 +14,6 @@ namespace {
 const QString kKey = QStringLiteral("recentFiles");
 
 }  // namespace
-
-bool SettingsStoreNamed() { return !QCoreApplication::organizationName().isEmpty(); }
 
 QStringList RecentFiles() {
   if (!SettingsStoreNamed()) return {};

@@ -6,17 +6,14 @@
 #include <functional>
 #include <string>
 
+#include "gui/SettingsStore.h"
+
 class QToolButton;
 class QWidget;
 
 namespace sn::gui {
 
 inline constexpr int kRecentFileCount = 5;
-
-// Whether the program has named its settings store (organisation and application name): only
-// then are recent files and import mappings kept, so that a test or a tool that links the
-// windows without naming one leaves the user's settings alone.
-bool SettingsStoreNamed();
 
 // The remembered files, the newest first.
 QStringList RecentFiles();

@@ -1,7 +1,6 @@
 // The statistics window: comparison, censored ML fit and bounds on three tabs.
 #include "gui/StatisticsWindow.h"
 
-#include <QFile>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,13 +11,18 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/NumberText.h"
 #include "gui/CommonDialog.h"
+#include "output/CsvText.h"
+#include "output/DiagramExport_qt.h"
 
 namespace sn::gui {
 namespace {
 
+// A figure of the tables: the digits asked for, or "-" where there is none.
 QString Number(double value, int digits = 6) {
-  return std::isfinite(value) ? QString::number(value, 'g', digits) : QStringLiteral("-");
+  return std::isfinite(value) ? QString::fromStdString(FormatSignificant(value, digits))
+                              : QStringLiteral("-");
 }
 
 template <typename T>
@@ -78,14 +82,8 @@ void SetRow(QTableWidget* grid, int row, const QStringList& cells, bool bold = f
   }
 }
 
-// A CSV field: quoted when it holds a comma, a quote or a line break.
-QString CsvField(QString text) {
-  if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
-      text.contains(QLatin1Char('\n'))) {
-    text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
-  }
-  return text;
+QString CsvField(const QString& text) {
+  return QString::fromStdString(out::CsvField(text.toStdString()));
 }
 
 // The grid's header and cells as CSV; "-" (no figure) becomes an empty field.
@@ -112,8 +110,11 @@ QString Japanese(const std::string& text) { return QString::fromStdString(text);
 
 }  // namespace
 
-StatisticsWindow::StatisticsWindow(const Session& session, StatisticsHost& host, QWidget* parent)
-    : QWidget(parent, Qt::Window), session_(session), host_(host) {
+StatisticsWindow::StatisticsWindow(const Session& session,
+                                   StatisticsHost& host,
+                                   UserInterface& ui,
+                                   QWidget* parent)
+    : QWidget(parent, Qt::Window), session_(session), host_(host), ui_(ui) {
   setObjectName(QStringLiteral("frmStatistics"));
   setWindowTitle(QStringLiteral("統計解析（VEXL標準外）"));
   resize(860, 460);
@@ -233,8 +234,9 @@ StatisticsWindow::StatisticsWindow(const Session& session, StatisticsHost& host,
   }
 }
 
+// A worker posts its figures to this window, so none may outlive it; there is at most the one
+// computing and, for a moment, one that has posted its figures and is ending.
 StatisticsWindow::~StatisticsWindow() {
-  // Workers post their figures to this window; none may outlive it.
   for (QThread* worker : findChildren<QThread*>()) worker->wait();
 }
 
@@ -255,32 +257,48 @@ StatisticsRequest StatisticsWindow::Request() const {
   return request;
 }
 
+// Refreshes coalesce: while a computation runs, any number of further refreshes leave one
+// computation pending, which starts from the records and the options as they are when the
+// running one ends; the figures of a computation overtaken that way are never shown.
 void StatisticsWindow::Refresh() {
-  const std::uint64_t generation = ++generation_;
   busy_ = true;
   lblStatus->setText(QStringLiteral("計算中..."));
+  if (worker_ != nullptr) {
+    pending_ = true;
+    return;
+  }
+  StartWorker();
+}
+
+void StatisticsWindow::StartWorker() {
+  pending_ = false;
   // The worker takes copies: the records may change while it runs.
   Session copy;
   copy.data = session_.data;
   copy.settings = session_.settings;
   const StatisticsRequest request = Request();
-  QThread* worker = QThread::create([this, copy = std::move(copy), request, generation] {
+  worker_ = QThread::create([this, copy = std::move(copy), request] {
     auto report = std::make_shared<StatisticsReport>(RunStatistics(copy, request));
     QMetaObject::invokeMethod(
-        this,
-        [this, generation, report, request] {
-          if (generation != generation_) return;  // a newer computation is on its way
-          request_ = request;
-          Show(generation, *report);
-        },
-        Qt::QueuedConnection);
+        this, [this, report, request] { WorkerDone(request, *report); }, Qt::QueuedConnection);
   });
-  worker->setParent(this);
-  connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-  worker->start();
+  worker_->setParent(this);
+  connect(worker_, &QThread::finished, worker_, &QObject::deleteLater);
+  worker_->start();
 }
 
-void StatisticsWindow::Show(std::uint64_t /*generation*/, const StatisticsReport& report) {
+void StatisticsWindow::WorkerDone(const StatisticsRequest& request,
+                                  const StatisticsReport& report) {
+  worker_ = nullptr;
+  if (pending_) {
+    StartWorker();  // a newer refresh was asked for meanwhile
+    return;
+  }
+  request_ = request;
+  Show(report);
+}
+
+void StatisticsWindow::Show(const StatisticsReport& report) {
   report_ = report;
   busy_ = false;
   FillComparison();
@@ -372,10 +390,7 @@ QString StatisticsWindow::TabCsv(int tab) const {
 }
 
 bool StatisticsWindow::SaveTabCsv(int tab, const QString& path) const {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const QByteArray bytes = TabCsv(tab).toUtf8();
-  return file.write(bytes) == bytes.size() && file.flush();
+  return out::WriteExportFile(path.toStdString(), TabCsv(tab).toUtf8(), ui_);
 }
 
 void StatisticsWindow::AskCsv(int tab) {
@@ -388,10 +403,7 @@ void StatisticsWindow::AskCsv(int tab) {
           .ShowSave(QStringLiteral("CSVで保存"), QStringLiteral("CSV(*.csv)|*.csv"), std::nullopt,
                     QStringLiteral("statistics"))
           .path);
-  if (path.isEmpty()) return;
-  if (!SaveTabCsv(tab, path)) {
-    lblStatus->setText(QStringLiteral("ファイルに書き込めませんでした：") + path);
-  }
+  if (!path.isEmpty()) SaveTabCsv(tab, path);
 }
 
 }  // namespace sn::gui

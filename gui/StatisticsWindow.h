@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QThread>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "analysis/Session.h"
 #include "analysis/StatisticsRun.h"
+#include "core/UserInterface.h"
 
 namespace sn::gui {
 
@@ -34,11 +36,16 @@ class StatisticsWindow final : public QWidget {
   Q_OBJECT
 
  public:
-  StatisticsWindow(const Session& session, StatisticsHost& host, QWidget* parent = nullptr);
+  // ui shows the messages of the CSV saves.
+  StatisticsWindow(const Session& session,
+                   StatisticsHost& host,
+                   UserInterface& ui,
+                   QWidget* parent = nullptr);
   ~StatisticsWindow() override;
 
   // Computes the figures of the current data and settings anew (after Draw or ReDraw, and when
-  // an option of the window changes); the tables fill in when the worker is done.
+  // an option of the window changes); the tables fill in when the worker is done. At most one
+  // computation runs: refreshes asked for meanwhile make one more, from the state at its start.
   void Refresh();
   // True while a computation is running.
   bool Busy() const { return busy_; }
@@ -47,7 +54,8 @@ class StatisticsWindow final : public QWidget {
   std::vector<OverlayCurve> OverlayCurves() const;
 
   // The figures of a tab (0 comparison, 1 ML, 2 bounds) as CSV text (UTF-8, header row), and
-  // saving them; false when the file cannot be written.
+  // saving them as every output is saved (a complete file or none, a message on failure); false
+  // when the file cannot be written.
   QString TabCsv(int tab) const;
   bool SaveTabCsv(int tab, const QString& path) const;
 
@@ -76,7 +84,10 @@ class StatisticsWindow final : public QWidget {
 
  private:
   StatisticsRequest Request() const;
-  void Show(std::uint64_t generation, const StatisticsReport& report);
+  void StartWorker();
+  // On the window's thread, with the figures of the computation that just ended.
+  void WorkerDone(const StatisticsRequest& request, const StatisticsReport& report);
+  void Show(const StatisticsReport& report);
   void FillComparison();
   void FillMl();
   void FillBounds();
@@ -84,9 +95,11 @@ class StatisticsWindow final : public QWidget {
 
   const Session& session_;
   StatisticsHost& host_;
-  StatisticsRequest request_;    // of the figures shown
-  StatisticsReport report_;      // the figures shown
-  std::uint64_t generation_{0};  // of the newest computation asked for
+  UserInterface& ui_;
+  StatisticsRequest request_;  // of the figures shown
+  StatisticsReport report_;    // the figures shown
+  QThread* worker_{nullptr};   // the computation running, if any
+  bool pending_{false};        // a refresh was asked for while it runs
   bool busy_{false};
 };
 

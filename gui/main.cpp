@@ -10,6 +10,7 @@
 #include "gui/Application.h"
 #include "gui/GuardedApplication.h"
 #include "gui/ProgramIcon.h"
+#include "gui/SettingsStore.h"
 #include "gui/ToolkitTranslations.h"
 #include "gui/WindowFont.h"
 
@@ -34,8 +35,7 @@ int main(int argc, char* argv[]) {
   // number read from a box keep the decimal point whatever the user's locale says.
   std::setlocale(LC_NUMERIC, "C");
   // Where QSettings keeps the recent files and the import mappings.
-  QCoreApplication::setOrganizationName(QStringLiteral("sncurve"));
-  QCoreApplication::setApplicationName(QStringLiteral("sncurve"));
+  sn::gui::NameSettingsStore();
   sn::gui::InstallToolkitTranslations(program);
   QApplication::setWindowIcon(sn::gui::ProgramIcon());
   QApplication::setFont(sn::gui::WindowFont());

@@ -8,7 +8,11 @@
 
 #include "core/Arithmetic.h"
 #include "core/NumberText.h"
+<<<<<<< HEAD
 #include "regression/FitRules.h"
+=======
+#include "output/CsvText.h"
+>>>>>>> gui
 #include "render/CurveSampling.h"
 
 namespace sn {
@@ -24,16 +28,6 @@ std::string Number(double value) {
   char buffer[40];
   std::snprintf(buffer, sizeof buffer, "%.17g", value);
   return buffer;
-}
-
-std::string Csv(const std::string& cell) {
-  if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
-  std::string quoted = "\"";
-  for (const char c : cell) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
 }
 
 // MPa of a stress coordinate; nullopt where it is no stress (not finite, or not above 0 MPa).
@@ -143,8 +137,8 @@ std::string CurvePointsCsv(const TestDataSet& data,
                            std::span<const ExtraCurveColumn> extraCurves) {
   const bool doubleLog = IsDoubleLog(settings.axisName);
   std::string text = "log10N,N,S50";
-  for (const PsnCurveColumn& column : psnCurves) text += "," + Csv(column.name);
-  for (const ExtraCurveColumn& column : extraCurves) text += "," + Csv(column.name);
+  for (const PsnCurveColumn& column : psnCurves) text += "," + out::CsvField(column.name);
+  for (const ExtraCurveColumn& column : extraCurves) text += "," + out::CsvField(column.name);
   text += "\r\n";
   const auto cell = [&text](const std::optional<double>& mpa) {
     text += ',';

@@ -191,7 +191,7 @@ QString PsnOptionText(const AnalysisSettings& settings) {
     case 3:
       return QStringLiteral("0.01, 0.1, 1, 10, 90, 99, 99.9, 99.99 %");
     case 4:
-      return QStringLiteral("破損確率を指定: ") + Number(settings.psnProbability) +
+      return QStringLiteral("破壊確率を指定: ") + Number(settings.psnProbability) +
              QStringLiteral(" %");
     case 5:
       return QStringLiteral("標準偏差の倍数を指定: ±") + Number(std::fabs(settings.psnCoefficient));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/ModelName.h"
 #include "regression/Engine.h"
@@ -12,16 +13,28 @@
 
 namespace sn::stats {
 
+namespace {
+
+constexpr std::pair<BoundKind, std::string_view> kBoundKindNames[] = {
+    {BoundKind::Confidence, "confidence"},
+    {BoundKind::Prediction, "prediction"},
+    {BoundKind::Tolerance, "tolerance"},
+};
+
+}  // namespace
+
 std::string_view BoundKindName(BoundKind kind) {
-  switch (kind) {
-    case BoundKind::Confidence:
-      return "confidence";
-    case BoundKind::Prediction:
-      return "prediction";
-    case BoundKind::Tolerance:
-      break;
+  for (const auto& [named, name] : kBoundKindNames) {
+    if (named == kind) return name;
   }
-  return "tolerance";
+  return kBoundKindNames[2].second;
+}
+
+std::optional<BoundKind> ParseBoundKind(std::string_view name) {
+  for (const auto& [kind, named] : kBoundKindNames) {
+    if (named == name) return kind;
+  }
+  return std::nullopt;
 }
 
 LinearBasis LinearBoundsBasis(const TestDataSet& data, const AnalysisSettings& settings) {

@@ -28,8 +28,11 @@ enum class BoundKind {
   Tolerance    // one-sided bounds: R of the population beyond them, with confidence C
 };
 
+// The kinds' names as the tables, the batch command's options and its summary write them:
 // "confidence", "prediction", "tolerance".
 std::string_view BoundKindName(BoundKind kind);
+// The kind a name names, or nothing for any other text.
+std::optional<BoundKind> ParseBoundKind(std::string_view name);
 
 // The standard's linear fit and what every bound is built from.
 struct LinearBasis {

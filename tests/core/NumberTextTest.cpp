@@ -103,6 +103,38 @@ TEST(Formats, KneeLifeInBothDisplayForms) {
   EXPECT_EQ(FormatWholeNumber(std::pow(10.0, 6.5)), "3162278");
 }
 
+// The statistics tables' figures: significant digits rounded half away from zero (a decimal
+// half exactly representable rounds up, unlike printf's round-half-even), the general form's
+// switch to an exponent, and no sign on zero.
+TEST(Formats, SignificantDigits) {
+  const struct {
+    double value;
+    int digits;
+    const char* text;
+  } cases[] = {
+      {1234567, 6, "1.23457e+06"},
+      {2e6, 6, "2e+06"},
+      {1e7, 6, "1e+07"},
+      {999999.5, 6, "1e+06"},
+      {999999, 6, "999999"},
+      {70.125, 4, "70.13"},
+      {-70.125, 4, "-70.13"},
+      {583850, 4, "5.839e+05"},
+      {0.5, 6, "0.5"},
+      {0.0001, 6, "0.0001"},
+      {1e-5, 6, "1e-05"},
+      {95, 6, "95"},
+      {99.99, 4, "99.99"},
+      {0, 6, "0"},
+      {-0.0, 6, "0"},
+      {1e300, 8, "1e+300"},
+      {4.9e-324, 6, "4.94066e-324"},
+      {12.5, 1, "1e+01"},
+      {-9.96, 2, "-10"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatSignificant(c.value, c.digits), c.text) << c.value;
+}
+
 // The one decimal parser: sign, fraction and exponent, nothing around it; beyond the double range
 // by the decimal exponent of the leading digit.
 TEST(ParseDecimal, StatusAndValue) {

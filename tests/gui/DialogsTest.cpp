@@ -16,13 +16,14 @@
 #include <QTimer>
 
 #include "AppHarness.h"
+#include "gui/SettingsStore.h"
 
 namespace sn::test {
 using namespace sn::gui;  // the windows under test
 
 // Forgets every remembered folder of the program.
 void ForgetFolders() {
-  QSettings settings(QSettings::UserScope, QStringLiteral("sncurve"), QStringLiteral("sncurve"));
+  QSettings settings = ProgramSettings();
   settings.remove(QStringLiteral("folders"));
 }
 
@@ -33,6 +34,51 @@ class DialogsTest : public QObject {
   void initTestCase() { UseWindowFont(); }
 
   void init() { ForgetFolders(); }
+
+  // A saved choice comes back only as one of its enumeration's values: a number out of range,
+  // a word or a missing key (a settings file edited by hand, or of another version) gives
+  // nothing, and the caller's default stands.
+  void SavedEnumerationsAreRangeChecked_data() {
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("rule");  // -1: nothing read
+    QTest::addColumn<int>("unit");
+    QTest::newRow("first") << QVariant(0) << 0 << 0;
+    QTest::newRow("last") << QVariant(2) << 2 << 2;
+    QTest::newRow("as text") << QVariant(QStringLiteral("1")) << 1 << 1;
+    QTest::newRow("one past") << QVariant(3) << -1 << -1;
+    QTest::newRow("negative") << QVariant(-1) << -1 << -1;
+    QTest::newRow("a word") << QVariant(QStringLiteral("ksi")) << -1 << -1;
+    QTest::newRow("missing") << QVariant() << -1 << -1;
+  }
+  void SavedEnumerationsAreRangeChecked() {
+    QFETCH(QVariant, stored);
+    QFETCH(int, rule);
+    QFETCH(int, unit);
+    QSettings store = ProgramSettings();
+    store.beginGroup(QStringLiteral("enumTest"));
+    store.remove(QString());
+    if (stored.isValid()) store.setValue(QStringLiteral("value"), stored);
+    const auto number = [](const auto& read) { return read ? static_cast<int>(*read) : -1; };
+    QCOMPARE(number(ReadRunOutRule(store, QStringLiteral("value"))), rule);
+    QCOMPARE(number(ReadStressUnit(store, QStringLiteral("value"))), unit);
+    store.remove(QString());
+  }
+
+  // What is written reads back as the same value.
+  void SavedEnumerationsReadBack() {
+    QSettings store = ProgramSettings();
+    store.beginGroup(QStringLiteral("enumTest"));
+    for (const RunOutRule rule :
+         {RunOutRule::Column, RunOutRule::AllBroken, RunOutRule::CyclesLimit}) {
+      WriteSetting(store, QStringLiteral("rule"), rule);
+      QCOMPARE(ReadRunOutRule(store, QStringLiteral("rule")), std::optional(rule));
+    }
+    for (const StressUnit unit : {StressUnit::MPa, StressUnit::Ksi, StressUnit::NPerMm2}) {
+      WriteSetting(store, QStringLiteral("unit"), unit);
+      QCOMPARE(ReadStressUnit(store, QStringLiteral("unit")), std::optional(unit));
+    }
+    store.remove(QString());
+  }
 
   // A save without an initial name offers the name last returned; one with an initial name
   // offers that; a cancel returns an empty path and keeps the name. The name is offered without
@@ -87,8 +133,7 @@ class DialogsTest : public QObject {
       dialog.ShowSave(QStringLiteral("t"), QStringLiteral("r|*.dat"), {}, results);
       QCOMPARE(port.asked[2].request.folder, dataDir.path());
     }
-    QFile file(QSettings(QSettings::UserScope, QStringLiteral("sncurve"), QStringLiteral("sncurve"))
-                   .fileName());
+    QFile file(ProgramSettings().fileName());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString stored = QString::fromUtf8(file.readAll());
     QVERIFY(stored.contains(dataDir.path()));

@@ -1,8 +1,11 @@
 // The statistics window: its three tabs follow the drawn data, its overlays go onto the canvas
 // and come off again without a trace, its CSV saves, and a double-click chooses a model.
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <algorithm>
 
 #include "AppHarness.h"
 #include "gui/StatisticsWindow.h"
@@ -66,7 +69,64 @@ class StatisticsWindowTest : public QObject {
         QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 9);
     QVERIFY(lines[0].startsWith(QStringLiteral("順位,モデル,")));
-    QVERIFY(!w->SaveTabCsv(2, dir.filePath(QStringLiteral("missing/bounds.csv"))));
+    QVERIFY(h.messages.shown.empty());
+  }
+
+  // A save that cannot be written says so in a message naming the file, as every output does,
+  // and leaves a file already there as it was.
+  void FailedCsvSaveIsReportedAndKeepsTheOldFile() {
+    Harness h(QString(), std::string(SN_TEST_DATA_DIR "/analysis/steel.dat"));
+    StatisticsWindow* w = DrawAndOpen(h, true);
+    QTRY_VERIFY(!w->Busy());
+    h.messages.shown.clear();
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing/bounds.csv"));
+    QVERIFY(!w->SaveTabCsv(2, missing));
+    QCOMPARE(h.messages.shown.size(), std::size_t{1});
+    QVERIFY(h.messages.shown[0].text.contains(missing));
+
+    // A folder that takes no new file: the old file stays whole, the failure is said.
+    const QString kept = dir.filePath(QStringLiteral("kept.csv"));
+    {
+      QFile file(kept);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("old\r\n");
+    }
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    if (QFileInfo(dir.path()).isWritable()) QSKIP("the folder stays writable (run as root)");
+    const bool saved = w->SaveTabCsv(0, kept);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!saved);
+    QCOMPARE(h.messages.shown.size(), std::size_t{2});
+    QFile file(kept);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old\r\n"));
+  }
+
+  // Refreshes in a row (typing, ticking, redrawing) do not pile up threads: one computes, the
+  // rest coalesce into one more, and the figures shown are those of the last request.
+  void RefreshesInARowCoalesce() {
+    Harness h(QString(), std::string(SN_TEST_DATA_DIR "/analysis/steel.dat"));
+    StatisticsWindow* w = DrawAndOpen(h, false);
+    QTRY_VERIFY(!w->Busy());
+    int shown = 0;
+    connect(w, &StatisticsWindow::Computed, this, [&shown] { ++shown; });
+    qsizetype most = 0;
+    for (int i = 1; i <= 40; ++i) {
+      w->txtLives->setText(QString::number(i) + QStringLiteral("e6"));
+      w->Refresh();
+      most = std::max(most, w->findChildren<QThread*>().size());
+    }
+    w->txtLives->setText(QStringLiteral("1e6 5e6 2e7"));
+    w->Refresh();
+    most = std::max(most, w->findChildren<QThread*>().size());
+    QVERIFY(w->Busy());
+    QTRY_VERIFY(!w->Busy());
+    QVERIFY2(most <= 2, qPrintable(QString::number(most)));
+    QCOMPARE(shown, 1);
+    QCOMPARE(w->gridMl->rowCount(), 9);
+    QCOMPARE(w->gridMl->item(0, 1)->text(), QStringLiteral("1e+06"));
+    QCOMPARE(w->gridMl->item(2, 1)->text(), QStringLiteral("2e+07"));
   }
 
   // A double-click on a row chooses its model in the settings window and redraws; the bounds

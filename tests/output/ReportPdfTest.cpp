@@ -103,7 +103,7 @@ TEST_F(ReportPdfTest, ShowsEverySettingAndTheResult) {
       // settings
       "Semi-logarithmic", "Semi-logarithmic bilinear model", "未破断データから推定",
       FormatShortest(steel.session.settings.fatigueLimit), "応力範囲の条件を無視 する",
-      "データ数の条件を無視 しない", "この結果は規格に適合しません", "破損確率を指定: 95 %", "S95",
+      "データ数の条件を無視 しない", "この結果は規格に適合しません", "破壊確率を指定: 95 %", "S95",
       "手動", "1e4 / 10^8", "150 / 550",
       // result, messages, diagram, data, statistics
       "log(N) +", FormatScientific4(r.coefA), steel.session.fields.Text8,

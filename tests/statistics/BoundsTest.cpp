@@ -147,5 +147,16 @@ TEST(Bounds, RefusedOutsideTheLinearModelsOrWithoutSpread) {
   EXPECT_NEAR(three.s * three.s, 50.0 / 3.0, 1e-9);  // residuals 5/3, -10/3, 5/3 about B = 45
 }
 
+// Each kind's name reads back as that kind; no other text names one.
+TEST(Bounds, KindNamesReadBack) {
+  for (const BoundKind kind :
+       {BoundKind::Confidence, BoundKind::Prediction, BoundKind::Tolerance}) {
+    EXPECT_EQ(ParseBoundKind(BoundKindName(kind)), kind) << BoundKindName(kind);
+  }
+  for (const std::string_view other : {"", "Tolerance", "tolerance ", "bounds"}) {
+    EXPECT_EQ(ParseBoundKind(other), std::nullopt) << other;
+  }
+}
+
 }  // namespace
 }  // namespace sn::stats
