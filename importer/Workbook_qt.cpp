@@ -304,8 +304,8 @@ bool ReadTable(const std::string& path,
     if (sheet == sheets.end()) {
       QStringList names;
       for (const SheetEntry& s : sheets) names.push_back(s.name);
-      error = "シート「" + settings.sheet +
-              "」がありません。シート: " + names.join(u", ").toStdString();
+      error = "シート" + QuoteCell(settings.sheet) +
+              "がありません。シート: " + names.join(u", ").toStdString();
       return false;
     }
   }
