@@ -35,7 +35,7 @@ bool Column(const std::optional<std::string>& columnName,
   if (!columnName) return true;
   column = ResolveColumn(*columnName, header);
   if (column >= 0) return true;
-  failure = std::string(option) + " の列「" + *columnName + "」がありません。";
+  failure = std::string(option) + " の列" + QuoteCell(*columnName) + "がありません。";
   return false;
 }
 
@@ -91,7 +91,8 @@ bool ReadWithOverrides(const std::string& path,
   if (o.unit) s.unit = *o.unit;
   if (o.stressRange) s.stressRange = true;
   s.skipBadRows = o.skipBadRows;
-  return true;
+  failure = CheckImportSettings(s, record.header);
+  return failure.empty();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "core/NumberText.h"
 #include "gui/RecentFiles.h"
 #include "importer/DelimitedText.h"
 #include "importer/Workbook_qt.h"
@@ -41,7 +42,7 @@ std::vector<std::string> SplitWords(const QString& text) {
   return words;
 }
 
-QString CyclesText(double value) { return value > 0 ? QString::number(value, 'g', 15) : QString(); }
+QString CyclesText(double value) { return value > 0 ? Q(FormatGeneral(value)) : QString(); }
 
 QString MappingKey(const std::vector<std::string>& header) {
   QByteArray joined;
@@ -378,22 +379,33 @@ void ImportDialog::ShowResult() {
     if (takeError) {
       const RowError& err = result_.errors[e++];
       grdPreview->setItem(row, 0, item(QString::number(err.row)));
-      grdPreview->setItem(row, 3,
-                          item(QStringLiteral("エラー: ") + Q(err.column) + QStringLiteral("「") +
-                               Q(err.text) + QStringLiteral("」") + Q(err.reason)));
+      grdPreview->setItem(
+          row, 3,
+          item(QStringLiteral("エラー: ") + Q(err.column + QuoteCell(err.text)) + Q(err.reason)));
     } else {
       const Specimen& sp = result_.specimens[s];
       grdPreview->setItem(row, 0, item(QString::number(result_.specimenRows[s++])));
-      grdPreview->setItem(row, 1, item(QString::number(sp.stress, 'g', 15)));
-      grdPreview->setItem(row, 2, item(QString::number(sp.cycles, 'g', 15)));
+      grdPreview->setItem(row, 1, item(Q(FormatGeneral(sp.stress))));
+      grdPreview->setItem(row, 2, item(Q(FormatGeneral(sp.cycles))));
       grdPreview->setItem(row, 3,
                           item(sp.runOut ? QStringLiteral("未破断") : QStringLiteral("破断")));
     }
     ++row;
   }
   for (const RowError& err : result_.errors) lstErrors->addItem(Q(DescribeRowError(err)));
+  // One column in two roles reads nothing sensible: say so, and OK waits until it is mended.
+  const std::string conflict = CheckImportSettings(settings_, header_);
+  if (!conflict.empty()) {
+    lblCounts->setText(Q(conflict));
+    ok->setEnabled(false);
+    return;
+  }
+  // The run-out rule in use stands before the counts, so that a proposed run-out column (or
+  // its absence) is seen before OK.
   QString counts =
-      QStringLiteral("破断 %1 本, 未破断 %2 本").arg(result_.brokenCount).arg(result_.runOutCount);
+      Q(DescribeRunOutRule(settings_, header_)) + QStringLiteral(": 破断 %1 本, 未破断 %2 本")
+                                                      .arg(result_.brokenCount)
+                                                      .arg(result_.runOutCount);
   if (!result_.errors.empty()) {
     counts += QStringLiteral(", 読めない行 %1 行").arg(result_.errors.size());
     counts += settings_.skipBadRows ? QStringLiteral(" (飛ばして取り込みます)")

@@ -8,6 +8,9 @@
 #include <string>
 #include <system_error>
 
+#include "core/Arithmetic.h"
+#include "core/NumberText.h"
+
 namespace sn {
 namespace {
 
@@ -102,7 +105,7 @@ ColumnKind Classify(const std::string& header) {
 std::string ColumnName(const std::vector<std::string>& header, int column) {
   if (column >= 0 && static_cast<std::size_t>(column) < header.size()) {
     const std::string_view name = TrimBlanks(header[static_cast<std::size_t>(column)]);
-    if (!name.empty()) return std::string(name);
+    if (!name.empty()) return ShownText(name);
   }
   return std::to_string(column + 1) + "列目";
 }
@@ -120,11 +123,85 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Whether the mark (without surrounding blanks) is one of the words.
+// The length of the UTF-8 sequence that starts with byte c, 0 if c cannot start one.
+std::size_t SequenceLength(unsigned char c) {
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) return 2;
+  if (c >= 0xE0 && c <= 0xEF) return 3;
+  if (c >= 0xF0 && c <= 0xF4) return 4;
+  return 0;
+}
+
+// The code point of the well-formed UTF-8 sequence at text[i], its length in used; -1 with used
+// 1 for a byte that starts no well-formed sequence.
+long DecodeAt(std::string_view text, std::size_t i, std::size_t& used) {
+  const auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const std::size_t n = SequenceLength(byte(i));
+  used = 1;
+  if (n == 0 || i + n > text.size()) return -1;
+  long code = n == 1 ? byte(i) : byte(i) & (0x7F >> n);
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return -1;
+    code = (code << 6) | (byte(i + k) & 0x3F);
+  }
+  static constexpr long kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kSmallest[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return -1;
+  used = n;
+  return code;
+}
+
+void AppendUtf8(std::string& out, long code) {
+  const auto put = [&out](long byte) { out.push_back(static_cast<char>(byte)); };
+  if (code < 0x80) {
+    put(code);
+  } else if (code < 0x800) {
+    put(0xC0 | (code >> 6));
+    put(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    put(0xE0 | (code >> 12));
+    put(0x80 | ((code >> 6) & 0x3F));
+    put(0x80 | (code & 0x3F));
+  } else {
+    put(0xF0 | (code >> 18));
+    put(0x80 | ((code >> 12) & 0x3F));
+    put(0x80 | ((code >> 6) & 0x3F));
+    put(0x80 | (code & 0x3F));
+  }
+}
+
+// A mark as it is compared with the words: full-width letters, digits and signs (Ｒ, ０) as
+// their half-width forms and the ideographic space as a blank, without the blanks around it.
+// Japanese input methods write marks in full width as often as not.
+std::string NormalisedMark(std::string_view cell) {
+  std::string mark;
+  mark.reserve(cell.size());
+  for (std::size_t i = 0; i < cell.size();) {
+    std::size_t used = 1;
+    const long code = DecodeAt(cell, i, used);
+    if (code >= 0xFF01 && code <= 0xFF5E) {
+      mark.push_back(static_cast<char>(code - 0xFF01 + 0x21));
+    } else if (code == 0x3000) {
+      mark.push_back(' ');
+    } else {
+      mark.append(cell.substr(i, used));
+    }
+    i += used;
+  }
+  return std::string(TrimBlanks(mark));
+}
+
+// Whether the mark (normalised by NormalisedMark) is one of the words.
 bool InList(std::string_view mark, const std::vector<std::string>& words) {
   return std::any_of(words.begin(), words.end(), [mark](const std::string& w) {
-    return EqualIgnoringCase(TrimBlanks(w), mark);
+    return EqualIgnoringCase(NormalisedMark(w), mark);
   });
+}
+
+// Whether the mark is a word of the run-out or the broken list; 0 and 1 do not count, as a
+// column of numbers may hold them for other reasons.
+bool IsMarkWord(std::string_view mark, const ImportSettings& s) {
+  return !mark.empty() && mark != "0" && mark != "1" &&
+         (InList(mark, s.runOutWords) || InList(mark, s.brokenWords));
 }
 
 std::string_view Cell(const std::vector<std::string>& row, int column) {
@@ -144,24 +221,43 @@ const char* NumberProblem(std::string_view cell, bool decimalComma, double& valu
       break;
   }
   if (!(value > 0) || !std::isfinite(value)) return "0以下です。";
+  // The plain-file reader refuses such a value when it takes the logarithm; refuse it here
+  // already, where the row can be named.
+  if (value < kLogFloor) return kLogDomainMessage;
   return nullptr;
 }
 
-// Whether the data cells of column (among the first rows) all read as run-out marks, at least
-// one of them a word: a column of Failure and RunOut words is the run-out column, whatever its
-// header says.
-bool HoldsMarkWords(const ImportTable& table,
-                    std::size_t dataBegin,
-                    int column,
-                    const ImportSettings& s) {
-  bool word = false;
-  for (std::size_t i = dataBegin; i < table.rows.size() && i < dataBegin + kDetectRows; ++i) {
-    const std::string_view mark = TrimBlanks(Cell(table.rows[i], column));
-    if (mark.empty() || mark == "0" || mark == "1") continue;
-    if (!InList(mark, s.runOutWords) && !InList(mark, s.brokenWords)) return false;
-    word = true;
+// The first column other than the stress and cycles columns in which some data cell is a mark
+// word, -1 if none: a column that holds a run-out mark anywhere is the run-out column, whatever
+// its header says and whatever else it holds, so that no run-out is ever counted as broken
+// unseen (a cell that is no mark then fails the load and is named).
+int ColumnWithMarkWords(const ImportTable& table, std::size_t dataBegin, const ImportSettings& s) {
+  int found = -1;
+  for (std::size_t i = dataBegin; i < table.rows.size(); ++i) {
+    const std::vector<std::string>& row = table.rows[i];
+    const std::size_t end = found < 0 ? row.size() : std::min(row.size(), std::size_t(found));
+    for (std::size_t c = 0; c < end; ++c) {
+      const int column = static_cast<int>(c);
+      if (column == s.stressColumn || column == s.cyclesColumn) continue;
+      if (TrimBlanks(row[c]).empty()) continue;
+      if (IsMarkWord(NormalisedMark(row[c]), s)) {
+        found = column;
+        break;
+      }
+    }
   }
-  return word;
+  return found;
+}
+
+// The first characters of text, at most count of them (a byte that is not UTF-8 counts as one).
+std::string_view LeadingChars(std::string_view text, std::size_t count) {
+  std::size_t i = 0;
+  for (std::size_t n = 0; i < text.size() && n < count; ++n) {
+    std::size_t used = 1;
+    DecodeAt(text, i, used);
+    i += used;
+  }
+  return text.substr(0, i);
 }
 
 }  // namespace
@@ -237,7 +333,7 @@ ImportResult MapRows(const ImportTable& table, const ImportSettings& s) {
   // 1 means run-out when the column holds nothing but 0 and 1 (besides blanks).
   bool zeroOne = s.runOutRule == RunOutRule::Column;
   for (std::size_t i = first; zeroOne && i < table.rows.size(); ++i) {
-    const std::string_view mark = TrimBlanks(Cell(table.rows[i], s.runOutColumn));
+    const std::string mark = NormalisedMark(Cell(table.rows[i], s.runOutColumn));
     if (!mark.empty() && mark != "0" && mark != "1") zeroOne = false;
   }
 
@@ -246,8 +342,9 @@ ImportResult MapRows(const ImportTable& table, const ImportSettings& s) {
     if (IsBlankRow(row)) continue;
     const std::int64_t rowNumber = table.rowNumbers[i];
     auto fail = [&](int column, std::string_view text, const char* reason) {
-      result.errors.push_back(
-          {rowNumber, ColumnName(header, column), std::string(TrimBlanks(text)), reason});
+      result.errors.push_back({rowNumber, ColumnName(header, column),
+                               std::string(LeadingChars(TrimBlanks(text), kQuotedChars + 1)),
+                               reason});
     };
     Specimen specimen;
     const std::string_view stressCell = Cell(row, s.stressColumn);
@@ -258,7 +355,7 @@ ImportResult MapRows(const ImportTable& table, const ImportSettings& s) {
     }
     if (s.unit == StressUnit::Ksi) specimen.stress *= kMPaPerKsi;
     if (s.stressRange) specimen.stress /= 2;
-    if (!(specimen.stress > 0) || !std::isfinite(specimen.stress)) {
+    if (!(specimen.stress >= kLogFloor) || !std::isfinite(specimen.stress)) {
       fail(s.stressColumn, stressCell, "MPaの振幅に直すと範囲外です。");
       continue;
     }
@@ -274,7 +371,7 @@ ImportResult MapRows(const ImportTable& table, const ImportSettings& s) {
         break;
       case RunOutRule::Column: {
         const std::string_view markCell = Cell(row, s.runOutColumn);
-        const std::string_view mark = TrimBlanks(markCell);
+        const std::string mark = NormalisedMark(markCell);
         if (mark.empty() || InList(mark, s.brokenWords)) {
           specimen.runOut = false;
         } else if (InList(mark, s.runOutWords) || (zeroOne && mark == "1")) {
@@ -305,10 +402,8 @@ void DetectTableSettings(const ImportTable& table, ImportSettings& s) {
   // Decimal commas: some cell reads only with a comma as decimal mark and none with a point.
   std::size_t commaCells = 0;
   std::size_t pointCells = 0;
-  std::size_t widest = 0;
   const std::size_t dataBegin = first + (s.headerRow ? 1 : 0);
   for (std::size_t i = dataBegin; i < table.rows.size() && i < dataBegin + kDetectRows; ++i) {
-    widest = std::max(widest, table.rows[i].size());
     for (const std::string& cell : table.rows[i]) {
       const std::string_view t = TrimBlanks(cell);
       if (t.find(',') != std::string_view::npos && ParseCellNumber(t, true, ignored)) {
@@ -354,14 +449,7 @@ void DetectTableSettings(const ImportTable& table, ImportSettings& s) {
     if (Contains(stressHeader, {"n/mm"})) s.unit = StressUnit::NPerMm2;
     s.stressRange = Contains(stressHeader, {"range", "範囲", "Δ"});
   }
-  if (s.runOutColumn < 0) {
-    for (int c = 0; c < static_cast<int>(widest); ++c) {
-      if (c != s.stressColumn && c != s.cyclesColumn && HoldsMarkWords(table, dataBegin, c, s)) {
-        s.runOutColumn = c;
-        break;
-      }
-    }
-  }
+  if (s.runOutColumn < 0) s.runOutColumn = ColumnWithMarkWords(table, dataBegin, s);
   s.runOutRule = s.runOutColumn >= 0 ? RunOutRule::Column : RunOutRule::AllBroken;
 }
 
@@ -392,6 +480,7 @@ bool AddImportedSpecimens(TestDataSet& data,
       text += "\n\r" + DescribeRowError(result.errors[i]);
     }
     if (result.errors.size() > kShown) text += "\n\r…";
+    text += "\n\r" + path;
     ui.ShowMessage(text, MessageIcon::None, MessageButtons::Ok);
     return false;
   }
@@ -399,7 +488,71 @@ bool AddImportedSpecimens(TestDataSet& data,
 }
 
 std::string DescribeRowError(const RowError& e) {
-  return std::to_string(e.row) + "行目 " + e.column + "「" + e.text + "」: " + e.reason;
+  return std::to_string(e.row) + "行目 " + e.column + QuoteCell(e.text) + ": " + e.reason;
+}
+
+std::string ShownText(std::string_view text) {
+  text = TrimBlanks(text);
+  std::string shown;
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < text.size(); ++chars) {
+    if (chars == kQuotedChars) {
+      shown += "…";
+      break;
+    }
+    std::size_t used = 1;
+    const long code = DecodeAt(text, i, used);
+    char hex[16];
+    if (code < 0) {
+      std::snprintf(hex, sizeof hex, "<%02X>", static_cast<unsigned char>(text[i]));
+      shown += hex;
+    } else if (code < 0x20 || code == 0x7F) {
+      AppendUtf8(shown, code == 0x7F ? 0x2421 : 0x2400 + code);  // the control pictures
+    } else if (code == 0xFEFF) {
+      shown += "<BOM>";
+    } else if ((code >= 0x80 && code < 0xA0) || code == 0x2028 || code == 0x2029) {
+      std::snprintf(hex, sizeof hex, "<U+%04lX>", code);
+      shown += hex;
+    } else {
+      shown.append(text.substr(i, used));
+    }
+    i += used;
+  }
+  return shown;
+}
+
+std::string QuoteCell(std::string_view text) { return "「" + ShownText(text) + "」"; }
+
+std::string CheckImportSettings(const ImportSettings& s, const std::vector<std::string>& header) {
+  struct Role {
+    int column;
+    const char* name;
+  };
+  const Role roles[] = {{s.stressColumn, "応力"},
+                        {s.cyclesColumn, "繰返し数"},
+                        {s.runOutRule == RunOutRule::Column ? s.runOutColumn : -1, "未破断の印"}};
+  for (std::size_t a = 0; a < std::size(roles); ++a) {
+    for (std::size_t b = a + 1; b < std::size(roles); ++b) {
+      if (roles[a].column >= 0 && roles[a].column == roles[b].column) {
+        return "列" + QuoteCell(ColumnName(header, roles[a].column)) + "が" + roles[a].name + "と" +
+               roles[b].name +
+               "の両方に指定されています。一つの列には一つの役割しか指定できません。";
+      }
+    }
+  }
+  return {};
+}
+
+std::string DescribeRunOutRule(const ImportSettings& s, const std::vector<std::string>& header) {
+  switch (s.runOutRule) {
+    case RunOutRule::Column:
+      return "未破断の印 " + ColumnName(header, s.runOutColumn);
+    case RunOutRule::AllBroken:
+      return "未破断の列なし (全数破断)";
+    case RunOutRule::CyclesLimit:
+      return "繰返し数 " + FormatShortest(s.runOutCycles) + " 以上を未破断";
+  }
+  return {};
 }
 
 std::string DescribeImportSettings(const ImportSettings& s,
@@ -417,20 +570,7 @@ std::string DescribeImportSettings(const ImportSettings& s,
   text += ", 応力 " + ColumnName(header, s.stressColumn) + " (" + UnitName(s.unit) +
           (s.stressRange ? ", 範囲÷2)" : ", 振幅)");
   text += ", 繰返し数 " + ColumnName(header, s.cyclesColumn);
-  switch (s.runOutRule) {
-    case RunOutRule::Column:
-      text += ", 未破断の印 " + ColumnName(header, s.runOutColumn);
-      break;
-    case RunOutRule::AllBroken:
-      text += ", 未破断の列なし (全数破断)";
-      break;
-    case RunOutRule::CyclesLimit: {
-      char limit[32];
-      std::snprintf(limit, sizeof limit, "%.15g", s.runOutCycles);
-      text += std::string(", 繰返し数 ") + limit + " 以上を未破断";
-      break;
-    }
-  }
+  text += ", " + DescribeRunOutRule(s, header);
   return text;
 }
 

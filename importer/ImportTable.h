@@ -24,7 +24,7 @@ struct ImportTable {
 struct RowError {
   std::int64_t row{0};  // row number in the file
   std::string column;   // the column's header text, or "3列目"
-  std::string text;     // the cell as written
+  std::string text;     // the cell as written, its first kQuotedChars + 1 characters at most
   std::string reason;   // Japanese
 };
 
@@ -54,6 +54,28 @@ int ResolveColumn(std::string_view columnName, const std::vector<std::string>& h
 
 // "3行目 応力 (MPa)「abc」: 数値ではありません。"
 std::string DescribeRowError(const RowError& e);
+
+// Characters of a cell that a message quotes; a longer cell is cut there and ends in "…".
+inline constexpr std::size_t kQuotedChars = 60;
+
+// The text as every import message shows a cell or a header: at most kQuotedChars characters
+// and then "…", control characters as their visible symbols (a NUL as "␀", a tab as "␉"), a
+// byte-order mark inside the text as "<BOM>", other invisible separators as "<U+2028>" and
+// bytes that are not UTF-8 as "<FF>". Blanks around the text are left out.
+std::string ShownText(std::string_view text);
+
+// ShownText in the corner brackets of the messages: 「abc」.
+std::string QuoteCell(std::string_view text);
+
+// Whether settings give one column two roles (stress, cycles, run-out marks): the message that
+// refuses them, naming the column, or empty when each column has one role.
+std::string CheckImportSettings(const ImportSettings& settings,
+                                const std::vector<std::string>& header);
+
+// How settings tell a run-out, as the console line and the dialog state it:
+// "未破断の印 Status", "未破断の列なし (全数破断)" or "繰返し数 1E+07 以上を未破断".
+std::string DescribeRunOutRule(const ImportSettings& settings,
+                               const std::vector<std::string>& header);
 
 // One line that states the settings, for the console and the records of the dialog.
 std::string DescribeImportSettings(const ImportSettings& s,

@@ -6,10 +6,13 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "importer/DelimitedText.h"
@@ -19,9 +22,59 @@ namespace {
 
 const std::string kDamaged = "ブックが壊れているため読み込めません。";
 
-// The archive with a running count of unpacked bytes, so that a part whose header understates
-// its size cannot unpack beyond the limit either. libzip checks each part's checksum as it
-// reads the part to its end.
+// A part of the archive as a stream for QXmlStreamReader, so that no part lies in memory
+// whole: it unpacks as the reader asks and counts the unpacked bytes against the archive's
+// limit, so that a part whose header understates its size cannot unpack beyond it either.
+// libzip checks the part's checksum when it is read to its end (Finish).
+class PartDevice final : public QIODevice {
+ public:
+  PartDevice(zip_file_t* part, std::uint64_t& unpacked, std::uint64_t limit)
+      : part_(part), unpacked_(unpacked), limit_(limit) {
+    open(QIODevice::ReadOnly);
+  }
+  ~PartDevice() override { zip_fclose(part_); }
+  PartDevice(const PartDevice&) = delete;
+  PartDevice& operator=(const PartDevice&) = delete;
+
+  bool isSequential() const override { return true; }
+
+  // Reads what the XML reader left, so that the checksum is checked; false if the part is
+  // damaged or over the limit.
+  bool Finish() {
+    char buffer[1 << 14];
+    while (!damaged_ && !tooLarge_ && read(buffer, sizeof buffer) > 0) {
+    }
+    return !damaged_ && !tooLarge_;
+  }
+  bool Damaged() const { return damaged_; }
+  bool TooLarge() const { return tooLarge_; }
+
+ protected:
+  qint64 readData(char* data, qint64 size) override {
+    if (damaged_ || tooLarge_) return -1;
+    const zip_int64_t got = zip_fread(part_, data, static_cast<zip_uint64_t>(size));
+    if (got < 0) {
+      damaged_ = true;
+      return -1;
+    }
+    unpacked_ += static_cast<std::uint64_t>(got);
+    if (unpacked_ > limit_) {
+      tooLarge_ = true;
+      return -1;
+    }
+    return got;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  zip_file_t* part_;
+  std::uint64_t& unpacked_;
+  std::uint64_t limit_;
+  bool damaged_{false};
+  bool tooLarge_{false};
+};
+
+// The archive with a running count of unpacked bytes.
 class Archive {
  public:
   Archive(const std::string& path, std::uint64_t limit) : path_(path), limit_(limit) {}
@@ -64,36 +117,38 @@ class Archive {
 
   bool Has(const char* name) { return zip_name_locate(zip_, name, ZIP_FL_NOCASE) >= 0; }
 
-  // The part name, unpacked and checked against its checksum.
-  bool Read(const QString& name, QByteArray& bytes, std::string& error) {
+  // The part name as a stream; null with error set if the archive has no such part.
+  std::unique_ptr<PartDevice> OpenPart(const QString& name, std::string& error) {
     const zip_int64_t index = zip_name_locate(zip_, name.toUtf8().constData(), ZIP_FL_NOCASE);
     zip_file_t* part =
         index < 0 ? nullptr : zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
     if (part == nullptr) {
       error = kDamaged;
-      return false;
+      return nullptr;
     }
-    bytes.clear();
-    bool ok = true;
-    char buffer[1 << 16];
-    for (;;) {
-      const zip_int64_t got = zip_fread(part, buffer, sizeof buffer);
-      if (got < 0) {
-        error = kDamaged;
-        ok = false;
-        break;
-      }
-      if (got == 0) break;
-      unpacked_ += static_cast<std::uint64_t>(got);
-      if (unpacked_ > limit_) {
-        error = TooLarge();
-        ok = false;
-        break;
-      }
-      bytes.append(buffer, static_cast<qsizetype>(got));
+    return std::make_unique<PartDevice>(part, unpacked_, limit_);
+  }
+
+  // Reads the part name with parse, which takes an XML reader on the part and returns false
+  // with error set when the content is not acceptable. A part that is damaged, over the limit
+  // or not well-formed XML sets error to say so.
+  bool Parse(const QString& name,
+             std::string& error,
+             const std::function<bool(QXmlStreamReader&, std::string&)>& parse) {
+    const std::unique_ptr<PartDevice> part = OpenPart(name, error);
+    if (part == nullptr) return false;
+    QXmlStreamReader reader(part.get());
+    std::string refusal;
+    const bool accepted = parse(reader, refusal) && !reader.hasError();
+    if (accepted && part->Finish()) return true;
+    if (part->TooLarge()) {
+      error = TooLarge();
+    } else if (part->Damaged() || reader.hasError() || refusal.empty()) {
+      error = kDamaged;
+    } else {
+      error = refusal;
     }
-    zip_fclose(part);
-    return ok;
+    return false;
   }
 
  private:
@@ -108,8 +163,7 @@ struct SheetEntry {
   QString relationId;
 };
 
-bool ParseWorkbook(const QByteArray& xml, std::vector<SheetEntry>& sheets) {
-  QXmlStreamReader reader(xml);
+bool ParseWorkbook(QXmlStreamReader& reader, std::vector<SheetEntry>& sheets) {
   while (!reader.atEnd()) {
     reader.readNext();
     if (reader.isStartElement() && reader.name() == u"sheet") {
@@ -124,8 +178,7 @@ bool ParseWorkbook(const QByteArray& xml, std::vector<SheetEntry>& sheets) {
   return !reader.hasError();
 }
 
-bool ParseRelations(const QByteArray& xml, QHash<QString, QString>& targets) {
-  QXmlStreamReader reader(xml);
+bool ParseRelations(QXmlStreamReader& reader, QHash<QString, QString>& targets) {
   while (!reader.atEnd()) {
     reader.readNext();
     if (reader.isStartElement() && reader.name() == u"Relationship") {
@@ -156,12 +209,39 @@ QString ReadStringItem(QXmlStreamReader& reader) {
   return text;
 }
 
-bool ParseSharedStrings(const QByteArray& xml, std::vector<std::string>& strings) {
-  QXmlStreamReader reader(xml);
+// What the texts of the workbook have cost so far, against the limits.
+class TextBudget {
+ public:
+  explicit TextBudget(const WorkbookLimits& limits) : limits_(limits) {}
+  // Counts text; false with error set once the texts exceed the limit.
+  bool Take(const std::string& text, std::string& error) {
+    bytes_ += text.size();
+    if (bytes_ <= limits_.textBytes) return true;
+    error = "ブックの文字列が合わせて " + std::to_string(limits_.textBytes >> 20) +
+            " MB を超えるため読み込めません。";
+    return false;
+  }
+
+ private:
+  const WorkbookLimits& limits_;
+  std::uint64_t bytes_{0};
+};
+
+bool ParseSharedStrings(QXmlStreamReader& reader,
+                        const WorkbookLimits& limits,
+                        TextBudget& budget,
+                        std::vector<std::string>& strings,
+                        std::string& error) {
   while (!reader.atEnd()) {
     reader.readNext();
     if (reader.isStartElement() && reader.name() == u"si") {
+      if (static_cast<std::int64_t>(strings.size()) >= limits.sharedStrings) {
+        error = "ブックの共有文字列が " + std::to_string(limits.sharedStrings) +
+                " 個を超えるため読み込めません。";
+        return false;
+      }
       strings.push_back(ReadStringItem(reader).toStdString());
+      if (!budget.Take(strings.back(), error)) return false;
     }
   }
   return !reader.hasError();
@@ -180,25 +260,32 @@ int ColumnOf(QStringView reference) {
   return letters == 0 ? -1 : column - 1;
 }
 
-bool ParseSheet(const QByteArray& xml,
+bool ParseSheet(QXmlStreamReader& reader,
                 const std::vector<std::string>& shared,
-                std::int64_t maxRows,
+                const WorkbookLimits& limits,
+                TextBudget& budget,
                 ImportTable& table,
                 std::string& error) {
-  QXmlStreamReader reader(xml);
   std::int64_t lastRow = 0;
+  std::int64_t cells = 0;  // the widths of the rows stored so far
   std::vector<std::string>* row = nullptr;
   int nextColumn = 0;
   while (!reader.atEnd()) {
     reader.readNext();
     if (!reader.isStartElement()) continue;
     if (reader.name() == u"row") {
-      if (static_cast<std::int64_t>(table.rows.size()) >= maxRows) {
-        error = "シートの行数が " + std::to_string(maxRows) + " を超えるため読み込めません。";
+      if (static_cast<std::int64_t>(table.rows.size()) >= limits.rows) {
+        error = "シートの行数が " + std::to_string(limits.rows) + " を超えるため読み込めません。";
         return false;
       }
+      const QStringView number = reader.attributes().value(QLatin1String("r"));
       bool ok = false;
-      const std::int64_t r = reader.attributes().value(QLatin1String("r")).toLongLong(&ok);
+      const std::int64_t r = number.toLongLong(&ok);
+      if ((ok && r > kSheetRowLimit) || (!(ok && r > lastRow) && lastRow >= kSheetRowLimit)) {
+        error = "行番号" + QuoteCell(number.toString().toStdString()) + "がシートの最終行 " +
+                std::to_string(kSheetRowLimit) + " を超えるため読み込めません。";
+        return false;
+      }
       lastRow = ok && r > lastRow ? r : lastRow + 1;
       table.rows.emplace_back();
       table.rowNumbers.push_back(lastRow);
@@ -242,7 +329,14 @@ bool ParseSheet(const QByteArray& xml,
       } else {
         cell = value.toStdString();
       }
+      if (!budget.Take(cell, error)) return false;
       if (row->size() <= static_cast<std::size_t>(column)) {
+        cells += column + 1 - static_cast<std::int64_t>(row->size());
+        if (cells > limits.cells) {
+          error = "シートのセルが " + std::to_string(limits.cells) +
+                  " 個を超えるため読み込めません (空のセルも、行の最後のセルまで数えます)。";
+          return false;
+        }
         row->resize(static_cast<std::size_t>(column) + 1);
       }
       (*row)[static_cast<std::size_t>(column)] = std::move(cell);
@@ -278,12 +372,17 @@ bool ReadTable(const std::string& path,
                const WorkbookLimits& limits) {
   Archive archive(path, limits.bytes);
   if (!archive.Open(error)) return false;
-  QByteArray bytes;
   std::vector<SheetEntry> sheets;
   QHash<QString, QString> targets;
-  if (!archive.Read("xl/workbook.xml", bytes, error) || !ParseWorkbook(bytes, sheets) ||
-      !archive.Read("xl/_rels/workbook.xml.rels", bytes, error) ||
-      !ParseRelations(bytes, targets) || sheets.empty()) {
+  if (!archive.Parse(
+          "xl/workbook.xml", error,
+          [&sheets](QXmlStreamReader& r, std::string&) { return ParseWorkbook(r, sheets); }) ||
+      !archive.Parse(
+          "xl/_rels/workbook.xml.rels", error,
+          [&targets](QXmlStreamReader& r, std::string&) { return ParseRelations(r, targets); })) {
+    return false;
+  }
+  if (sheets.empty()) {
     error = kDamaged;
     return false;
   }
@@ -304,24 +403,28 @@ bool ReadTable(const std::string& path,
     if (sheet == sheets.end()) {
       QStringList names;
       for (const SheetEntry& s : sheets) names.push_back(s.name);
-      error = "シート「" + settings.sheet +
-              "」がありません。シート: " + names.join(u", ").toStdString();
+      error = "シート" + QuoteCell(settings.sheet) +
+              "がありません。シート: " + names.join(u", ").toStdString();
       return false;
     }
   }
   settings.sheet = sheet->name.toStdString();
   std::vector<std::string> shared;
+  TextBudget budget(limits);
   if (archive.Has("xl/sharedStrings.xml") &&
-      (!archive.Read("xl/sharedStrings.xml", bytes, error) || !ParseSharedStrings(bytes, shared))) {
-    error = kDamaged;
+      !archive.Parse("xl/sharedStrings.xml", error, [&](QXmlStreamReader& r, std::string& refusal) {
+        return ParseSharedStrings(r, limits, budget, shared, refusal);
+      })) {
     return false;
   }
   const auto target = targets.constFind(sheet->relationId);
-  if (target == targets.constEnd() || !archive.Read(PartPath(*target), bytes, error)) {
-    if (error.empty()) error = kDamaged;
+  if (target == targets.constEnd()) {
+    error = kDamaged;
     return false;
   }
-  return ParseSheet(bytes, shared, limits.rows, table, error);
+  return archive.Parse(PartPath(*target), error, [&](QXmlStreamReader& r, std::string& refusal) {
+    return ParseSheet(r, shared, limits, budget, table, refusal);
+  });
 }
 
 }  // namespace

@@ -16,9 +16,23 @@ namespace sn {
 inline constexpr std::uint64_t kMaxWorkbookBytes = std::uint64_t{200} << 20;
 inline constexpr std::int64_t kMaxWorkbookRows = 1'000'000;
 
+// What the read workbook may hold in memory, whatever its size on the disk: the cells of the
+// table (each row as wide as its last cell, as the table stores it, so one cell far to the right
+// costs the whole row), the shared strings, and the bytes of all texts (each cell that repeats
+// a shared string counts it again). A few megabytes of archive stay well under 300 MB.
+inline constexpr std::int64_t kMaxWorkbookCells = 3'000'000;
+inline constexpr std::int64_t kMaxSharedStrings = 1'000'000;
+inline constexpr std::uint64_t kMaxWorkbookTextBytes = std::uint64_t{32} << 20;
+
+// The last row number a sheet can have; a larger one is damage, not data.
+inline constexpr std::int64_t kSheetRowLimit = 1'048'576;
+
 struct WorkbookLimits {
-  std::uint64_t bytes{kMaxWorkbookBytes};  // unpacked size of all parts read
-  std::int64_t rows{kMaxWorkbookRows};     // rows of the sheet
+  std::uint64_t bytes{kMaxWorkbookBytes};          // unpacked size of all parts read
+  std::int64_t rows{kMaxWorkbookRows};             // rows of the sheet
+  std::int64_t cells{kMaxWorkbookCells};           // cells of the table, empty ones included
+  std::int64_t sharedStrings{kMaxSharedStrings};   // items of the shared-string table
+  std::uint64_t textBytes{kMaxWorkbookTextBytes};  // bytes of shared strings and cell texts
 };
 
 // Reads the sheet settings.sheet (the first when empty) of the workbook at path into table:

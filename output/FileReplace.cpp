@@ -8,8 +8,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <random>
 
 namespace sn {
 
@@ -30,6 +30,8 @@ std::string DescribeWriteError(int error) {
       return "同じ名前のフォルダがあります｡";
     case ENAMETOOLONG:
       return "ファイル名が長すぎます｡";
+    case ELOOP:
+      return "保存先のシンボリックリンクが循環しています｡";
     default:
       return std::string("書き込み中にエラーが発生しました｡(") + std::strerror(error) + ")";
   }
@@ -114,6 +116,45 @@ bool WriteInPlace(const std::string& path,
   return ok;
 }
 
+// The links a path may pass through before it counts as a loop, as the system counts them.
+constexpr int kMaxLinkHops = 40;
+
+// The file that finally carries the content of path: path itself, or the end of the chain of
+// symbolic links that starts there, whether or not that end exists yet (a dangling link's target
+// is created, not the link replaced). False with reason set for a loop of links.
+bool LinkTarget(const std::string& path, std::string& target, std::string& reason) {
+  target = path;
+  for (int hops = 0;; ++hops) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    if (hops == kMaxLinkHops) {
+      reason = DescribeWriteError(ELOOP);
+      return false;
+    }
+    std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+    const ssize_t size = ::readlink(target.c_str(), link.data(), link.size());
+    if (size < 0 || static_cast<std::size_t>(size) >= link.size()) {
+      reason = DescribeWriteError(size < 0 ? errno : ENAMETOOLONG);
+      return false;
+    }
+    link.resize(static_cast<std::size_t>(size));
+    // A relative link is read from the folder that holds it.
+    const auto slash = target.rfind('/');
+    target = (!link.empty() && link.front() == '/') || slash == std::string::npos
+                 ? link
+                 : target.substr(0, slash + 1) + link;
+  }
+}
+
+// A temporary name in folder (empty or ending in '/') short enough for any name the system
+// allows beside it: ".sn" and eight random hexadecimal digits.
+std::string TemporaryName(const std::string& folder) {
+  static thread_local std::mt19937 random{std::random_device{}()};
+  char name[16];
+  std::snprintf(name, sizeof name, ".sn%08x.tmp", static_cast<unsigned>(random()));
+  return folder + name;
+}
+
 }  // namespace
 
 bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string& reason) {
@@ -156,15 +197,10 @@ bool SaveFileContents(const std::string& path,
 bool ReplaceFileWith(const std::string& path,
                      const std::function<void(const ByteSink&)>& produce,
                      std::string& reason) {
-  // The file that will finally carry the content: a symbolic link's target stays a link target.
-  std::string target = path;
+  // The file that will finally carry the content: a symbolic link stays a link to it.
+  std::string target;
+  if (!LinkTarget(path, target, reason)) return false;
   struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-      target = resolved;
-      std::free(resolved);
-    }
-  }
   const bool exists = ::stat(target.c_str(), &info) == 0;
   if (exists) {
     if (S_ISDIR(info.st_mode)) {
@@ -181,13 +217,11 @@ bool ReplaceFileWith(const std::string& path,
 
   const auto slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
 
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; fd < 0; ++attempt) {
-    temporary = (slash == std::string::npos ? std::string() : folder) + "." + name + ".tmp" +
-                std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    temporary = TemporaryName(slash == std::string::npos ? std::string() : folder);
     // Mode 0666 less the user's mask: the same rights a newly created file gets.
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && (errno != EEXIST || attempt > 100)) {

@@ -150,4 +150,23 @@ TEST_F(SnfitImport, OverridesReplaceTheDetection) {
   EXPECT_NE(badValue.err.find("bad value for --unit: psi"), std::string::npos);
 }
 
+// A column of run-out marks under a header that names no role is kept: an unknown mark in it
+// fails the load with status 2 naming the row and the text, and one column given two roles
+// is refused.
+TEST_F(SnfitImport, RunOutMarksAreNeverDropped) {
+  const std::string csv = (dir / "note.csv").string();
+  std::ofstream(csv) << "Stress,Cycles,Note\n300,1e5,ok\n200,1e7,R\n210,1e7,ｒｕｎｏｕｔ\n";
+  const Outcome unknown = Run({"--import", csv});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("2行目 Note「ok」: 破断・未破断の印として読めません。"),
+            std::string::npos)
+      << unknown.err;
+
+  const Outcome twoRoles = Run({"--import", "--cycles-col", "Stress", csv});
+  EXPECT_EQ(twoRoles.status, 2);
+  EXPECT_NE(twoRoles.err.find("列「Stress」が応力と繰返し数の両方に指定されています。"),
+            std::string::npos)
+      << twoRoles.err;
+}
+
 }  // namespace

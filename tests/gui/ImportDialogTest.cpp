@@ -79,7 +79,7 @@ class ImportDialogTest : public QObject {
     QCOMPARE(d.grdPreview->item(0, 1)->text(), QStringLiteral("420"));
     QCOMPARE(d.grdPreview->item(0, 2)->text(), QStringLiteral("60000"));
     QCOMPARE(d.grdPreview->item(9, 3)->text(), QStringLiteral("未破断"));
-    QCOMPARE(d.lblCounts->text(), QStringLiteral("破断 8 本, 未破断 2 本"));
+    QCOMPARE(d.lblCounts->text(), QStringLiteral("未破断の印 Status: 破断 8 本, 未破断 2 本"));
     QVERIFY(Ok(d)->isEnabled());
 
     // Other choices read the rows anew: every specimen broken, then ranges in ksi.
@@ -112,6 +112,26 @@ class ImportDialogTest : public QObject {
     d.chkSkipErrors->setChecked(true);
     QVERIFY(Ok(d)->isEnabled());
     QVERIFY(d.lblCounts->text().contains(QStringLiteral("読めない行 2 行")));
+  }
+
+  // A column of run-out marks under a header that names no role is proposed, and the label
+  // names it with the count of run-outs before OK; one column in two roles blocks OK.
+  void ProposedRunOutColumnShowsBeforeOk() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ro.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Stress,Cycles,RO\n300,1e5,\n200,1e7,R\n210,1e7,\xEF\xBC\xB2\n");  // Ｒ
+    file.close();
+    ImportDialog d(path.toStdString(), nullptr);
+    QVERIFY(d.optRunOutColumn->isChecked());
+    QCOMPARE(d.cboRunOut->currentText(), QStringLiteral("3列目: RO"));
+    QCOMPARE(d.lblCounts->text(), QStringLiteral("未破断の印 RO: 破断 1 本, 未破断 2 本"));
+    QVERIFY(Ok(d)->isEnabled());
+
+    d.cboCycles->setCurrentIndex(0);
+    QVERIFY(!Ok(d)->isEnabled());
+    QVERIFY(d.lblCounts->text().startsWith(QStringLiteral("列「Stress」が応力と繰返し数の両方")));
   }
 
   // The Open button takes a CSV to the dialog; OK adds the same records as the plain twin, a

@@ -103,6 +103,77 @@ TEST_F(Workbook, RefusesWorkbooksOverTheLimits) {
   EXPECT_TRUE(ReadWorkbook(path, s, true, table, error, nullptr, {kMaxWorkbookBytes, 3}));
 }
 
+// A row number beyond the sheet's last row (1,048,576) is refused and named; the last row itself
+// is read, and a row after it without a number is refused as well.
+TEST_F(Workbook, RefusesRowNumbersBeyondTheSheet) {
+  const std::string path = (dir_ / "rows.xlsx").string();
+  const std::string cell = "<c t=\"inlineStr\"><is><t>x</t></is></c>";
+  struct Case {
+    std::string rows;
+    std::string refusal;  // empty: read
+  };
+  const Case cases[] = {
+      {"<row r=\"9223372036854775807\">" + cell + "</row>",
+       "行番号「9223372036854775807」がシートの最終行 1048576 を超えるため読み込めません。"},
+      {"<row r=\"1048577\">" + cell + "</row>", "行番号「1048577」"},
+      {"<row r=\"1048576\">" + cell + "</row><row>" + cell + "</row>", "行番号「」"},
+      {"<row r=\"1048576\">" + cell + "</row>", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    ASSERT_TRUE(test::WriteRawXlsx(path, c.rows));
+    ImportSettings s;
+    ImportTable table;
+    std::string error;
+    const bool read = ReadWorkbook(path, s, false, table, error);
+    EXPECT_EQ(read, c.refusal.empty()) << error;
+    if (read) {
+      ASSERT_EQ(table.rowNumbers, std::vector<std::int64_t>{1048576});
+    } else {
+      EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+      EXPECT_EQ(error.find("-9223372036854775808"), std::string::npos);
+    }
+  }
+}
+
+// What a workbook may hold is bounded by what it holds, not by its size on the disk: rows made
+// 16,384 cells wide by one cell at column XFD (a few kilobytes of archive), too many shared
+// strings and texts repeated by many cells are refused with the limit in the message.
+TEST_F(Workbook, RefusesWorkbooksThatWouldHoldTooMuch) {
+  const std::string path = (dir_ / "wide.xlsx").string();
+  std::string wide;
+  for (int r = 1; r <= 2000; ++r) {
+    const std::string n = std::to_string(r);
+    wide += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>1</v></c><c r=\"XFD" + n +
+            "\"><v>1</v></c></row>";
+  }
+  ASSERT_TRUE(test::WriteRawXlsx(path, wide));
+  ImportSettings s;
+  ImportTable table;
+  std::string error;
+  EXPECT_FALSE(ReadWorkbook(path, s, false, table, error));
+  EXPECT_NE(error.find("シートのセルが 3000000 個を超えるため読み込めません"), std::string::npos)
+      << error;
+  EXPECT_TRUE(table.rows.empty());
+
+  // Four shared strings against a limit of three; a long string that 100 cells repeat.
+  const std::string items = "<si><t>" + std::string(1000, 'a') + "</t></si><si/><si/><si/>";
+  std::string repeats;
+  for (int r = 1; r <= 100; ++r) repeats += "<row><c t=\"s\"><v>0</v></c></row>";
+  ASSERT_TRUE(test::WriteRawXlsx(path, repeats, items));
+  WorkbookLimits limits;
+  limits.sharedStrings = 3;
+  EXPECT_FALSE(ReadWorkbook(path, s, false, table, error, nullptr, limits));
+  EXPECT_NE(error.find("共有文字列が 3 個を超える"), std::string::npos) << error;
+  limits = WorkbookLimits{};
+  limits.textBytes = 50'000;
+  EXPECT_FALSE(ReadWorkbook(path, s, false, table, error, nullptr, limits));
+  EXPECT_NE(error.find("ブックの文字列が合わせて 0 MB を超える"), std::string::npos) << error;
+  limits.textBytes = 200'000;
+  ASSERT_TRUE(ReadWorkbook(path, s, false, table, error, nullptr, limits)) << error;
+  EXPECT_EQ(table.rows.size(), 100u);
+}
+
 // Not an archive, a truncated one, one without a workbook: refused as damaged.
 TEST_F(Workbook, RefusesDamagedArchives) {
   const std::string good = ReadBytes(WriteTwoSheets(false));

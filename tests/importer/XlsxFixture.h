@@ -1,10 +1,13 @@
 // Writes small workbooks for the importer tests with libxlsxwriter, so that no binary fixture
-// is kept in the tree.
+// is kept in the tree, and hostile ones that no writer would make by zipping their XML parts
+// with libzip.
 #pragma once
 
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -51,6 +54,41 @@ inline bool WriteXlsx(const std::string& path,
     }
   }
   return workbook_close(workbook) == LXW_NO_ERROR;
+}
+
+// Writes a workbook of one sheet "Data" whose sheet part is sheetXml (the <sheetData> content
+// is enough: it is wrapped in <worksheet>), with sharedStringsXml as the shared-string part
+// when it is not empty (the <si> items: wrapped in <sst>). False if libzip failed.
+inline bool WriteRawXlsx(const std::string& path,
+                         const std::string& sheetData,
+                         const std::string& sharedItems = {}) {
+  const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  std::vector<std::pair<std::string, std::string>> parts{
+      {"xl/workbook.xml", "<workbook " + ns + " xmlns:r=\"" + rel +
+                              "\"><sheets><sheet name=\"Data\" sheetId=\"1\" "
+                              "r:id=\"rId1\"/></sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+       "<Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\" Type=\"" +
+           rel + "/worksheet\"/></Relationships>"},
+      {"xl/worksheets/sheet1.xml",
+       "<worksheet " + ns + "><sheetData>" + sheetData + "</sheetData></worksheet>"}};
+  if (!sharedItems.empty()) {
+    parts.push_back({"xl/sharedStrings.xml", "<sst " + ns + ">" + sharedItems + "</sst>"});
+  }
+  int code = 0;
+  zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  if (zip == nullptr) return false;
+  for (const auto& [name, text] : parts) {
+    zip_source_t* source = zip_source_buffer(zip, text.data(), text.size(), 0);
+    if (source == nullptr || zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE) < 0) {
+      zip_source_free(source);
+      zip_discard(zip);
+      return false;
+    }
+  }
+  return zip_close(zip) == 0;  // the buffers are read here, while parts still holds them
 }
 
 }  // namespace sn::test
