@@ -42,13 +42,6 @@ struct ImportRecord {
   std::size_t skippedRows{0};
 };
 
-// The import options without a value; true if arg is one (and sets it).
-bool ParseImportFlag(std::string_view arg, ImportOptions& options);
-
-// The import options with a value: 1 if arg is one and value is good, -1 if value is bad,
-// 0 if arg is none of them.
-int ParseImportOption(std::string_view arg, const std::string& value, ImportOptions& options);
-
 // Reads path through the importer with the detected settings and the overrides, prints the
 // settings to err and adds the specimens to the records. On failure the reason goes through
 // ui, the records stay as they were and false is returned.

@@ -11,12 +11,6 @@
 namespace sn {
 namespace {
 
-bool ParseNumber(const std::string& text, double& value) {
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return !text.empty() && *end == '\0' && std::isfinite(value);
-}
-
 template <typename T>
 Json Optional(const std::optional<T>& value) {
   return value ? Json(*value) : Json(nullptr);
@@ -99,67 +93,6 @@ std::string Cell(const std::optional<double>& value, const char* format) {
 }
 
 }  // namespace
-
-bool ParseStatisticsFlag(std::string_view arg, SnfitStatisticsOptions& options) {
-  if (arg == "--compare") {
-    options.request.compare = true;
-  } else if (arg == "--ml") {
-    options.request.ml = true;
-  } else if (arg == "--overlay") {
-    options.overlay = true;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-OptionMatch ParseStatisticsOption(std::string_view arg,
-                                  const std::string& value,
-                                  SnfitStatisticsOptions& options,
-                                  std::string& error) {
-  const auto bad = [&] {
-    error = "bad value for " + std::string(arg) + ": " + value;
-    return OptionMatch::Bad;
-  };
-  double number = 0;
-  if (arg == "--at-life") {
-    if (!ParseNumber(value, number) || !(number > 0)) return bad();
-    options.request.lives.push_back(number);
-  } else if (arg == "--bounds") {
-    stats::BoundKind kind{};
-    if (value == "confidence") {
-      kind = stats::BoundKind::Confidence;
-    } else if (value == "prediction") {
-      kind = stats::BoundKind::Prediction;
-    } else if (value == "tolerance") {
-      kind = stats::BoundKind::Tolerance;
-    } else {
-      return bad();
-    }
-    auto& kinds = options.request.bounds;
-    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
-  } else if (arg == "--confidence" || arg == "--reliability") {
-    // Out-of-range levels are refused by the statistics with their message, not here.
-    if (!ParseNumber(value, number)) return bad();
-    (arg == "--confidence" ? options.request.levels.levelPercent
-                           : options.request.levels.reliabilityPercent) = number;
-  } else {
-    return OptionMatch::NotMine;
-  }
-  return OptionMatch::Taken;
-}
-
-const char* StatisticsUsage() {
-  return "Statistics beyond the standard (run after the analysis, added to the JSON summary):\n"
-         "  --compare                     all eight models ranked by AICc (table on stdout)\n"
-         "  --ml                          censored maximum-likelihood fit of log N on stress\n"
-         "  --at-life N                   life in cycles for curves and bounds (repeatable;\n"
-         "                                default 2e6 and 1e7)\n"
-         "  --bounds confidence|prediction|tolerance   bounds of the linear models (repeatable)\n"
-         "  --confidence PERCENT          level C of the bounds (default 95)\n"
-         "  --reliability PERCENT         survival probability R of the tolerance bound (90)\n"
-         "  --overlay                     draw the ML curves and bounds on --png and --bmp\n";
-}
 
 Json StatisticsJson(const StatisticsRequest& request, const StatisticsReport& report) {
   Json members = Json::object();

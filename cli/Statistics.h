@@ -16,20 +16,6 @@ struct SnfitStatisticsOptions {
   bool overlay{false};  // draw the requested statistics on the PNG and bitmap outputs
 };
 
-enum class OptionMatch { NotMine, Taken, Bad };
-
-// A statistics option without a value (--compare, --ml, --overlay).
-bool ParseStatisticsFlag(std::string_view arg, SnfitStatisticsOptions& options);
-
-// A statistics option with its value; Bad sets error to a one-line reason.
-OptionMatch ParseStatisticsOption(std::string_view arg,
-                                  const std::string& value,
-                                  SnfitStatisticsOptions& options,
-                                  std::string& error);
-
-// The usage lines of the statistics options.
-const char* StatisticsUsage();
-
 // The JSON members "comparison", "ml", "bounds" (each only when asked for) and
 // "statisticsMessages", as one object whose members are added to the summary.
 Json StatisticsJson(const StatisticsRequest& request, const StatisticsReport& report);

@@ -157,11 +157,11 @@ int main(int argc, char* argv[]) try {
   SnfitOptions options;
   std::string error;
   if (!ParseSnfitArguments(argc, argv, options, error)) {
-    std::cerr << "snfit: " << error << '\n' << SnfitUsage() << StatisticsUsage();
+    std::cerr << "snfit: " << error << '\n' << SnfitUsage();
     return kExitUsage;
   }
   if (options.help) {
-    std::cout << SnfitUsage() << StatisticsUsage();
+    std::cout << SnfitUsage();
     return kExitCompleted;
   }
 
