@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <ostream>
 
@@ -85,13 +83,6 @@ Json BoundsJson(const StatisticsReport& report) {
   return kinds;
 }
 
-std::string Cell(const std::optional<double>& value, const char* format) {
-  if (!value) return "-";
-  char text[40];
-  std::snprintf(text, sizeof text, format, *value);
-  return text;
-}
-
 }  // namespace
 
 Json StatisticsJson(const StatisticsRequest& request, const StatisticsReport& report) {
@@ -114,36 +105,21 @@ SnfitStatistics RunSnfitStatistics(const SnfitStatisticsOptions& options,
   SnfitStatistics out;
   out.asked = options.request.Any() || options.overlay;
   if (!out.asked) return out;
-  const StatisticsReport report = RunStatistics(session, options.request);
+  out.report = RunStatistics(session, options.request);
+  const StatisticsReport& report = out.report;
   if (options.request.compare) {
-    PrintComparisonTable(jsonToStandardOutput ? std::cerr : std::cout, report.comparison);
+    std::ostream& table = jsonToStandardOutput ? std::cerr : std::cout;
+    for (const std::string& line : ComparisonTableLines(report.comparison)) table << line << '\n';
   }
   for (const std::string& message : report.messages) std::cerr << "snfit: " << message << '\n';
   const DrawingSettings& drawing = session.drawing;
   if (options.overlay && drawing.lifeAxisUpper > drawing.lifeAxisLower) {
-    DrawStatisticsOverlay(canvas, drawing,
-                          StatisticsOverlayCurves(session, options.request, report, true, true));
+    out.overlays = StatisticsOverlayCurves(session, options.request, report, true, true);
+    DrawStatisticsOverlay(canvas, drawing, out.overlays);
   }
   out.ok = report.messages.empty();
   out.json = StatisticsJson(options.request, report);
   return out;
-}
-
-void PrintComparisonTable(std::ostream& out, const std::vector<stats::ComparisonRow>& rows) {
-  char line[512];
-  std::snprintf(line, sizeof line, "%-4s %-36s %5s %5s %3s %12s %10s %10s %9s %7s  %s\n", "rank",
-                "model", "range", "count", "p", "SSE(MPa^2)", "RMSE(MPa)", "AICc", "dAICc",
-                "weight", "message");
-  out << line;
-  for (const stats::ComparisonRow& r : rows) {
-    std::snprintf(line, sizeof line, "%-4s %-36s %5s %5s %3d %12s %10s %10s %9s %7s  %s\n",
-                  r.rank ? (std::to_string(*r.rank) + (r.best ? "*" : "")).c_str() : "-",
-                  r.modelName.c_str(), r.rangeOk ? "ok" : "no", r.countOk ? "ok" : "no", r.p,
-                  Cell(r.sse, "%.5g").c_str(), Cell(r.rmse, "%.5g").c_str(),
-                  Cell(r.aicc, "%.4f").c_str(), Cell(r.deltaAicc, "%.4f").c_str(),
-                  Cell(r.weight, "%.4f").c_str(), r.message.c_str());
-    out << line;
-  }
 }
 
 }  // namespace sn

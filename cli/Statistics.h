@@ -2,7 +2,6 @@
 // --reliability, --overlay), their JSON fields and the ranked comparison table.
 #pragma once
 
-#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -22,10 +21,12 @@ Json StatisticsJson(const StatisticsRequest& request, const StatisticsReport& re
 
 // What the statistics of one snfit run gave. Its destructor cannot throw; the exception check
 // cannot see through the JSON library's destructor.
-struct SnfitStatistics {  // NOLINT(bugprone-exception-escape)
-  bool asked{false};      // any statistics option was given
-  bool ok{true};          // no statistics message
-  Json json;              // the members for the summary
+struct SnfitStatistics {               // NOLINT(bugprone-exception-escape)
+  bool asked{false};                   // any statistics option was given
+  bool ok{true};                       // no statistics message
+  Json json;                           // the members for the summary
+  StatisticsReport report;             // the figures, for the curve points and the report
+  std::vector<OverlayCurve> overlays;  // the curves drawn over the diagram with --overlay
 };
 
 // Runs the statistics asked for after the standard's run: prints the comparison table (to
@@ -36,8 +37,5 @@ SnfitStatistics RunSnfitStatistics(const SnfitStatisticsOptions& options,
                                    const Session& session,
                                    ScreenCanvas& canvas,
                                    bool jsonToStandardOutput);
-
-// The ranked comparison as a plain-text table.
-void PrintComparisonTable(std::ostream& out, const std::vector<stats::ComparisonRow>& rows);
 
 }  // namespace sn

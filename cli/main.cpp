@@ -201,7 +201,7 @@ int main(int argc, char* argv[]) try {
   RunRecord run;
   for (const ShownMessage& message : ui.Messages()) run.messages.push_back(message.text);
   run.psnCurves = psn.columns;
-  written = WriteSnfitExports(options, session, picture, run, inputs, ui) && written;
+  written = WriteSnfitExports(options, session, picture, run, inputs, statistics, ui) && written;
   if (!options.jsonPath.empty()) {
     Json summary = SummaryJson(session, drawn, ui.Messages(), completed);
     if (options.importer.enabled) summary["import"] = ImportJson(imports);

@@ -185,6 +185,18 @@ std::string FormatShortest(double value) {
   return buffer;
 }
 
+std::string FormatSignificant(double value, int digits) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+  return buffer;
+}
+
+std::string FormatFixed(double value, int decimals) {
+  char buffer[400];  // the widest double in fixed form with a few decimals
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  return buffer;
+}
+
 std::string FormatGeneral(double value) {
   // The files print a value below 1 without the zero before the point; a text box shows it.
   std::string text = ShortestGeneral(value);

@@ -44,6 +44,14 @@ std::string FormatShortest(double value);
 // form, and one trailing blank. 200 gives " 200 ", -1.5 gives "-1.5 ".
 std::string PrintedNumber(double value);
 
+// printf's "%.{digits}g": at most `digits` significant digits, trailing zeros dropped, an
+// exponent form below 1e-4 and from 10^digits on, as the statistics tables print their figures
+// (FormatSignificant(1234.5678, 5) is "1234.6", FormatSignificant(2e6, 6) is "2e+06").
+std::string FormatSignificant(double value, int digits);
+
+// printf's "%.{decimals}f": a fixed number of decimals (FormatFixed(0.12345, 4) is "0.1235").
+std::string FormatFixed(double value, int decimals);
+
 // What ParseDecimal made of a text.
 enum class NumberStatus { Ok, NotANumber, TooLarge, TooSmall };
 
