@@ -1,5 +1,4 @@
-// The import options of the batch command snfit: parsing, loading through the importer, and
-// the "import" member of the JSON summary.
+// The import options of the batch command snfit and loading through the importer.
 #pragma once
 
 #include <optional>
@@ -9,7 +8,6 @@
 #include <vector>
 
 #include "analysis/Session.h"
-#include "cli/Summary.h"
 #include "core/UserInterface.h"
 #include "importer/ImportSettings.h"
 
@@ -52,8 +50,5 @@ bool ImportFile(const std::string& path,
                 UserInterface& ui,
                 std::ostream& err,
                 ImportRecord& record);
-
-// The JSON array of the records, for the summary's "import" member.
-Json ImportJson(const std::vector<ImportRecord>& records);
 
 }  // namespace sn

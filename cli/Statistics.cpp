@@ -6,6 +6,8 @@
 #include <iostream>
 #include <ostream>
 
+#include "cli/Summary.h"
+
 namespace sn {
 namespace {
 
@@ -118,7 +120,6 @@ SnfitStatistics RunSnfitStatistics(const SnfitStatisticsOptions& options,
     DrawStatisticsOverlay(canvas, drawing, out.overlays);
   }
   out.ok = report.messages.empty();
-  out.json = StatisticsJson(options.request, report);
   return out;
 }
 

@@ -1,12 +1,11 @@
-// The statistics options of snfit (--compare, --ml, --at-life, --bounds, --confidence,
-// --reliability, --overlay), their JSON fields and the ranked comparison table.
+// The statistics beyond the standard in snfit (--compare, --ml, --at-life, --bounds,
+// --confidence, --reliability, --overlay): their options and their run after the analysis.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include <vector>
 
 #include "analysis/StatisticsRun.h"
-#include "cli/Summary.h"
+#include "render/ScreenCanvas.h"
 
 namespace sn {
 
@@ -15,16 +14,10 @@ struct SnfitStatisticsOptions {
   bool overlay{false};  // draw the requested statistics on the PNG and bitmap outputs
 };
 
-// The JSON members "comparison", "ml", "bounds" (each only when asked for) and
-// "statisticsMessages", as one object whose members are added to the summary.
-Json StatisticsJson(const StatisticsRequest& request, const StatisticsReport& report);
-
-// What the statistics of one snfit run gave. Its destructor cannot throw; the exception check
-// cannot see through the JSON library's destructor.
-struct SnfitStatistics {               // NOLINT(bugprone-exception-escape)
+// What the statistics of one snfit run gave.
+struct SnfitStatistics {
   bool asked{false};                   // any statistics option was given
   bool ok{true};                       // no statistics message
-  Json json;                           // the members for the summary
   StatisticsReport report;             // the figures, for the curve points and the report
   std::vector<OverlayCurve> overlays;  // the curves drawn over the diagram with --overlay
 };

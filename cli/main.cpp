@@ -205,7 +205,8 @@ int main(int argc, char* argv[]) try {
   if (!options.jsonPath.empty()) {
     Json summary = SummaryJson(session, drawn, ui.Messages(), completed);
     if (options.importer.enabled) summary["import"] = ImportJson(imports);
-    if (statistics.asked) summary.update(statistics.json);
+    if (statistics.asked)
+      summary.update(StatisticsJson(options.statistics.request, statistics.report));
     written = WriteText(options.jsonPath, JsonText(summary), ui) && written;
   }
   return completed && written && statistics.ok ? kExitCompleted : kExitStopped;

@@ -6,6 +6,7 @@
 
 #include "cli/Import.h"
 #include "cli/Options.h"
+#include "cli/Summary.h"
 
 namespace sn {
 namespace {
