@@ -2,9 +2,12 @@
 #include "analysis/StatisticsRun.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
+#include "core/NumberText.h"
 #include "render/CurveSampling.h"
 
 namespace sn {
@@ -18,10 +21,22 @@ constexpr Colour kMlCurveColour = 0x4080FF;                         // orange
 constexpr Colour kBrokenOnlyColour = 0x808080;                      // grey
 constexpr Colour kBoundColours[] = {0xC06000, 0x008000, 0xA000A0};  // blue, green, purple
 
-std::string Percent(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4g%%", value);
-  return text;
+std::string Percent(double value) { return FormatSignificant(value, 4) + "%"; }
+
+// A figure of the comparison table, "-" where the model has none.
+std::string Cell(const std::optional<double>& value, int digits, bool fixed) {
+  if (!value) return "-";
+  return fixed ? FormatFixed(*value, digits) : FormatSignificant(*value, digits);
+}
+
+// The texts of one table row in their columns.
+std::string TableRow(const std::array<std::string, 11>& cells) {
+  char line[512];
+  std::snprintf(line, sizeof line, "%-4s %-36s %5s %5s %3s %12s %10s %10s %9s %7s  %s",
+                cells[0].c_str(), cells[1].c_str(), cells[2].c_str(), cells[3].c_str(),
+                cells[4].c_str(), cells[5].c_str(), cells[6].c_str(), cells[7].c_str(),
+                cells[8].c_str(), cells[9].c_str(), cells[10].c_str());
+  return line;
 }
 
 }  // namespace
@@ -131,6 +146,54 @@ std::vector<OverlayCurve> StatisticsOverlayCurves(const Session& session,
     }
   }
   return curves;
+}
+
+std::vector<std::string> ComparisonTableLines(const std::vector<stats::ComparisonRow>& rows) {
+  std::vector<std::string> lines{TableRow({"rank", "model", "range", "count", "p", "SSE(MPa^2)",
+                                           "RMSE(MPa)", "AICc", "dAICc", "weight", "message"})};
+  for (const stats::ComparisonRow& r : rows) {
+    lines.push_back(
+        TableRow({r.rank ? std::to_string(*r.rank) + (r.best ? "*" : "") : "-", r.modelName,
+                  r.rangeOk ? "ok" : "no", r.countOk ? "ok" : "no", std::to_string(r.p),
+                  Cell(r.sse, 5, false), Cell(r.rmse, 5, false), Cell(r.aicc, 4, true),
+                  Cell(r.deltaAicc, 4, true), Cell(r.weight, 4, true), r.message}));
+  }
+  return lines;
+}
+
+std::vector<std::string> StatisticsReportLines(const StatisticsRequest& request,
+                                               const StatisticsReport& report) {
+  std::vector<std::string> lines;
+  if (request.compare) lines = ComparisonTableLines(report.comparison);
+  if (report.mlAsked && report.ml.ok) {
+    const stats::CensoredFit& ml = report.ml;
+    lines.push_back("ML: log10 N = " + FormatSignificant(ml.a, 6) + " + " +
+                    FormatSignificant(ml.b, 6) + " x, sigma = " + FormatSignificant(ml.sigma, 6));
+    for (const MlCurveValues& curve : report.mlCurves) {
+      std::string line = "ML P" + FormatSignificant(curve.curve.probability, 6) + "%:";
+      for (std::size_t i = 0; i < curve.stress.size() && i < report.lives.size(); ++i) {
+        line += " N=" + FormatSignificant(report.lives[i], 6) + " " +
+                FormatSignificant(curve.stress[i], 5) + " MPa";
+      }
+      lines.push_back(line);
+    }
+  }
+  for (const stats::BoundTable& table : report.bounds) {
+    if (!table.ok) continue;
+    std::string line = std::string(stats::BoundKindName(table.kind)) + " C" +
+                       FormatSignificant(table.levels.levelPercent, 6) + "%";
+    if (table.kind == stats::BoundKind::Tolerance) {
+      line += " R" + FormatSignificant(table.levels.reliabilityPercent, 6) + "%";
+    }
+    line += ":";
+    for (const stats::BoundValue& v : table.values) {
+      line += " N=" + FormatSignificant(v.life, 6) + " " + FormatSignificant(v.lower, 5) + ".." +
+              FormatSignificant(v.upper, 5) + " MPa";
+    }
+    lines.push_back(line);
+  }
+  for (const std::string& message : report.messages) lines.push_back(message);
+  return lines;
 }
 
 }  // namespace sn

@@ -1,9 +1,6 @@
 // snfit's diagram exports, curve points and report.
 #include "cli/Exports.h"
 
-#include <cstdio>
-#include <sstream>
-
 #include "analysis/StatisticsRun.h"
 #include "cli/Statistics.h"
 #include "output/BitmapFile.h"
@@ -14,57 +11,6 @@
 #include "regression/FitRules.h"
 
 namespace sn {
-namespace {
-
-std::string Format(const char* pattern, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, pattern, value);
-  return buffer;
-}
-
-// The statistics asked for on the command line, as lines of the report.
-std::vector<std::string> StatisticsLines(const StatisticsRequest& request,
-                                         const StatisticsReport& report) {
-  std::vector<std::string> lines;
-  if (request.compare) {
-    std::ostringstream table;
-    PrintComparisonTable(table, report.comparison);
-    std::istringstream rows(table.str());
-    for (std::string line; std::getline(rows, line);) lines.push_back(line);
-  }
-  if (report.mlAsked && report.ml.ok) {
-    const stats::CensoredFit& ml = report.ml;
-    lines.push_back("ML: log10 N = " + Format("%.6g", ml.a) + " + " + Format("%.6g", ml.b) +
-                    " x, sigma = " + Format("%.6g", ml.sigma));
-    for (const MlCurveValues& curve : report.mlCurves) {
-      std::string line = "ML P" + Format("%g", curve.curve.probability) + "%:";
-      for (std::size_t i = 0; i < curve.stress.size() && i < report.lives.size(); ++i) {
-        line +=
-            " N=" + Format("%g", report.lives[i]) + " " + Format("%.5g", curve.stress[i]) + " MPa";
-      }
-      lines.push_back(line);
-    }
-  }
-  for (const stats::BoundTable& table : report.bounds) {
-    if (!table.ok) continue;
-    std::string line(stats::BoundKindName(table.kind));
-    line += " C" + Format("%g", table.levels.levelPercent) + "%";
-    if (table.kind == stats::BoundKind::Tolerance) {
-      line += " R" + Format("%g", table.levels.reliabilityPercent) + "%";
-    }
-    line += ":";
-    for (const stats::BoundValue& v : table.values) {
-      line += " N=" + Format("%g", v.life) + " " + Format("%.5g", v.lower) + ".." +
-              Format("%.5g", v.upper) + " MPa";
-    }
-    lines.push_back(line);
-  }
-  for (const std::string& message : report.messages) lines.push_back(message);
-  return lines;
-}
-
-}  // namespace
-
 bool SnfitNeedsPicture(const SnfitOptions& options) {
   return !options.svgPath.empty() || !options.pdfPath.empty() || !options.reportPath.empty() ||
          (!options.pngPath.empty() && options.dpi > 0);
@@ -83,21 +29,16 @@ bool WriteSnfitExports(const SnfitOptions& options,
                        const CanvasPicture& picture,
                        const RunRecord& run,
                        const std::vector<InputFileRecord>& inputs,
+                       const SnfitStatistics& statistics,
                        UserInterface& ui) {
-  // The statistics asked for, once more for the curve points and the report: their overlay
-  // curves as further columns, their tables as the report's statistics.
-  std::vector<ExtraCurveColumn> overlays;
+  // The statistics of the run: their overlay curves as further columns of the curve points,
+  // their figures as the report's statistics.
+  const std::vector<ExtraCurveColumn> overlays =
+      OverlayCurveColumns(statistics.overlays, IsDoubleLog(session.settings.axisName));
   RunRecord withStatistics = run;
-  const SnfitStatisticsOptions& statistics = options.statistics;
-  if ((statistics.request.Any() || statistics.overlay) &&
-      (!options.curvesCsvPath.empty() || !options.reportPath.empty())) {
-    const StatisticsReport report = RunStatistics(session, statistics.request);
-    if (statistics.overlay && session.drawing.lifeAxisUpper > session.drawing.lifeAxisLower) {
-      overlays = OverlayCurveColumns(
-          StatisticsOverlayCurves(session, statistics.request, report, true, true),
-          IsDoubleLog(session.settings.axisName));
-    }
-    withStatistics.statistics = StatisticsLines(statistics.request, report);
+  if (statistics.asked) {
+    withStatistics.statistics =
+        StatisticsReportLines(options.statistics.request, statistics.report);
   }
   bool ok = true;
   if (!options.svgPath.empty()) {

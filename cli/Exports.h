@@ -8,6 +8,7 @@
 #include "analysis/ReportContent_qt.h"
 #include "analysis/Session.h"
 #include "cli/Options.h"
+#include "cli/Statistics.h"
 #include "core/UserInterface.h"
 #include "output/ReportPdf_qt.h"
 #include "render/CanvasRecorder.h"
@@ -23,13 +24,15 @@ bool WriteSnfitPng(const SnfitOptions& options,
                    const CanvasPicture& picture,
                    UserInterface& ui);
 
-// Writes --svg, --pdf, --curves-csv and --report; every failure is a message through ui and
+// Writes --svg, --pdf, --curves-csv and --report, the last two with the run's statistics; every
+// failure is a message through ui and
 // makes the result false, the other outputs are still written.
 bool WriteSnfitExports(const SnfitOptions& options,
                        const Session& session,
                        const CanvasPicture& picture,
                        const RunRecord& run,
                        const std::vector<InputFileRecord>& inputs,
+                       const SnfitStatistics& statistics,
                        UserInterface& ui);
 
 }  // namespace sn

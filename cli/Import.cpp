@@ -1,9 +1,7 @@
 // The import options of the batch command snfit.
 #include "cli/Import.h"
 
-#include <charconv>
 #include <cmath>
-#include <system_error>
 
 #include "cli/ConsoleInterface.h"
 #include "cli/Summary.h"
@@ -11,20 +9,6 @@
 
 namespace sn {
 namespace {
-
-std::vector<std::string> SplitWords(const std::string& text) {
-  std::vector<std::string> words;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = text.find(',', start);
-    const std::string_view word = TrimBlanks(std::string_view(text).substr(
-        start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (!word.empty()) words.emplace_back(word);
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return words;
-}
 
 // Sets column from columnName; false with a message if the file has no such column.
 bool Column(const std::optional<std::string>& columnName,
@@ -96,61 +80,6 @@ bool ReadWithOverrides(const std::string& path,
 }
 
 }  // namespace
-
-bool ParseImportFlag(std::string_view arg, ImportOptions& options) {
-  if (arg == "--import") {
-    options.enabled = true;
-  } else if (arg == "--range") {
-    options.stressRange = true;
-  } else if (arg == "--decimal-comma") {
-    options.decimalComma = true;
-  } else if (arg == "--skip-bad-rows") {
-    options.skipBadRows = true;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-int ParseImportOption(std::string_view arg, const std::string& value, ImportOptions& options) {
-  if (arg == "--stress-col" || arg == "--cycles-col" || arg == "--runout-col") {
-    if (TrimBlanks(value).empty()) return -1;
-    (arg == "--stress-col"   ? options.stressColumn
-     : arg == "--cycles-col" ? options.cyclesColumn
-                             : options.runOutColumn) = value;
-  } else if (arg == "--runout-marks") {
-    std::vector<std::string> words = SplitWords(value);
-    if (words.empty()) return -1;
-    options.runOutWords = std::move(words);
-  } else if (arg == "--runout-at-cycles") {
-    double cycles = 0;
-    const char* end = value.data() + value.size();
-    const auto [ptr, ec] = std::from_chars(value.data(), end, cycles);
-    if (ec != std::errc() || ptr != end || !(cycles > 0) || !std::isfinite(cycles)) return -1;
-    options.runOutCycles = cycles;
-  } else if (arg == "--unit") {
-    if (value == "MPa" || value == "N/mm2") {
-      options.unit = value == "MPa" ? StressUnit::MPa : StressUnit::NPerMm2;
-    } else if (value == "ksi") {
-      options.unit = StressUnit::Ksi;
-    } else {
-      return -1;
-    }
-  } else if (arg == "--delimiter") {
-    for (const Delimiter d :
-         {Delimiter::Comma, Delimiter::Semicolon, Delimiter::Tab, Delimiter::Blanks}) {
-      if (value == DelimiterName(d)) options.delimiter = d;
-    }
-    if (value == ",") options.delimiter = Delimiter::Comma;
-    if (value == ";") options.delimiter = Delimiter::Semicolon;
-    if (!options.delimiter) return -1;
-  } else if (arg == "--sheet") {
-    options.sheet = value;
-  } else {
-    return 0;
-  }
-  return 1;
-}
 
 bool ImportFile(const std::string& path,
                 const ImportOptions& options,

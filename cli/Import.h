@@ -1,5 +1,4 @@
-// The import options of the batch command snfit: parsing, loading through the importer, and
-// the "import" member of the JSON summary.
+// The import options of the batch command snfit and loading through the importer.
 #pragma once
 
 #include <optional>
@@ -9,7 +8,6 @@
 #include <vector>
 
 #include "analysis/Session.h"
-#include "cli/Summary.h"
 #include "core/UserInterface.h"
 #include "importer/ImportSettings.h"
 
@@ -42,13 +40,6 @@ struct ImportRecord {
   std::size_t skippedRows{0};
 };
 
-// The import options without a value; true if arg is one (and sets it).
-bool ParseImportFlag(std::string_view arg, ImportOptions& options);
-
-// The import options with a value: 1 if arg is one and value is good, -1 if value is bad,
-// 0 if arg is none of them.
-int ParseImportOption(std::string_view arg, const std::string& value, ImportOptions& options);
-
 // Reads path through the importer with the detected settings and the overrides, prints the
 // settings to err and adds the specimens to the records. On failure the reason goes through
 // ui, the records stay as they were and false is returned.
@@ -59,8 +50,5 @@ bool ImportFile(const std::string& path,
                 UserInterface& ui,
                 std::ostream& err,
                 ImportRecord& record);
-
-// The JSON array of the records, for the summary's "import" member.
-Json ImportJson(const std::vector<ImportRecord>& records);
 
 }  // namespace sn

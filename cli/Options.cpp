@@ -6,15 +6,20 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 #include "analysis/SettingsChoices.h"
 #include "core/ModelName.h"
 #include "core/TestFile.h"
+#include "importer/ImportTable.h"
 #include "output/DiagramExport_qt.h"
 
 namespace sn {
@@ -58,216 +63,294 @@ bool ParseDpi(const std::string& text, int& dpi) {
   return true;
 }
 
-// The options without a value, and those with one, by their long names.
-constexpr std::array kFlags = {"help",  "ignore-range",  "ignore-count",  "import",
-                               "range", "decimal-comma", "skip-bad-rows", "compare",
-                               "ml",    "overlay"};
-constexpr std::array kValueOptions = {"axis",
-                                      "model",
-                                      "fatigue-limit",
-                                      "psn",
-                                      "psn-prob",
-                                      "psn-coef",
-                                      "life-display",
-                                      "scale",
-                                      "frame",
-                                      "marker",
-                                      "line-width",
-                                      "background",
-                                      "marker-fill",
-                                      "marker-border",
-                                      "line-colour",
-                                      "answer",
-                                      "json",
-                                      "png",
-                                      "bmp",
-                                      "results",
-                                      "emf",
-                                      "svg",
-                                      "pdf",
-                                      "dpi",
-                                      "curves-csv",
-                                      "report",
-                                      "stress-col",
-                                      "cycles-col",
-                                      "runout-col",
-                                      "runout-marks",
-                                      "runout-at-cycles",
-                                      "unit",
-                                      "delimiter",
-                                      "sheet",
-                                      "at-life",
-                                      "bounds",
-                                      "confidence",
-                                      "reliability"};
+std::vector<std::string> SplitWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    const std::string_view word = TrimBlanks(std::string_view(text).substr(
+        start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (!word.empty()) words.emplace_back(word);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return words;
+}
 
-bool IsValueOption(std::string_view name) {
-  return std::find(kValueOptions.begin(), kValueOptions.end(), name) != kValueOptions.end();
+// A finite decimal number and nothing else.
+bool ParseNumber(const std::string& text, double& value) {
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return !text.empty() && *end == '\0' && std::isfinite(value);
+}
+
+// Sets target to the value of the word in value; false for any other word.
+template <typename T, std::size_t N, typename Target>
+bool OneOf(const std::string& value,
+           const std::array<std::pair<std::string_view, T>, N>& words,
+           Target& target) {
+  for (const auto& [word, meaning] : words) {
+    if (value == word) {
+      target = meaning;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SetColumn(const std::string& value, std::optional<std::string>& column) {
+  if (TrimBlanks(value).empty()) return false;
+  column = value;
+  return true;
+}
+
+bool SetColour(const std::string& value, std::optional<Colour>& target) {
+  Colour colour = 0;
+  if (!ParseRgbColour(value, colour)) return false;
+  target = colour;
+  return true;
+}
+
+using O = SnfitOptions;
+using V = const std::string&;
+
+// Every option of snfit, in the order of the usage text. Each entry's usage is the lines it
+// starts; an option that shares a line with the one before has none.
+const std::array kOptions = std::to_array<SnfitOption>({
+    {"axis", "semi|double",
+     [](V v, O& o) {
+       return OneOf(v,
+                    std::to_array<std::pair<std::string_view, std::string_view>>(
+                        {{"semi", kSemiLogarithmic}, {"double", kDoubleLogarithmic}}),
+                    o.axisName);
+     },
+     "  --axis semi|double            axis type\n"},
+    {"model", "linear|curve|bilinear|hyperbola",
+     [](V v, O& o) {
+       if (v != "linear" && v != "curve" && v != "bilinear" && v != "hyperbola") return false;
+       o.modelWord = v + " model";
+       return true;
+     },
+     "  --model linear|curve|bilinear|hyperbola\n"},
+    {"fatigue-limit", "TEXT", [](V v, O& o) { return (o.fatigueLimitText = v, true); },
+     "  --fatigue-limit TEXT          known fatigue limit in MPa (as typed in the box)\n"},
+    {"ignore-range", "", [](V, O& o) { return o.ignoreStressRange = true; },
+     "  --ignore-range                run despite a narrow stress range\n"},
+    {"ignore-count", "", [](V, O& o) { return o.ignoreDataCount = true; },
+     "  --ignore-count                run despite too few broken specimens\n"},
+    {"psn", "none|1|2|3|4|5",
+     [](V v, O& o) {
+       if (v == "none") {
+         o.psnOption = -1;
+       } else if (v.size() == 1 && v[0] >= '1' && v[0] <= '5') {
+         o.psnOption = v[0] - '0';
+       } else {
+         return false;
+       }
+       return true;
+     },
+     "  --psn none|1|2|3|4|5          P-S-N curves (none: off; 1..5: that option)\n"},
+    {"psn-prob", "TEXT", [](V v, O& o) { return (o.psnProbabilityText = v, true); },
+     "  --psn-prob TEXT               failure probability in percent (option 4)\n"},
+    {"psn-coef", "TEXT", [](V v, O& o) { return (o.psnCoefficientText = v, true); },
+     "  --psn-coef TEXT               multiple of the standard deviation (option 5)\n"},
+    {"life-display", "exponent|integer",
+     [](V v, O& o) {
+       return OneOf(v, std::to_array<std::pair<std::string_view, bool>>(
+                           {{"exponent", true}, {"integer", false}}),
+                    o.exponentLifeDisplay);
+     },
+     "  --life-display exponent|integer\n"},
+    {"scale", "LIFE_LO,LIFE_UP,STRESS_LO,STRESS_UP",
+     [](V v, O& o) {
+       std::array<std::string, 4> parts;
+       if (!SplitScale(v, parts)) return false;
+       o.scaleTexts = parts;
+       return true;
+     },
+     "  --scale LIFE_LO,LIFE_UP,STRESS_LO,STRESS_UP   manual axis limits\n"},
+    {"frame", "FT1|FT2",
+     [](V v, O& o) {
+       return OneOf(v, std::to_array<std::pair<std::string_view, FrameType>>(
+                           {{"FT1", FrameType::FT1}, {"FT2", FrameType::FT2}}),
+                    o.frameType);
+     },
+     "  --frame FT1|FT2  --marker 0..4  --line-width 1.0..4.0\n"},
+    {"marker", "0..4",
+     [](V v, O& o) {
+       if (v.size() != 1 || v[0] < '0' || v[0] > '4') return false;
+       o.markerShape = v[0] - '0';
+       return true;
+     },
+     ""},
+    {"line-width", "1.0..4.0", [](V v, O& o) { return ParseLineWidth(v, o.lineWidth); }, ""},
+    {"background", "RRGGBB", [](V v, O& o) { return SetColour(v, o.backgroundColour); },
+     "  --background RRGGBB  --marker-fill RRGGBB  --marker-border RRGGBB\n"},
+    {"marker-fill", "RRGGBB", [](V v, O& o) { return SetColour(v, o.markerFillColour); }, ""},
+    {"marker-border", "RRGGBB", [](V v, O& o) { return SetColour(v, o.markerBorderColour); }, ""},
+    {"line-colour", "RRGGBB", [](V v, O& o) { return SetColour(v, o.lineColour); },
+     "  --line-colour RRGGBB\n"},
+    {"answer", "ok|cancel",
+     [](V v, O& o) {
+       return OneOf(v, std::to_array<std::pair<std::string_view, MessageAnswer>>(
+                           {{"ok", MessageAnswer::Ok}, {"cancel", MessageAnswer::Cancel}}),
+                    o.answer);
+     },
+     "  --answer ok|cancel            answer to the questions of the run (default cancel)\n"},
+    {"json", "OUT.json", [](V v, O& o) { return (o.jsonPath = v, true); },
+     "  --json OUT.json               summary as JSON (\"-\": standard output)\n"},
+    {"png", "OUT.png", [](V v, O& o) { return (o.pngPath = v, true); },
+     "  --png OUT.png  --bmp OUT.bmp  the diagram as drawn\n"},
+    {"bmp", "OUT.bmp", [](V v, O& o) { return (o.bmpPath = v, true); }, ""},
+    {"results", "OUT.dat", [](V v, O& o) { return (o.resultsPath = v, true); },
+     "  --results OUT.dat             the results file\n"},
+    {"emf", "OUT.emf", [](V v, O& o) { return (o.emfPath = v, true); },
+     "  --emf OUT.emf                 the diagram as an enhanced metafile\n"},
+    {"import", "", [](V, O& o) { return o.importer.enabled = true; },
+     "  --import                      read every FILE through the importer (CSV, TSV, .xlsx)\n"},
+    {"stress-col", "C", [](V v, O& o) { return SetColumn(v, o.importer.stressColumn); },
+     "  --stress-col C  --cycles-col C  --runout-col C|none   header name or 1-based number\n"},
+    {"cycles-col", "C", [](V v, O& o) { return SetColumn(v, o.importer.cyclesColumn); }, ""},
+    {"runout-col", "C|none", [](V v, O& o) { return SetColumn(v, o.importer.runOutColumn); }, ""},
+    {"runout-marks", "W1,W2,...",
+     [](V v, O& o) {
+       std::vector<std::string> words = SplitWords(v);
+       if (words.empty()) return false;
+       o.importer.runOutWords = std::move(words);
+       return true;
+     },
+     "  --runout-marks W1,W2,...      words that mean run-out\n"},
+    {"runout-at-cycles", "N",
+     [](V v, O& o) {
+       double cycles = 0;
+       const char* end = v.data() + v.size();
+       const auto [ptr, ec] = std::from_chars(v.data(), end, cycles);
+       if (ec != std::errc() || ptr != end || !(cycles > 0) || !std::isfinite(cycles)) {
+         return false;
+       }
+       o.importer.runOutCycles = cycles;
+       return true;
+     },
+     "  --runout-at-cycles N          run-out when cycles >= N\n"},
+    {"unit", "MPa|ksi|N/mm2",
+     [](V v, O& o) {
+       StressUnit unit{};
+       if (!OneOf(v,
+                  std::to_array<std::pair<std::string_view, StressUnit>>(
+                      {{"MPa", StressUnit::MPa}, {"ksi", StressUnit::Ksi}, {"N/mm2", StressUnit::NPerMm2}}),
+                  unit)) {
+         return false;
+       }
+       o.importer.unit = unit;
+       return true;
+     },
+     "  --unit MPa|ksi|N/mm2  --range (stress range: amplitude = range / 2)\n"},
+    {"range", "", [](V, O& o) { return o.importer.stressRange = true; }, ""},
+    {"delimiter", "comma|semicolon|tab|blank",
+     [](V v, O& o) {
+       Delimiter delimiter{};
+       bool known = OneOf(v,
+                          std::to_array<std::pair<std::string_view, Delimiter>>(
+                              {{",", Delimiter::Comma}, {";", Delimiter::Semicolon}}),
+                          delimiter);
+       for (const Delimiter d :
+            {Delimiter::Comma, Delimiter::Semicolon, Delimiter::Tab, Delimiter::Blanks}) {
+         if (v == DelimiterName(d)) {
+           delimiter = d;
+           known = true;
+         }
+       }
+       if (known) o.importer.delimiter = delimiter;
+       return known;
+     },
+     "  --delimiter comma|semicolon|tab|blank  --decimal-comma  --sheet NAME\n"},
+    {"decimal-comma", "", [](V, O& o) { return o.importer.decimalComma = true; }, ""},
+    {"sheet", "NAME", [](V v, O& o) { return (o.importer.sheet = v, true); }, ""},
+    {"skip-bad-rows", "", [](V, O& o) { return o.importer.skipBadRows = true; },
+     "  --skip-bad-rows               leave out rows in error (else they fail the load)\n"},
+    {"svg", "OUT.svg", [](V v, O& o) { return (o.svgPath = v, true); },
+     "  --svg OUT.svg  --pdf OUT.pdf  the diagram as vector graphics, 138 mm x 100 mm\n"},
+    {"pdf", "OUT.pdf", [](V v, O& o) { return (o.pdfPath = v, true); }, ""},
+    {"dpi", "N", [](V v, O& o) { return ParseDpi(v, o.dpi); },
+     "  --dpi N                       --png at N dots per inch over 138 mm x 100 mm\n"
+     "                                (24..1200; without it the canvas as drawn)\n"},
+    {"curves-csv", "OUT.csv", [](V v, O& o) { return (o.curvesCsvPath = v, true); },
+     "  --curves-csv OUT.csv          the fitted and P-S-N curves as points\n"},
+    {"report", "OUT.pdf", [](V v, O& o) { return (o.reportPath = v, true); },
+     "  --report OUT.pdf              the analysis report (A4)\n"},
+    {"help", "", [](V, O& o) { return o.help = true; },
+     "  --help                        this text\n"},
+    // The statistics beyond the standard, run after the analysis.
+    {"compare", "", [](V, O& o) { return o.statistics.request.compare = true; },
+     "  --compare                     all eight models ranked by AICc (table on stdout)\n", true},
+    {"ml", "", [](V, O& o) { return o.statistics.request.ml = true; },
+     "  --ml                          censored maximum-likelihood fit of log N on stress\n", true},
+    {"at-life", "N",
+     [](V v, O& o) {
+       double life = 0;
+       if (!ParseNumber(v, life) || !(life > 0)) return false;
+       o.statistics.request.lives.push_back(life);
+       return true;
+     },
+     "  --at-life N                   life in cycles for curves and bounds (repeatable;\n"
+     "                                default 2e6 and 1e7)\n",
+     true},
+    {"bounds", "confidence|prediction|tolerance",
+     [](V v, O& o) {
+       const std::optional<stats::BoundKind> named = stats::ParseBoundKind(v);
+       if (!named) return false;
+       const stats::BoundKind kind = *named;
+       auto& kinds = o.statistics.request.bounds;
+       if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+       return true;
+     },
+     "  --bounds confidence|prediction|tolerance   bounds of the linear models (repeatable)\n",
+     true},
+    // Out-of-range levels are refused by the statistics with their message, not here.
+    {"confidence", "PERCENT",
+     [](V v, O& o) { return ParseNumber(v, o.statistics.request.levels.levelPercent); },
+     "  --confidence PERCENT          level C of the bounds (default 95)\n", true},
+    {"reliability", "PERCENT",
+     [](V v, O& o) { return ParseNumber(v, o.statistics.request.levels.reliabilityPercent); },
+     "  --reliability PERCENT         survival probability R of the tolerance bound (90)\n", true},
+    {"overlay", "", [](V, O& o) { return o.statistics.overlay = true; },
+     "  --overlay                     draw the ML curves and bounds on --png and --bmp\n", true},
+});
+
+const SnfitOption* FindOption(std::string_view name) {
+  const auto found = std::find_if(kOptions.begin(), kOptions.end(),
+                                  [name](const SnfitOption& o) { return o.name == name; });
+  return found == kOptions.end() ? nullptr : &*found;
 }
 
 // The command line is taken as Latin-1, which maps every byte to one character and back, so that
 // file names and values pass through byte for byte whatever their encoding.
 std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
 
-void ApplyFlag(std::string_view arg, SnfitOptions& options) {
-  if (arg == "--help") {
-    options.help = true;
-  } else if (arg == "--ignore-range") {
-    options.ignoreStressRange = true;
-  } else if (arg == "--ignore-count") {
-    options.ignoreDataCount = true;
-  } else if (!ParseImportFlag(arg, options.importer)) {
-    ParseStatisticsFlag(arg, options.statistics);
+std::string MakeUsage() {
+  std::string usage =
+      "usage: snfit [options] FILE...\n"
+      "  Loads the test-result files in order, runs the S-N analysis and writes the outputs.\n";
+  for (const SnfitOption& o : kOptions) {
+    if (!o.statistics) usage += o.usage;
   }
-}
-
-// Sets the option arg from its value; false with a one-line reason on a bad value.
-bool ApplyValue(std::string_view arg,
-                const std::string& value,
-                SnfitOptions& options,
-                std::string& error) {
-  const auto bad = [&] {
-    error = "bad value for " + std::string(arg) + ": " + value;
-    return false;
-  };
-  if (arg == "--axis") {
-    if (value == "semi") {
-      options.axisName = kSemiLogarithmic;
-    } else if (value == "double") {
-      options.axisName = kDoubleLogarithmic;
-    } else {
-      return bad();
-    }
-  } else if (arg == "--model") {
-    if (value != "linear" && value != "curve" && value != "bilinear" && value != "hyperbola") {
-      return bad();
-    }
-    options.modelWord = value + " model";
-  } else if (arg == "--fatigue-limit") {
-    options.fatigueLimitText = value;
-  } else if (arg == "--psn") {
-    if (value == "none") {
-      options.psnOption = -1;
-    } else if (value.size() == 1 && value[0] >= '1' && value[0] <= '5') {
-      options.psnOption = value[0] - '0';
-    } else {
-      return bad();
-    }
-  } else if (arg == "--psn-prob") {
-    options.psnProbabilityText = value;
-  } else if (arg == "--psn-coef") {
-    options.psnCoefficientText = value;
-  } else if (arg == "--life-display") {
-    if (value == "exponent") {
-      options.exponentLifeDisplay = true;
-    } else if (value == "integer") {
-      options.exponentLifeDisplay = false;
-    } else {
-      return bad();
-    }
-  } else if (arg == "--scale") {
-    std::array<std::string, 4> parts;
-    if (!SplitScale(value, parts)) return bad();
-    options.scaleTexts = parts;
-  } else if (arg == "--frame") {
-    if (value == "FT1") {
-      options.frameType = FrameType::FT1;
-    } else if (value == "FT2") {
-      options.frameType = FrameType::FT2;
-    } else {
-      return bad();
-    }
-  } else if (arg == "--marker") {
-    if (value.size() != 1 || value[0] < '0' || value[0] > '4') return bad();
-    options.markerShape = value[0] - '0';
-  } else if (arg == "--line-width") {
-    if (!ParseLineWidth(value, options.lineWidth)) return bad();
-  } else if (arg == "--background" || arg == "--marker-fill" || arg == "--marker-border" ||
-             arg == "--line-colour") {
-    Colour colour = 0;
-    if (!ParseRgbColour(value, colour)) return bad();
-    if (arg == "--background") options.backgroundColour = colour;
-    if (arg == "--marker-fill") options.markerFillColour = colour;
-    if (arg == "--marker-border") options.markerBorderColour = colour;
-    if (arg == "--line-colour") options.lineColour = colour;
-  } else if (arg == "--answer") {
-    if (value == "ok") {
-      options.answer = MessageAnswer::Ok;
-    } else if (value == "cancel") {
-      options.answer = MessageAnswer::Cancel;
-    } else {
-      return bad();
-    }
-  } else if (arg == "--json") {
-    options.jsonPath = value;
-  } else if (arg == "--png") {
-    options.pngPath = value;
-  } else if (arg == "--bmp") {
-    options.bmpPath = value;
-  } else if (arg == "--results") {
-    options.resultsPath = value;
-  } else if (arg == "--emf") {
-    options.emfPath = value;
-  } else if (const int taken = ParseImportOption(arg, value, options.importer); taken != 0) {
-    if (taken < 0) return bad();
-  } else if (const OptionMatch match = ParseStatisticsOption(arg, value, options.statistics, error);
-             match != OptionMatch::NotMine) {
-    if (match == OptionMatch::Bad) return false;
-  } else if (arg == "--svg") {
-    options.svgPath = value;
-  } else if (arg == "--pdf") {
-    options.pdfPath = value;
-  } else if (arg == "--dpi") {
-    if (!ParseDpi(value, options.dpi)) return bad();
-  } else if (arg == "--curves-csv") {
-    options.curvesCsvPath = value;
-  } else if (arg == "--report") {
-    options.reportPath = value;
-  } else {
-    error = "unknown option " + std::string(arg);
-    return false;
+  usage +=
+      "Exit status: 0 run completed, 1 run stopped with a message or an output failed,\n"
+      "2 usage error or failed load.\n"
+      "Statistics beyond the standard (run after the analysis, added to the JSON summary):\n";
+  for (const SnfitOption& o : kOptions) {
+    if (o.statistics) usage += o.usage;
   }
-  return true;
+  return usage;
 }
 
 }  // namespace
 
-const char* SnfitUsage() {
-  return "usage: snfit [options] FILE...\n"
-         "  Loads the test-result files in order, runs the S-N analysis and writes the outputs.\n"
-         "  --axis semi|double            axis type\n"
-         "  --model linear|curve|bilinear|hyperbola\n"
-         "  --fatigue-limit TEXT          known fatigue limit in MPa (as typed in the box)\n"
-         "  --ignore-range                run despite a narrow stress range\n"
-         "  --ignore-count                run despite too few broken specimens\n"
-         "  --psn none|1|2|3|4|5          P-S-N curves (none: off; 1..5: that option)\n"
-         "  --psn-prob TEXT               failure probability in percent (option 4)\n"
-         "  --psn-coef TEXT               multiple of the standard deviation (option 5)\n"
-         "  --life-display exponent|integer\n"
-         "  --scale LIFE_LO,LIFE_UP,STRESS_LO,STRESS_UP   manual axis limits\n"
-         "  --frame FT1|FT2  --marker 0..4  --line-width 1.0..4.0\n"
-         "  --background RRGGBB  --marker-fill RRGGBB  --marker-border RRGGBB\n"
-         "  --line-colour RRGGBB\n"
-         "  --answer ok|cancel            answer to the questions of the run (default cancel)\n"
-         "  --json OUT.json               summary as JSON (\"-\": standard output)\n"
-         "  --png OUT.png  --bmp OUT.bmp  the diagram as drawn\n"
-         "  --results OUT.dat             the results file\n"
-         "  --emf OUT.emf                 the diagram as an enhanced metafile\n"
-         "  --import                      read every FILE through the importer (CSV, TSV, .xlsx)\n"
-         "  --stress-col C  --cycles-col C  --runout-col C|none   header name or 1-based number\n"
-         "  --runout-marks W1,W2,...      words that mean run-out\n"
-         "  --runout-at-cycles N          run-out when cycles >= N\n"
-         "  --unit MPa|ksi|N/mm2  --range (stress range: amplitude = range / 2)\n"
-         "  --delimiter comma|semicolon|tab|blank  --decimal-comma  --sheet NAME\n"
-         "  --skip-bad-rows               leave out rows in error (else they fail the load)\n"
-         "  --svg OUT.svg  --pdf OUT.pdf  the diagram as vector graphics, 138 mm x 100 mm\n"
-         "  --dpi N                       --png at N dots per inch over 138 mm x 100 mm\n"
-         "                                (24..1200; without it the canvas as drawn)\n"
-         "  --curves-csv OUT.csv          the fitted and P-S-N curves as points\n"
-         "  --report OUT.pdf              the analysis report (A4)\n"
-         "  --help                        this text\n"
-         "Exit status: 0 run completed, 1 run stopped with a message or an output failed,\n"
-         "2 usage error or failed load.\n";
+std::span<const SnfitOption> SnfitOptionTable() { return kOptions; }
+
+const std::string& SnfitUsage() {
+  static const std::string usage = MakeUsage();
+  return usage;
 }
 
 bool ParseRgbColour(const std::string& text, Colour& colour) {
@@ -298,21 +381,24 @@ bool ParseSnfitArguments(int argc,
                          SnfitOptions& options,
                          std::string& error) {
   QCommandLineParser parser;
-  for (const char* name : kFlags) parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
-  for (const char* name : kValueOptions) {
-    parser.addOption(
-        QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
+  for (const SnfitOption& o : kOptions) {
+    const QString name = QString::fromLatin1(o.name.data(), static_cast<qsizetype>(o.name.size()));
+    parser.addOption(o.placeholder.empty()
+                         ? QCommandLineOption(name)
+                         : QCommandLineOption(name, QString(), QStringLiteral("value")));
   }
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments.append(QString::fromLatin1(argv[i]));
   if (!parser.parse(arguments)) {
     const QStringList unknown = parser.unknownOptionNames();
     const std::string_view last = argc > 1 ? argv[argc - 1] : "";
+    const SnfitOption* lastOption =
+        last.substr(0, 2) == "--" ? FindOption(last.substr(2)) : nullptr;
     if (!unknown.isEmpty()) {
       // A one-letter name comes from a single-dash argument ("-x.dat" gives x, ., d, a, t).
       error = "unknown option " + std::string(unknown.first().size() == 1 ? "-" : "--") +
               Bytes(unknown.first());
-    } else if (last.substr(0, 2) == "--" && IsValueOption(last.substr(2))) {
+    } else if (lastOption != nullptr && !lastOption->placeholder.empty()) {
       // The parser's other fault, a value after a flag, names the flag in its own words.
       error = std::string(last) + " needs a value";
     } else {
@@ -324,10 +410,12 @@ bool ParseSnfitArguments(int argc,
   // last of a repeated option wins (--at-life and --bounds add up).
   std::map<QString, qsizetype> used;
   for (const QString& name : parser.optionNames()) {
-    const std::string arg = "--" + Bytes(name);
-    if (!IsValueOption(std::string_view(arg).substr(2))) {
-      ApplyFlag(arg, options);
-    } else if (!ApplyValue(arg, Bytes(parser.values(name).at(used[name]++)), options, error)) {
+    const std::string arg = Bytes(name);
+    const SnfitOption& option = *FindOption(arg);
+    const std::string value =
+        option.placeholder.empty() ? std::string() : Bytes(parser.values(name).at(used[name]++));
+    if (!option.set(value, options)) {
+      error = "bad value for --" + arg + ": " + value;
       return false;
     }
   }

@@ -3,7 +3,9 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/Session.h"
@@ -56,8 +58,22 @@ bool ParseSnfitArguments(int argc,
                          SnfitOptions& options,
                          std::string& error);
 
+// One option of the command line: the table below drives the parsing and the usage text, and a
+// test holds the README's option table to it.
+struct SnfitOption {
+  std::string_view name;         // the long name without "--"
+  std::string_view placeholder;  // the value as the usage names it; empty for an option without
+  // Sets the option from its value (empty for an option without one); false if the value is bad.
+  bool (*set)(const std::string& value, SnfitOptions& options);
+  std::string_view usage;  // the usage lines this option starts; empty when it shares a line
+  bool statistics{false};  // one of the statistics beyond the standard
+};
+
+// Every option, in the order of the usage text.
+std::span<const SnfitOption> SnfitOptionTable();
+
 // The usage text printed by --help and after a usage error.
-const char* SnfitUsage();
+const std::string& SnfitUsage();
 
 // Sets the records as the settings window would after the user chose these options; the
 // known-value box text is passed to the reader separately.

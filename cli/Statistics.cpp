@@ -3,19 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <ostream>
 
+#include "cli/Summary.h"
+
 namespace sn {
 namespace {
-
-bool ParseNumber(const std::string& text, double& value) {
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return !text.empty() && *end == '\0' && std::isfinite(value);
-}
 
 template <typename T>
 Json Optional(const std::optional<T>& value) {
@@ -91,68 +85,7 @@ Json BoundsJson(const StatisticsReport& report) {
   return kinds;
 }
 
-std::string Cell(const std::optional<double>& value, const char* format) {
-  if (!value) return "-";
-  char text[40];
-  std::snprintf(text, sizeof text, format, *value);
-  return text;
-}
-
 }  // namespace
-
-bool ParseStatisticsFlag(std::string_view arg, SnfitStatisticsOptions& options) {
-  if (arg == "--compare") {
-    options.request.compare = true;
-  } else if (arg == "--ml") {
-    options.request.ml = true;
-  } else if (arg == "--overlay") {
-    options.overlay = true;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-OptionMatch ParseStatisticsOption(std::string_view arg,
-                                  const std::string& value,
-                                  SnfitStatisticsOptions& options,
-                                  std::string& error) {
-  const auto bad = [&] {
-    error = "bad value for " + std::string(arg) + ": " + value;
-    return OptionMatch::Bad;
-  };
-  double number = 0;
-  if (arg == "--at-life") {
-    if (!ParseNumber(value, number) || !(number > 0)) return bad();
-    options.request.lives.push_back(number);
-  } else if (arg == "--bounds") {
-    const std::optional<stats::BoundKind> named = stats::ParseBoundKind(value);
-    if (!named) return bad();
-    const stats::BoundKind kind = *named;
-    auto& kinds = options.request.bounds;
-    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
-  } else if (arg == "--confidence" || arg == "--reliability") {
-    // Out-of-range levels are refused by the statistics with their message, not here.
-    if (!ParseNumber(value, number)) return bad();
-    (arg == "--confidence" ? options.request.levels.levelPercent
-                           : options.request.levels.reliabilityPercent) = number;
-  } else {
-    return OptionMatch::NotMine;
-  }
-  return OptionMatch::Taken;
-}
-
-const char* StatisticsUsage() {
-  return "Statistics beyond the standard (run after the analysis, added to the JSON summary):\n"
-         "  --compare                     all eight models ranked by AICc (table on stdout)\n"
-         "  --ml                          censored maximum-likelihood fit of log N on stress\n"
-         "  --at-life N                   life in cycles for curves and bounds (repeatable;\n"
-         "                                default 2e6 and 1e7)\n"
-         "  --bounds confidence|prediction|tolerance   bounds of the linear models (repeatable)\n"
-         "  --confidence PERCENT          level C of the bounds (default 95)\n"
-         "  --reliability PERCENT         survival probability R of the tolerance bound (90)\n"
-         "  --overlay                     draw the ML curves and bounds on --png and --bmp\n";
-}
 
 Json StatisticsJson(const StatisticsRequest& request, const StatisticsReport& report) {
   Json members = Json::object();
@@ -174,36 +107,20 @@ SnfitStatistics RunSnfitStatistics(const SnfitStatisticsOptions& options,
   SnfitStatistics out;
   out.asked = options.request.Any() || options.overlay;
   if (!out.asked) return out;
-  const StatisticsReport report = RunStatistics(session, options.request);
+  out.report = RunStatistics(session, options.request);
+  const StatisticsReport& report = out.report;
   if (options.request.compare) {
-    PrintComparisonTable(jsonToStandardOutput ? std::cerr : std::cout, report.comparison);
+    std::ostream& table = jsonToStandardOutput ? std::cerr : std::cout;
+    for (const std::string& line : ComparisonTableLines(report.comparison)) table << line << '\n';
   }
   for (const std::string& message : report.messages) std::cerr << "snfit: " << message << '\n';
   const DrawingSettings& drawing = session.drawing;
   if (options.overlay && drawing.lifeAxisUpper > drawing.lifeAxisLower) {
-    DrawStatisticsOverlay(canvas, drawing,
-                          StatisticsOverlayCurves(session, options.request, report, true, true));
+    out.overlays = StatisticsOverlayCurves(session, options.request, report, true, true);
+    DrawStatisticsOverlay(canvas, drawing, out.overlays);
   }
   out.ok = report.messages.empty();
-  out.json = StatisticsJson(options.request, report);
   return out;
-}
-
-void PrintComparisonTable(std::ostream& out, const std::vector<stats::ComparisonRow>& rows) {
-  char line[512];
-  std::snprintf(line, sizeof line, "%-4s %-36s %5s %5s %3s %12s %10s %10s %9s %7s  %s\n", "rank",
-                "model", "range", "count", "p", "SSE(MPa^2)", "RMSE(MPa)", "AICc", "dAICc",
-                "weight", "message");
-  out << line;
-  for (const stats::ComparisonRow& r : rows) {
-    std::snprintf(line, sizeof line, "%-4s %-36s %5s %5s %3d %12s %10s %10s %9s %7s  %s\n",
-                  r.rank ? (std::to_string(*r.rank) + (r.best ? "*" : "")).c_str() : "-",
-                  r.modelName.c_str(), r.rangeOk ? "ok" : "no", r.countOk ? "ok" : "no", r.p,
-                  Cell(r.sse, "%.5g").c_str(), Cell(r.rmse, "%.5g").c_str(),
-                  Cell(r.aicc, "%.4f").c_str(), Cell(r.deltaAicc, "%.4f").c_str(),
-                  Cell(r.weight, "%.4f").c_str(), r.message.c_str());
-    out << line;
-  }
 }
 
 }  // namespace sn

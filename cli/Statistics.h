@@ -1,13 +1,11 @@
-// The statistics options of snfit (--compare, --ml, --at-life, --bounds, --confidence,
-// --reliability, --overlay), their JSON fields and the ranked comparison table.
+// The statistics beyond the standard in snfit (--compare, --ml, --at-life, --bounds,
+// --confidence, --reliability, --overlay): their options and their run after the analysis.
 #pragma once
 
-#include <iosfwd>
-#include <string>
-#include <string_view>
+#include <vector>
 
 #include "analysis/StatisticsRun.h"
-#include "cli/Summary.h"
+#include "render/ScreenCanvas.h"
 
 namespace sn {
 
@@ -16,30 +14,12 @@ struct SnfitStatisticsOptions {
   bool overlay{false};  // draw the requested statistics on the PNG and bitmap outputs
 };
 
-enum class OptionMatch { NotMine, Taken, Bad };
-
-// A statistics option without a value (--compare, --ml, --overlay).
-bool ParseStatisticsFlag(std::string_view arg, SnfitStatisticsOptions& options);
-
-// A statistics option with its value; Bad sets error to a one-line reason.
-OptionMatch ParseStatisticsOption(std::string_view arg,
-                                  const std::string& value,
-                                  SnfitStatisticsOptions& options,
-                                  std::string& error);
-
-// The usage lines of the statistics options.
-const char* StatisticsUsage();
-
-// The JSON members "comparison", "ml", "bounds" (each only when asked for) and
-// "statisticsMessages", as one object whose members are added to the summary.
-Json StatisticsJson(const StatisticsRequest& request, const StatisticsReport& report);
-
-// What the statistics of one snfit run gave. Its destructor cannot throw; the exception check
-// cannot see through the JSON library's destructor.
-struct SnfitStatistics {  // NOLINT(bugprone-exception-escape)
-  bool asked{false};      // any statistics option was given
-  bool ok{true};          // no statistics message
-  Json json;              // the members for the summary
+// What the statistics of one snfit run gave.
+struct SnfitStatistics {
+  bool asked{false};                   // any statistics option was given
+  bool ok{true};                       // no statistics message
+  StatisticsReport report;             // the figures, for the curve points and the report
+  std::vector<OverlayCurve> overlays;  // the curves drawn over the diagram with --overlay
 };
 
 // Runs the statistics asked for after the standard's run: prints the comparison table (to
@@ -50,8 +30,5 @@ SnfitStatistics RunSnfitStatistics(const SnfitStatisticsOptions& options,
                                    const Session& session,
                                    ScreenCanvas& canvas,
                                    bool jsonToStandardOutput);
-
-// The ranked comparison as a plain-text table.
-void PrintComparisonTable(std::ostream& out, const std::vector<stats::ComparisonRow>& rows);
 
 }  // namespace sn

@@ -1,4 +1,6 @@
-// The JSON summary of one snfit run: data, settings, fit, axes, result fields and messages.
+// The JSON summary of one snfit run: data, settings, fit, axes, result fields and messages, and
+// the members of the import and the statistics. The only header of the batch command that
+// brings in the JSON library: the files that build JSON include it, no other.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +9,9 @@
 #include <vector>
 
 #include "analysis/Session.h"
+#include "analysis/StatisticsRun.h"
 #include "cli/ConsoleInterface.h"
+#include "cli/Import.h"
 
 namespace sn {
 
@@ -28,6 +32,13 @@ Json SummaryJson(const Session& session,
                  const DrawnContent& drawn,
                  const std::vector<ShownMessage>& messages,
                  bool completed);
+
+// The summary's "import" member: the settings each imported file was read with.
+Json ImportJson(const std::vector<ImportRecord>& records);
+
+// The JSON members "comparison", "ml", "bounds" (each only when asked for) and
+// "statisticsMessages", as one object whose members are added to the summary.
+Json StatisticsJson(const StatisticsRequest& request, const StatisticsReport& report);
 
 // The text of a JSON value on one line, ending with a line feed. Numbers are written as short as
 // the library's Grisu2 conversion makes them while they read back to the same double (at most 17

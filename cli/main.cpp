@@ -157,11 +157,11 @@ int main(int argc, char* argv[]) try {
   SnfitOptions options;
   std::string error;
   if (!ParseSnfitArguments(argc, argv, options, error)) {
-    std::cerr << "snfit: " << error << '\n' << SnfitUsage() << StatisticsUsage();
+    std::cerr << "snfit: " << error << '\n' << SnfitUsage();
     return kExitUsage;
   }
   if (options.help) {
-    std::cout << SnfitUsage() << StatisticsUsage();
+    std::cout << SnfitUsage();
     return kExitCompleted;
   }
 
@@ -201,11 +201,12 @@ int main(int argc, char* argv[]) try {
   RunRecord run;
   for (const ShownMessage& message : ui.Messages()) run.messages.push_back(message.text);
   run.psnCurves = psn.columns;
-  written = WriteSnfitExports(options, session, picture, run, inputs, ui) && written;
+  written = WriteSnfitExports(options, session, picture, run, inputs, statistics, ui) && written;
   if (!options.jsonPath.empty()) {
     Json summary = SummaryJson(session, drawn, ui.Messages(), completed);
     if (options.importer.enabled) summary["import"] = ImportJson(imports);
-    if (statistics.asked) summary.update(statistics.json);
+    if (statistics.asked)
+      summary.update(StatisticsJson(options.statistics.request, statistics.report));
     written = WriteText(options.jsonPath, JsonText(summary), ui) && written;
   }
   return completed && written && statistics.ok ? kExitCompleted : kExitStopped;

@@ -188,6 +188,18 @@ std::string FormatShortest(double value) {
 }
 
 std::string FormatSignificant(double value, int digits) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+  return buffer;
+}
+
+std::string FormatFixed(double value, int decimals) {
+  char buffer[400];  // the widest double in fixed form with a few decimals
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  return buffer;
+}
+
+std::string FormatSignificantHalfAway(double value, int digits) {
   if (!std::isfinite(value)) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%g", value);

@@ -44,12 +44,20 @@ std::string FormatShortest(double value);
 // form, and one trailing blank. 200 gives " 200 ", -1.5 gives "-1.5 ".
 std::string PrintedNumber(double value);
 
-// At most `digits` significant digits, rounded half away from zero, in the general form without
-// trailing zeros, as the statistics tables show their figures: (1234567, 6) -> "1.23457e+06",
-// (70.125, 4) -> "70.13", (0.5, 6) -> "0.5", (1e-5, 6) -> "1e-05"; a zero of either sign gives
-// "0". The exponent form from 10^digits on and below 1e-4, with at least two exponent digits.
-// Infinity and not-a-number are left as printf prints them.
+// printf's "%.{digits}g": at most `digits` significant digits, trailing zeros dropped, an
+// exponent form below 1e-4 and from 10^digits on, as the statistics tables print their figures
+// (FormatSignificant(1234.5678, 5) is "1234.6", FormatSignificant(2e6, 6) is "2e+06").
 std::string FormatSignificant(double value, int digits);
+
+// printf's "%.{decimals}f": a fixed number of decimals (FormatFixed(0.12345, 4) is "0.1235").
+std::string FormatFixed(double value, int decimals);
+
+// At most `digits` significant digits, rounded half away from zero, in the general form without
+// trailing zeros, as the statistics window shows its figures (the way the toolkit rounds them):
+// (1234567, 6) -> "1.23457e+06", (70.125, 4) -> "70.13", (0.5, 6) -> "0.5", (1e-5, 6) -> "1e-05"; a
+// zero of either sign gives "0". The exponent form from 10^digits on and below 1e-4, with at least
+// two exponent digits. Infinity and not-a-number are left as printf prints them.
+std::string FormatSignificantHalfAway(double value, int digits);
 
 // What ParseDecimal made of a text.
 enum class NumberStatus { Ok, NotANumber, TooLarge, TooSmall };

@@ -308,17 +308,12 @@ void Application::SaveCurvePoints() {
   exports_.SaveCurvePoints(LoadResultWindow().FileDialog(), analysisCompleted_, overlays);
 }
 
-// The statistics window's figures, the tables that hold any, go into the report.
+// The statistics window's figures go into the report.
 void Application::SaveReport() {
   std::vector<std::string> statistics;
   if (frmStatistics_ != nullptr && !frmStatistics_->Busy()) {
-    for (int tab = 0; tab < 3; ++tab) {
-      const QStringList lines =
-          frmStatistics_->TabCsv(tab).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-      if (lines.size() < 2) continue;
-      for (const QString& line : lines) statistics.push_back(line.trimmed().toStdString());
-      statistics.emplace_back();
-    }
+    statistics =
+        StatisticsReportLines(frmStatistics_->ShownRequest(), frmStatistics_->ShownReport());
   }
   exports_.SaveReport(LoadResultWindow().FileDialog(), analysisCompleted_, statistics);
 }

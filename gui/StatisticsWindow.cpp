@@ -21,7 +21,7 @@ namespace {
 
 // A figure of the tables: the digits asked for, or "-" where there is none.
 QString Number(double value, int digits = 6) {
-  return std::isfinite(value) ? QString::fromStdString(FormatSignificant(value, digits))
+  return std::isfinite(value) ? QString::fromStdString(FormatSignificantHalfAway(value, digits))
                               : QStringLiteral("-");
 }
 
@@ -83,7 +83,7 @@ void SetRow(QTableWidget* grid, int row, const QStringList& cells, bool bold = f
 }
 
 QString CsvField(const QString& text) {
-  return QString::fromStdString(out::CsvField(text.toStdString()));
+  return QString::fromStdString(sn::CsvField(text.toStdString()));
 }
 
 // The grid's header and cells as CSV; "-" (no figure) becomes an empty field.
@@ -390,7 +390,7 @@ QString StatisticsWindow::TabCsv(int tab) const {
 }
 
 bool StatisticsWindow::SaveTabCsv(int tab, const QString& path) const {
-  return out::WriteExportFile(path.toStdString(), TabCsv(tab).toUtf8(), ui_);
+  return WriteExportFile(path.toStdString(), TabCsv(tab).toUtf8(), ui_);
 }
 
 void StatisticsWindow::AskCsv(int tab) {

@@ -50,6 +50,10 @@ class StatisticsWindow final : public QWidget {
   // True while a computation is running.
   bool Busy() const { return busy_; }
 
+  // The request and the figures shown, for the report.
+  const StatisticsRequest& ShownRequest() const { return request_; }
+  const StatisticsReport& ShownReport() const { return report_; }
+
   // The overlay curves chosen by the check boxes on the present axis limits; empty when none.
   std::vector<OverlayCurve> OverlayCurves() const;
 

@@ -1,7 +1,7 @@
 // Fields of the comma-separated tables.
 #include "output/CsvText.h"
 
-namespace sn::out {
+namespace sn {
 
 std::string CsvField(std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
@@ -13,4 +13,4 @@ std::string CsvField(std::string_view text) {
   return quoted + "\"";
 }
 
-}  // namespace sn::out
+}  // namespace sn

@@ -8,11 +8,8 @@
 
 #include "core/Arithmetic.h"
 #include "core/NumberText.h"
-<<<<<<< HEAD
-#include "regression/FitRules.h"
-=======
 #include "output/CsvText.h"
->>>>>>> gui
+#include "regression/FitRules.h"
 #include "render/CurveSampling.h"
 
 namespace sn {
@@ -137,8 +134,8 @@ std::string CurvePointsCsv(const TestDataSet& data,
                            std::span<const ExtraCurveColumn> extraCurves) {
   const bool doubleLog = IsDoubleLog(settings.axisName);
   std::string text = "log10N,N,S50";
-  for (const PsnCurveColumn& column : psnCurves) text += "," + out::CsvField(column.name);
-  for (const ExtraCurveColumn& column : extraCurves) text += "," + out::CsvField(column.name);
+  for (const PsnCurveColumn& column : psnCurves) text += "," + CsvField(column.name);
+  for (const ExtraCurveColumn& column : extraCurves) text += "," + CsvField(column.name);
   text += "\r\n";
   const auto cell = [&text](const std::optional<double>& mpa) {
     text += ',';

@@ -5,46 +5,54 @@
 #include <vector>
 
 #include "cli/Import.h"
+#include "cli/Options.h"
+#include "cli/Summary.h"
 
 namespace sn {
 namespace {
 
+bool Parse(std::vector<std::string> args, SnfitOptions& options, std::string& error) {
+  args.insert(args.begin(), "snfit");
+  std::vector<const char*> argv;
+  for (const auto& a : args) argv.push_back(a.c_str());
+  return ParseSnfitArguments(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+
 struct OptionCase {
   std::string arg;
   std::string value;
-  int want;  // 1 taken, -1 bad value
+  bool good;  // the value is taken
 };
 
-// Each option with a value takes the forms the usage names and refuses others.
+// Each import option with a value takes the forms the usage names and refuses others.
 TEST(ConsoleImport, OptionValues) {
   const OptionCase cases[] = {
-      {"--stress-col", "Load (MPa)", 1},
-      {"--stress-col", " ", -1},
-      {"--runout-col", "none", 1},
-      {"--runout-marks", "stopped, DNF", 1},
-      {"--runout-marks", " , ", -1},
-      {"--runout-at-cycles", "1e7", 1},
-      {"--runout-at-cycles", "0", -1},
-      {"--runout-at-cycles", "1e7x", -1},
-      {"--unit", "ksi", 1},
-      {"--unit", "N/mm2", 1},
-      {"--unit", "psi", -1},
-      {"--delimiter", "semicolon", 1},
-      {"--delimiter", ";", 1},
-      {"--delimiter", "pipe", -1},
-      {"--sheet", "Data", 1},
-      {"--axis", "semi", 0},
+      {"--stress-col", "Load (MPa)", true},
+      {"--stress-col", " ", false},
+      {"--runout-col", "none", true},
+      {"--runout-marks", "stopped, DNF", true},
+      {"--runout-marks", " , ", false},
+      {"--runout-at-cycles", "1e7", true},
+      {"--runout-at-cycles", "0", false},
+      {"--runout-at-cycles", "1e7x", false},
+      {"--unit", "ksi", true},
+      {"--unit", "N/mm2", true},
+      {"--unit", "psi", false},
+      {"--delimiter", "semicolon", true},
+      {"--delimiter", ";", true},
+      {"--delimiter", "pipe", false},
+      {"--sheet", "Data", true},
   };
   for (const OptionCase& c : cases) {
-    ImportOptions o;
-    EXPECT_EQ(ParseImportOption(c.arg, c.value, o), c.want) << c.arg << " " << c.value;
+    SnfitOptions o;
+    std::string error;
+    EXPECT_EQ(Parse({c.arg, c.value, "a.dat"}, o, error), c.good) << c.arg << " " << c.value;
   }
-  ImportOptions o;
-  ASSERT_EQ(ParseImportOption("--runout-marks", "stopped, DNF ,", o), 1);
-  EXPECT_EQ(*o.runOutWords, (std::vector<std::string>{"stopped", "DNF"}));
-  EXPECT_TRUE(ParseImportFlag("--skip-bad-rows", o));
-  EXPECT_TRUE(o.skipBadRows);
-  EXPECT_FALSE(ParseImportFlag("--ignore-range", o));
+  SnfitOptions o;
+  std::string error;
+  ASSERT_TRUE(Parse({"--runout-marks", "stopped, DNF ,", "--skip-bad-rows", "a.dat"}, o, error));
+  EXPECT_EQ(*o.importer.runOutWords, (std::vector<std::string>{"stopped", "DNF"}));
+  EXPECT_TRUE(o.importer.skipBadRows);
 }
 
 // The "import" member: a text file read by a cycles limit, a workbook read by a mark column whose

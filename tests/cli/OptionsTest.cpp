@@ -1,10 +1,13 @@
 // Tests of the batch command's units: its command line, its console messages and its JSON.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -338,6 +341,65 @@ TEST(ConsoleOptions, OptionsSetTheRecords) {
   EXPECT_EQ(t.settings.modelName, "");
   EXPECT_FALSE(t.settings.psnEnabled);
   EXPECT_EQ(t.settings.psnProbability, 99.9);
+}
+
+// The README's sections: the text from the heading to the next heading of the same level.
+std::string ReadmeSection(const std::string& heading) {
+  std::ifstream in(std::string(SN_TEST_DATA_DIR) + "/../../README.md", std::ios::binary);
+  const std::string readme{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::size_t start = readme.find("\n## " + heading);
+  if (start == std::string::npos) return {};
+  return readme.substr(start, readme.find("\n## ", start + 1) - start);
+}
+
+// The code spans of a text ("`--axis semi\|double`" gives "--axis semi|double").
+std::vector<std::string> CodeSpans(const std::string& text) {
+  std::vector<std::string> spans;
+  for (std::size_t open = text.find('`'); open != std::string::npos;) {
+    const std::size_t close = text.find('`', open + 1);
+    if (close == std::string::npos) break;
+    std::string span = text.substr(open + 1, close - open - 1);
+    for (std::size_t bar = span.find("\\|"); bar != std::string::npos; bar = span.find("\\|"))
+      span.erase(bar, 1);
+    spans.push_back(span);
+    open = text.find('`', close + 1);
+  }
+  return spans;
+}
+
+// The README's option table lists every option of the standard's run with the value the usage
+// names, and nothing else; the statistics options are named in their own section; the usage text
+// names each option with its value.
+TEST(ConsoleOptions, ReadmeAndUsageFollowTheOptionTable) {
+  const std::string batch = ReadmeSection("Batch command line");
+  ASSERT_FALSE(batch.empty());
+  std::vector<std::string> documented;
+  std::istringstream lines(batch);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("| `--", 0) != 0) continue;
+    const std::string firstCell = line.substr(0, line.find(" | ", 2));
+    for (const std::string& span : CodeSpans(firstCell)) documented.push_back(span);
+  }
+  std::vector<std::string> expected;
+  for (const SnfitOption& o : SnfitOptionTable()) {
+    const std::string form = "--" + std::string(o.name) +
+                             (o.placeholder.empty() ? "" : " " + std::string(o.placeholder));
+    EXPECT_NE(SnfitUsage().find("  " + form), std::string::npos) << form;
+    if (!o.statistics) expected.push_back(form);
+  }
+  std::sort(documented.begin(), documented.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(documented, expected);
+
+  const std::vector<std::string> statistics =
+      CodeSpans(ReadmeSection("Statistics beyond the standard"));
+  for (const SnfitOption& o : SnfitOptionTable()) {
+    if (!o.statistics) continue;
+    const std::string name = "--" + std::string(o.name);
+    EXPECT_TRUE(std::any_of(statistics.begin(), statistics.end(), [&](const std::string& span) {
+      return span == name || span.rfind(name + " ", 0) == 0;
+    })) << name;
+  }
 }
 
 // Each message box is one line; questions get the chosen answer, plain boxes OK.

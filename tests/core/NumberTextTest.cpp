@@ -132,7 +132,8 @@ TEST(Formats, SignificantDigits) {
       {12.5, 1, "1e+01"},
       {-9.96, 2, "-10"},
   };
-  for (const auto& c : cases) EXPECT_EQ(FormatSignificant(c.value, c.digits), c.text) << c.value;
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatSignificantHalfAway(c.value, c.digits), c.text) << c.value;
 }
 
 // The one decimal parser: sign, fraction and exponent, nothing around it; beyond the double range

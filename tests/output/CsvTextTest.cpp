@@ -3,7 +3,7 @@
 
 #include "output/CsvText.h"
 
-namespace sn::out {
+namespace sn::test {
 namespace {
 
 TEST(CsvText, QuotesOnlyWhatASpreadsheetWouldSplit) {
@@ -25,4 +25,4 @@ TEST(CsvText, QuotesOnlyWhatASpreadsheetWouldSplit) {
 }
 
 }  // namespace
-}  // namespace sn::out
+}  // namespace sn::test
