@@ -130,9 +130,10 @@ class Run {
   bool pointsOwed_{false};
 };
 
-// Shows the engine's message, then the result window and the settings window; the run ends.
+// Shows why the fit failed (the engine's message, or that it was interrupted), then the result
+// window and the settings window; the run ends.
 void Run::ReportFitFailure(const std::string& calcMessage) {
-  Message(calcMessage);
+  Message(FitFailureMessage(calcMessage));
   ui_.ShowResultWindow();
   ui_.ShowSettingsWindow();
 }
@@ -311,7 +312,7 @@ bool Run::Steps() {
   }
 
   // 9. The fatigue-limit models need a fatigue limit.
-  if (MatchModelName(settings.modelName).fatigueLimitModel && settings.fatigueLimit == 0.0) {
+  if (LacksFatigueLimit(settings.modelName, settings.fatigueLimit)) {
     Message(kMsgNoFatigueLimit);
     ui_.SelectSettingsTab(SettingsTab::FatigueLimit);
     ui_.ChooseFatigueLimitKnown();

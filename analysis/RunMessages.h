@@ -16,9 +16,8 @@ inline constexpr std::string_view kMsgEnterData = "データを入力してく�
 inline constexpr std::string_view kMsgBadScale = "X,Y軸の描画スケール設定に誤りがあります．";
 // M8: no axis type or no model chosen.
 inline constexpr std::string_view kMsgNoModel = "回帰モデルが選択されていません。";
-// M9: the bilinear and hyperbola models need a fatigue limit.
-inline constexpr std::string_view kMsgNoFatigueLimit =
-    "疲労限度の自動判別はできませんでした。値を入力してください。";
+// M9: the bilinear and hyperbola models need a fatigue limit: kMsgNoFatigueLimit
+// (regression/FitRules.h), which the model comparison shows too.
 // M10: too few data for the unbiased variance.
 inline constexpr std::string_view kMsgNoVariance = "データ数不足で不偏分散は求められません．";
 

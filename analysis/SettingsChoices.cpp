@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "core/TestFile.h"
+#include "core/NumberText.h"
 
 namespace sn {
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/ModelName.h"
-#include "core/TestFile.h"
+#include "core/NumberText.h"
 
 namespace sn {
 namespace {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/CountingUserInterface.h"
+#include "core/ShellSort.h"
 #include "core/TestFile.h"
 
 namespace {

@@ -107,7 +107,25 @@ bool ReadPlainDecimal(std::string_view text, double& value) {
   return true;
 }
 
+// A typed text by the numeric-text rule: only a text whose last character is a digit or a point
+// can be a number.
+ParsedNumber ReadNumericText(std::string_view text) {
+  if (text.empty()) return {};
+  const auto last = static_cast<unsigned char>(text.back());
+  if (!IsDigit(last) && last != '.') return {};
+  return ParseDecimal(text);
+}
+
 }  // namespace
+
+bool IsNumericText(std::string_view text) {
+  return ReadNumericText(text).status == NumberStatus::Ok;
+}
+
+double NumericTextValue(std::string_view text) {
+  const ParsedNumber n = ReadNumericText(text);
+  return n.status == NumberStatus::Ok ? n.value : 0;
+}
 
 std::string FormatExponent(double value, int decimals, int minExponentDigits) {
   char buffer[64];

@@ -72,4 +72,12 @@ struct ParsedNumber {
 // the double range is TooLarge or TooSmall by the decimal exponent of its leading digit.
 ParsedNumber ParseDecimal(std::string_view text);
 
+// The numeric-text rule for typed values: a text whose last character is a digit or a point is
+// read as a decimal number (sign, fraction, exponent); any other text, or one that is not a
+// number, gives 0.
+double NumericTextValue(std::string_view text);
+
+// True when the numeric-text rule reads text as a number (not the 0 of any other text).
+bool IsNumericText(std::string_view text);
+
 }  // namespace sn

@@ -46,10 +46,13 @@ struct TestDataSet {
       0};  // entry nb of brokenCycles: longest life at the lowest broken stress
   double estimateRunOutStress{0};  // MPa, stress of the run-out the fatigue-limit estimate used
   double estimateRunOutCycles{0};  // cycles of that run-out
+
+  friend bool operator==(const TestDataSet&, const TestDataSet&) = default;
 };
 
-// What is to be fitted and how. Fields marked "control" are bound to a control of the settings
-// window; whoever reads them sees the control's value at that moment.
+// What is to be fitted and how. Fields marked "control" are set from a control of the settings
+// window: the command that reads them stores the controls first (StoreControlSettings), and the
+// boxes and lists that set their records at once keep them current between commands.
 struct AnalysisSettings {
   std::string axisName;      // "Semi-logarithmic" or "Double logarithmic"; empty until chosen
   std::string modelWord;     // "linear model", "bilinear model", "curve model", "hyperbola model"
@@ -62,6 +65,8 @@ struct AnalysisSettings {
   bool fatigueLimitKnown{false};  // controls optFLKnown_Main / optFLUnknown_Main
   bool psnEnabled{false};         // control Check_PSN: draw P-S-N curves
   std::int32_t psnSet{0};         // controls Option_PSN_1..5 as 1..5; 0 while none is chosen
+
+  friend bool operator==(const AnalysisSettings&, const AnalysisSettings&) = default;
 };
 
 enum class FrameType { FT1, FT2 };  // the two frame styles of the diagram
@@ -87,6 +92,8 @@ struct DrawingSettings {
   double stressAxisUpper{0};  // MPa (semi-log) or log10 MPa (double-log), upper stress limit
   double stressAxisLower{0};  // MPa (semi-log) or log10 MPa (double-log), lower stress limit
   std::string scaleState;     // "bad" when the frame rejected the axis limits; "" or "good" else
+
+  friend bool operator==(const DrawingSettings&, const DrawingSettings&) = default;
 };
 
 // The outcome of the last analysis run.
@@ -103,6 +110,8 @@ struct FitResult {
   double standardDeviation{0};   // sqrt(res / (fitCount - k - 1)); 0 when the divisor is not > 0
   std::string equationText;      // the regression equation as the curve drawer wrote it
   std::string remark;            // empty, or the remark of the last overridden precondition
+
+  friend bool operator==(const FitResult&, const FitResult&) = default;
 };
 
 }  // namespace sn

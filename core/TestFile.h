@@ -1,4 +1,4 @@
-// The reader of the test-result file and the numeric-text rule for typed values.
+// The load of a test-result file, or of specimens another reader read, into the data set.
 // This header has no dependencies beyond the C++ standard library.
 #pragma once
 
@@ -44,13 +44,6 @@ bool AddSpecimens(TestDataSet& data,
                   std::string_view knownLimitText,
                   UserInterface& ui);
 
-// The numeric-text rule: a text whose last character is a digit or a point is read as a decimal
-// number (sign, fraction, exponent); any other text, or one that is not a number, gives 0.
-double NumericTextValue(std::string_view text);
-
-// True when the numeric-text rule reads text as a number (not the 0 of any other text).
-bool IsNumericText(std::string_view text);
-
 // The fatigue limit estimated from the loaded run-outs by the rule of the load: 0 when nothing
 // is loaded, when the run-outs give no estimate, or when its arithmetic overflows. Updates the
 // estimate's reference run-out in data as the load does.
@@ -58,12 +51,5 @@ double EstimatedFatigueLimit(TestDataSet& data);
 
 // Raises max to any larger and lowers min to any smaller of entries 1..count.
 void MaxMinOf(const Seq& values, std::int32_t count, double& max, double& min);
-
-// Shell sorts (diminishing increments 1, 4, 13, ...) of entries 1..count of key, moving the
-// carried sequence along. An entry moves past another only if their keys differ, but the
-// strided passes can still reorder equal keys from five entries up: the reader therefore sorts
-// each group of equal stress by cycles afterwards.
-void ShellSortDescending(Seq& carried, Seq& key, std::int32_t count);
-void ShellSortAscending(Seq& key, Seq& carried, std::int32_t count);
 
 }  // namespace sn

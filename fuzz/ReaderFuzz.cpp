@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/Arithmetic.h"
+#include "core/NumberText.h"
 #include "core/TestFile.h"
 #include "fuzz/RecordChecks.h"
 

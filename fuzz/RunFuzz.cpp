@@ -20,6 +20,7 @@
 #include "analysis/RunAnalysis.h"
 #include "analysis/Session.h"
 #include "core/Arithmetic.h"
+#include "core/NumberText.h"
 #include "core/TestFile.h"
 #include "fuzz/RecordChecks.h"
 #include "output/BitmapFile.h"

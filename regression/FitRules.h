@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/Arithmetic.h"
@@ -20,6 +21,25 @@ inline constexpr double kStressRangeFactor = 1.2;
 
 inline bool StressRangeSuffices(const TestDataSet& data) {
   return kStressRangeFactor * data.minBrokenStress <= data.maxStress;
+}
+
+// The bilinear and hyperbola models need a fatigue limit: with none (0) they are not fitted.
+inline bool LacksFatigueLimit(std::string_view modelName, double fatigueLimit) {
+  return MatchModelName(modelName).fatigueLimitModel && fatigueLimit == 0.0;
+}
+
+inline constexpr std::string_view kMsgNoFatigueLimit =
+    "疲労限度の自動判別はできませんでした。値を入力してください。";
+
+// A fit that stopped without a message of the engine: an overflow, a division by zero or an
+// invalid operation ended it, or it left the failure mark.
+inline constexpr std::string_view kMsgFitInterrupted =
+    "演算エラー（桁あふれ・ゼロ除算など）で回帰計算が中断しました。";
+
+// What a failed fit says: the engine's message, or kMsgFitInterrupted where it left none, so
+// that every stop says why.
+inline std::string FitFailureMessage(const std::string& calcMessage) {
+  return calcMessage.empty() ? std::string(kMsgFitInterrupted) : calcMessage;
 }
 
 // A fit stands unless its two primary coefficients are both 0: the engine's failure mark

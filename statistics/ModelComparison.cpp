@@ -63,10 +63,7 @@ std::string FitLikeTheRun(const ModelEntry& m,
                           const TestDataSet& data,
                           const AnalysisSettings& settings,
                           FitResult& result) {
-  if ((m.kind == ModelKind::Bilinear || m.kind == ModelKind::Hyperbola) &&
-      settings.fatigueLimit == 0) {
-    return std::string(kMsgComparisonNoFatigueLimit);
-  }
+  if (LacksFatigueLimit(m.name, settings.fatigueLimit)) return std::string(kMsgNoFatigueLimit);
   AnalysisSettings own = settings;
   own.modelName = std::string(m.name);
   SilentInterface ui;
@@ -93,8 +90,7 @@ std::string FitLikeTheRun(const ModelEntry& m,
       return {};
     }
   }
-  // The run shows CalcMessage; where an arithmetic fault left it empty, say what happened.
-  return engine.CalcMessage.empty() ? std::string(kMsgComparisonArithmetic) : engine.CalcMessage;
+  return FitFailureMessage(engine.CalcMessage);
 }
 
 void FillStandardFigures(const ModelEntry& m, const FitResult& r, ComparisonRow& row) {

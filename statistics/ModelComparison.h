@@ -14,19 +14,11 @@
 
 namespace sn::stats {
 
-// The fatigue-limit message the standard shows for a bilinear or hyperbola model without one.
-inline constexpr std::string_view kMsgComparisonNoFatigueLimit =
-    "疲労限度の自動判別はできませんでした。値を入力してください。";
-
-// A fit that an overflow, a division by zero or an invalid operation ended without a message.
-inline constexpr std::string_view kMsgComparisonArithmetic =
-    "演算エラー（桁あふれ・ゼロ除算など）で回帰計算が中断しました。";
-
 struct ComparisonRow {
   std::string modelName;
   bool rangeOk{false};  // 1.2 x minBrokenStress <= maxStress
   bool countOk{false};  // nb >= r of the model
-  std::string message;  // empty when the fit stands, else the text the standard shows
+  std::string message;  // empty when the fit stands, else the text the analysis run shows
   // The standard's own figures (all empty for a failed row).
   std::optional<double> coefB, coefA, levelE, offsetD, shapeC;  // empty where the model has none
   std::optional<double> res;

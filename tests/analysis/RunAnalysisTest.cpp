@@ -361,6 +361,23 @@ TEST_F(RunAnalysisTest, FitFailureReportsTheEngineMessage) {
   EXPECT_EQ(session.fields.Text4, "");
 }
 
+// A fit that an arithmetic fault stopped without a message of the engine still says why, in the
+// words of the model comparison: here a semi-logarithmic hyperbola with a fatigue limit of 1 MPa
+// on lives from 2 to 2.5e60 cycles.
+TEST_F(RunAnalysisTest, FitStoppedWithoutEngineMessageSaysWhy) {
+  Use({{499, 9.92474e38},
+       {390, 7.06923e38},
+       {338, 1.21019e29},
+       {303, 8.97529e33},
+       {226, 2.5e60},
+       {160, 2}});
+  Model("Semi-logarithmic", "hyperbola model");
+  session.settings.fatigueLimit = 1;
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(ui.events,
+            (std::vector<std::string>{Msg(kMsgFitInterrupted), "show frmDraw", "show frmMain"}));
+}
+
 // A logarithm below 1e-255 ends the run with its message; the next run works.
 TEST_F(RunAnalysisTest, LogDomainErrorEndsOnlyTheRun) {
   Use(kBroken, kRunOuts);

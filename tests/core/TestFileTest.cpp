@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "core/Arithmetic.h"
+#include "core/NumberText.h"
+#include "core/ShellSort.h"
 #include "core/TestFile.h"
 #include "tests/support/RecordingUserInterface.h"
 #include "tests/support/SameRecords.h"

@@ -107,7 +107,7 @@ class SameSettingsTest : public QObject {
  private slots:
   void initTestCase() { UseWindowFont(); }
 
-  // Every record field that a choice of the form sets is equal after both ways of choosing.
+  // The settings records are equal, field by field, after both ways of choosing.
   void WindowAndOptionsSetTheSameRecords() {
     for (const SameCase& c : Cases()) {
       std::vector<const char*> argv = {"snfit"};
@@ -123,35 +123,9 @@ class SameSettingsTest : public QObject {
       Harness h;
       c.choose(h);
       h.main().StoreControlSettings();
-      const AnalysisSettings& s = h.session().settings;
-      const DrawingSettings& d = h.session().drawing;
-      const AnalysisSettings& bs = batch.settings;
-      const DrawingSettings& bd = batch.drawing;
       const QByteArray name(c.name);
-      QVERIFY2(s.axisName == bs.axisName, name);
-      QVERIFY2(s.modelWord == bs.modelWord, name);
-      QVERIFY2(s.modelName == bs.modelName, name);
-      QVERIFY2(s.fatigueLimit == bs.fatigueLimit, name);
-      QVERIFY2(s.fatigueLimitKnown == bs.fatigueLimitKnown, name);
-      QVERIFY2(s.ignoreStressRange == bs.ignoreStressRange, name);
-      QVERIFY2(s.ignoreDataCount == bs.ignoreDataCount, name);
-      QVERIFY2(s.psnEnabled == bs.psnEnabled, name);
-      QVERIFY2(s.psnSet == bs.psnSet, name);
-      QVERIFY2(s.psnProbability == bs.psnProbability, name);
-      QVERIFY2(s.psnCoefficient == bs.psnCoefficient, name);
-      QVERIFY2(d.frameType == bd.frameType, name);
-      QVERIFY2(d.markerShape == bd.markerShape, name);
-      QVERIFY2(d.manualScale == bd.manualScale, name);
-      QVERIFY2(d.lifeLowerText == bd.lifeLowerText, name);
-      QVERIFY2(d.lifeUpperText == bd.lifeUpperText, name);
-      QVERIFY2(d.stressLowerText == bd.stressLowerText, name);
-      QVERIFY2(d.stressUpperText == bd.stressUpperText, name);
-      QVERIFY2(d.exponentLifeDisplay == bd.exponentLifeDisplay, name);
-      QVERIFY2(d.lineWidth == bd.lineWidth, name);
-      QVERIFY2(d.backgroundColour == bd.backgroundColour, name);
-      QVERIFY2(d.markerFillColour == bd.markerFillColour, name);
-      QVERIFY2(d.markerBorderColour == bd.markerBorderColour, name);
-      QVERIFY2(d.lineColour == bd.lineColour, name);
+      QVERIFY2(h.session().settings == batch.settings, name);
+      QVERIFY2(h.session().drawing == batch.drawing, name);
     }
   }
 };

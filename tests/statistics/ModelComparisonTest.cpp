@@ -103,7 +103,7 @@ TEST(CompareModels, FatigueLimitModelsWithoutALimit) {
   for (int i = 0; i < 4; ++i) {
     const ComparisonRow& row = rows[4 + i];
     EXPECT_EQ(row.modelName, last[i]);
-    EXPECT_EQ(row.message, kMsgComparisonNoFatigueLimit);
+    EXPECT_EQ(row.message, kMsgNoFatigueLimit);
     EXPECT_FALSE(row.coefB || row.res || row.fitCount || row.standardDeviation || row.sse ||
                  row.aicc || row.weight || row.rank);
     EXPECT_EQ(row.nb, 10);
