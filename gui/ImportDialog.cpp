@@ -284,7 +284,7 @@ void ImportDialog::FillColumnLists() {
     for (std::size_t c = 0; c < width; ++c) {
       QString name = QString::number(c + 1) + QStringLiteral("列目");
       if (c < header_.size() && !TrimBlanks(header_[c]).empty()) {
-        name += QStringLiteral(": ") + Q(std::string(TrimBlanks(header_[c])));
+        name += QStringLiteral(": ") + Q(ShownText(header_[c]));
       }
       box->addItem(name);
     }

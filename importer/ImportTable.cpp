@@ -190,18 +190,30 @@ std::string NormalisedMark(std::string_view cell) {
   return std::string(TrimBlanks(mark));
 }
 
-// Whether the mark (normalised by NormalisedMark) is one of the words.
+// The run-out and broken words of the settings, normalised once as the marks are.
+struct MarkWords {
+  explicit MarkWords(const ImportSettings& s)
+      : runOut(Normalised(s.runOutWords)), broken(Normalised(s.brokenWords)) {}
+  static std::vector<std::string> Normalised(const std::vector<std::string>& words) {
+    std::vector<std::string> out;
+    for (const std::string& w : words) out.push_back(NormalisedMark(w));
+    return out;
+  }
+  std::vector<std::string> runOut;
+  std::vector<std::string> broken;
+};
+
+// Whether the mark (normalised by NormalisedMark) is one of the normalised words.
 bool InList(std::string_view mark, const std::vector<std::string>& words) {
-  return std::any_of(words.begin(), words.end(), [mark](const std::string& w) {
-    return EqualIgnoringCase(NormalisedMark(w), mark);
-  });
+  return std::any_of(words.begin(), words.end(),
+                     [mark](const std::string& w) { return EqualIgnoringCase(w, mark); });
 }
 
 // Whether the mark is a word of the run-out or the broken list; 0 and 1 do not count, as a
 // column of numbers may hold them for other reasons.
-bool IsMarkWord(std::string_view mark, const ImportSettings& s) {
+bool IsMarkWord(std::string_view mark, const MarkWords& words) {
   return !mark.empty() && mark != "0" && mark != "1" &&
-         (InList(mark, s.runOutWords) || InList(mark, s.brokenWords));
+         (InList(mark, words.runOut) || InList(mark, words.broken));
 }
 
 std::string_view Cell(const std::vector<std::string>& row, int column) {
@@ -232,6 +244,7 @@ const char* NumberProblem(std::string_view cell, bool decimalComma, double& valu
 // its header says and whatever else it holds, so that no run-out is ever counted as broken
 // unseen (a cell that is no mark then fails the load and is named).
 int ColumnWithMarkWords(const ImportTable& table, std::size_t dataBegin, const ImportSettings& s) {
+  const MarkWords words(s);
   int found = -1;
   for (std::size_t i = dataBegin; i < table.rows.size(); ++i) {
     const std::vector<std::string>& row = table.rows[i];
@@ -240,7 +253,7 @@ int ColumnWithMarkWords(const ImportTable& table, std::size_t dataBegin, const I
       const int column = static_cast<int>(c);
       if (column == s.stressColumn || column == s.cyclesColumn) continue;
       if (TrimBlanks(row[c]).empty()) continue;
-      if (IsMarkWord(NormalisedMark(row[c]), s)) {
+      if (IsMarkWord(NormalisedMark(row[c]), words)) {
         found = column;
         break;
       }
@@ -330,6 +343,7 @@ ImportResult MapRows(const ImportTable& table, const ImportSettings& s) {
   std::size_t first = FirstRow(table);
   if (s.headerRow && first < table.rows.size()) ++first;
 
+  const MarkWords words(s);
   // 1 means run-out when the column holds nothing but 0 and 1 (besides blanks).
   bool zeroOne = s.runOutRule == RunOutRule::Column;
   for (std::size_t i = first; zeroOne && i < table.rows.size(); ++i) {
@@ -372,9 +386,9 @@ ImportResult MapRows(const ImportTable& table, const ImportSettings& s) {
       case RunOutRule::Column: {
         const std::string_view markCell = Cell(row, s.runOutColumn);
         const std::string mark = NormalisedMark(markCell);
-        if (mark.empty() || InList(mark, s.brokenWords)) {
+        if (mark.empty() || InList(mark, words.broken)) {
           specimen.runOut = false;
-        } else if (InList(mark, s.runOutWords) || (zeroOne && mark == "1")) {
+        } else if (InList(mark, words.runOut) || (zeroOne && mark == "1")) {
           specimen.runOut = true;
         } else {
           fail(s.runOutColumn, markCell, "破断・未破断の印として読めません。");

@@ -15,9 +15,9 @@ namespace sn {
 // target (at the end of a chain of links) receives the content and is created if it does not
 // exist, and the link stays; a loop of links is refused. A path naming an existing device or
 // pipe (not a regular file) is written directly. The temporary name is short (".sn" and eight
-// random digits), so any name the system allows can be written. On failure returns false, removes the temporary
-// file, leaves an existing file untouched and sets reason to a Japanese description of the
-// cause (missing folder, no rights, disk full, ...).
+// random digits), so any name the system allows can be written. On failure returns false, removes
+// the temporary file, leaves an existing file untouched and sets reason to a Japanese description
+// of the cause (missing folder, no rights, disk full, ...).
 bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string& reason);
 
 // Hands the content of a file on piece by piece: every call appends its bytes.
