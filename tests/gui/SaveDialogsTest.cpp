@@ -42,15 +42,16 @@ void Give(Harness& h, const SaveCommand& command) {
   h.Draw<QAction>(command.name)->trigger();
 }
 
-// Loads the data file and draws the linear fit with P-S-N curves; the statistics window is
-// opened and done.
-void LoadAndDraw(Harness& h, const QString& file) {
+// Loads the data file and draws the linear fit with P-S-N curves; with statistics, the
+// statistics window is opened and done.
+void LoadAndDraw(Harness& h, const QString& file, bool statistics = true) {
   h.Open(file);
   h.Main("optSemiLog_Main")->click();
   h.Main("optLinear_Main")->click();
   h.Main("Check_PSN")->setChecked(true);
   h.Main("Option_PSN_1")->click();
   h.Main("cmdDraw_Main")->click();
+  if (!statistics) return;
   h.app->ShowStatistics();
   QTRY_VERIFY(!h.app->frmStatistics()->Busy());
 }
@@ -136,7 +137,8 @@ class SaveDialogsTest : public QObject {
     QFETCH(QString, question);
     QTemporaryDir dir;
     Harness h;
-    LoadAndDraw(h, DataFile("specimens.txt"));
+    const bool statistics = kCommands[command].kind == SaveKind::Statistics;
+    LoadAndDraw(h, DataFile("specimens.txt"), statistics);
     h.messages.shown.clear();
     const QString path = dir.filePath(name);
     h.dialogs.files.push_back(path);
@@ -182,10 +184,11 @@ class SaveDialogsTest : public QObject {
       QVERIFY(QFile::link(data, chosen));
     }
     Harness h;
-    LoadAndDraw(h, DataFile("narrow.txt"));
+    const bool statistics = kCommands[command].kind == SaveKind::Statistics;
+    LoadAndDraw(h, DataFile("narrow.txt"), statistics);
     h.Open(data);
     h.Main("cmdDraw_Main")->click();
-    QTRY_VERIFY(!h.app->frmStatistics()->Busy());
+    if (statistics) QTRY_VERIFY(!h.app->frmStatistics()->Busy());
     h.messages.shown.clear();
     h.dialogs.files.push_back(chosen);
     h.messages.answers.push_back(MessageAnswer::Cancel);
