@@ -8,7 +8,6 @@
 #include "analysis/RunAnalysis.h"
 #include "gui/FileDrop.h"
 #include "gui/ProgramIcon.h"
-#include "gui/SaveDialogs.h"
 #include "gui/StatisticsWindow.h"
 #include "gui/VersionDialog.h"
 #include "output/BitmapFile.h"
@@ -21,12 +20,6 @@
 
 namespace sn::gui {
 namespace {
-
-const QString kResultsFilter = QStringLiteral(
-    "解析結果データファイル(*.dat)|*.dat|テキストファイル(*.txt)|*.txt|すべてのファイル(*.*)|*.*");
-const QString kMetafileFilter =
-    QStringLiteral("画像ファイル(*.emf)|*.emf|すべてのファイル(*.*)|*.*");
-const QString kBitmapFilter = QStringLiteral("画像ファイル(*.bmp)|*.bmp|すべてのファイル(*.*)|*.*");
 
 void CentreOn(QWidget& window, const QRect& area) {
   QRect frame = window.frameGeometry();
@@ -196,8 +189,7 @@ void Application::CallMainMenu() { ShowSettingsWindow(); }
 
 void Application::SaveResults() {
   ResultWindow& window = LoadResultWindow();
-  const FileChoice choice = window.FileDialog().ShowSave(SaveTitle(), kResultsFilter, {},
-                                                         QString::fromLatin1(kResultsFiles));
+  const FileChoice choice = exports_.AskSave(window.FileDialog(), SaveKind::Results);
   if (choice.path.empty()) return;
   session_.data.filePath = choice.path;
   session_.data.fileTitle = choice.title;
@@ -213,9 +205,7 @@ void Application::SaveMetafile() {
     return;
   }
   ResultWindow& window = LoadResultWindow();
-  const FileChoice choice = window.FileDialog().ShowSave(
-      SaveTitle(), kMetafileFilter, ProposedSaveName(session_.data.fileTitle, ".emf"),
-      QString::fromLatin1(kMetafileFiles));
+  const FileChoice choice = exports_.AskSave(window.FileDialog(), SaveKind::Metafile);
   if (choice.path.empty()) return;
   session_.data.filePath = choice.path;
   session_.data.fileTitle = choice.title;
@@ -232,9 +222,7 @@ void Application::SaveBitmap() {
     return;
   }
   ResultWindow& window = LoadResultWindow();
-  const FileChoice choice = window.FileDialog().ShowSave(
-      SaveTitle(), kBitmapFilter, ProposedSaveName(session_.data.fileTitle, ".bmp"),
-      QString::fromLatin1(kBitmapFiles));
+  const FileChoice choice = exports_.AskSave(window.FileDialog(), SaveKind::Bitmap);
   if (choice.path.empty()) return;
   session_.data.filePath = choice.path;
   session_.data.fileTitle = choice.title;

@@ -132,6 +132,7 @@ class Application final : public SettingsCommands, public ResultCommands, public
   // StatisticsHost.
   void ChooseModel(const std::string& modelName) override;
   void OverlaysChanged() override;
+  FileChoice AskSave(CommonDialog& dialog, SaveKind kind) override;
   // The statistics window once it has been opened, else null.
   StatisticsWindow* frmStatistics() const { return frmStatistics_; }
 

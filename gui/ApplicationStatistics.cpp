@@ -43,4 +43,8 @@ void Application::OverlaysChanged() {
   RefreshResultWindow();
 }
 
+FileChoice Application::AskSave(CommonDialog& dialog, SaveKind kind) {
+  return exports_.AskSave(dialog, kind);
+}
+
 }  // namespace sn::gui

@@ -1,7 +1,6 @@
 // The result window's export commands.
 #include "gui/ExportCommands.h"
 
-#include "gui/SaveDialogs.h"
 #include "output/BitmapFile.h"
 #include "output/CurvePoints.h"
 #include "output/DiagramExport_qt.h"
@@ -11,11 +10,6 @@
 namespace sn::gui {
 namespace {
 
-const QString kSvgFilter = QStringLiteral("画像ファイル(*.svg)|*.svg|すべてのファイル(*.*)|*.*");
-const QString kPdfFilter = QStringLiteral("PDFファイル(*.pdf)|*.pdf|すべてのファイル(*.*)|*.*");
-const QString kPngFilter = QStringLiteral("画像ファイル(*.png)|*.png|すべてのファイル(*.*)|*.*");
-const QString kCsvFilter = QStringLiteral("CSVファイル(*.csv)|*.csv|すべてのファイル(*.*)|*.*");
-
 QByteArray Bytes(const std::string& text) {
   return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -23,6 +17,7 @@ QByteArray Bytes(const std::string& text) {
 }  // namespace
 
 void ExportCommands::FileLoaded(const std::string& path, std::int32_t specimens) {
+  dataFiles_.push_back(path);
   InputFileRecord record;
   if (DescribeInputFile(path, specimens, record)) inputs_.push_back(record);
 }
@@ -50,30 +45,33 @@ CanvasPicture ExportCommands::Picture() const {
   return recorder_.Picture(canvas_.Width(), canvas_.Height());
 }
 
-std::string ExportCommands::AskPath(CommonDialog& dialog,
-                                    bool allowed,
-                                    const QString& filter,
-                                    const QString& extension) {
+FileChoice ExportCommands::AskSave(CommonDialog& dialog, SaveKind kind) {
+  const std::string title = dataFiles_.empty()
+                                ? session_.data.fileTitle
+                                : FileTitleOf(QString::fromStdString(dataFiles_.back()));
+  return AskSavePath(dialog, kind, title, dataFiles_, ui_);
+}
+
+std::string ExportCommands::AskPath(CommonDialog& dialog, bool allowed, SaveKind kind) {
   if (!allowed) {
     ui_.ShowMessage(kMsgRunAnalysisFirst, MessageIcon::None, MessageButtons::Ok);
     return {};
   }
-  return dialog.ShowSave(SaveTitle(), filter, ProposedSaveName(session_.data.fileTitle, extension))
-      .path;
+  return AskSave(dialog, kind).path;
 }
 
 void ExportCommands::SaveSvg(CommonDialog& dialog, bool analysisCompleted) {
-  const std::string path = AskPath(dialog, analysisCompleted, kSvgFilter, QStringLiteral(".svg"));
+  const std::string path = AskPath(dialog, analysisCompleted, SaveKind::Svg);
   if (!path.empty()) WriteExportFile(path, DiagramSvg(Picture()), ui_);
 }
 
 void ExportCommands::SavePdf(CommonDialog& dialog, bool analysisCompleted) {
-  const std::string path = AskPath(dialog, analysisCompleted, kPdfFilter, QStringLiteral(".pdf"));
+  const std::string path = AskPath(dialog, analysisCompleted, SaveKind::Pdf);
   if (!path.empty()) WriteExportFile(path, DiagramPdf(Picture()), ui_);
 }
 
 void ExportCommands::SavePng(CommonDialog& dialog, bool analysisCompleted) {
-  const std::string path = AskPath(dialog, analysisCompleted, kPngFilter, QStringLiteral(".png"));
+  const std::string path = AskPath(dialog, analysisCompleted, SaveKind::Png);
   if (path.empty()) return;
   SaveImageFile(path, DiagramImage(Picture(), kDefaultPngDpi), "PNG", kMsgImageNotCreated, ui_);
 }
@@ -82,7 +80,7 @@ void ExportCommands::SaveCurvePoints(CommonDialog& dialog,
                                      bool analysisCompleted,
                                      const std::vector<ExtraCurveColumn>& overlays) {
   const std::string path =
-      AskPath(dialog, analysisCompleted && lastRunCompleted_, kCsvFilter, QStringLiteral(".csv"));
+      AskPath(dialog, analysisCompleted && lastRunCompleted_, SaveKind::CurvePoints);
   if (path.empty()) return;
   const std::string csv = CurvePointsCsv(lastRun_.data, lastRun_.settings, lastRun_.drawing,
                                          lastRun_.result, run_.psnCurves, overlays);
@@ -93,7 +91,7 @@ void ExportCommands::SaveReport(CommonDialog& dialog,
                                 bool analysisCompleted,
                                 const std::vector<std::string>& statistics) {
   const std::string path =
-      AskPath(dialog, analysisCompleted && lastRunCompleted_, kPdfFilter, QStringLiteral(".pdf"));
+      AskPath(dialog, analysisCompleted && lastRunCompleted_, SaveKind::Report);
   if (path.empty()) return;
   RunRecord run = run_;
   run.statistics = statistics;

@@ -11,6 +11,7 @@
 #include "analysis/Session.h"
 #include "core/UserInterface.h"
 #include "gui/CommonDialog.h"
+#include "gui/SaveDialogs.h"
 #include "output/ReportPdf_qt.h"
 #include "render/CanvasRecorder.h"
 #include "render/ScreenCanvas.h"
@@ -30,7 +31,15 @@ class ExportCommands final : public RunObserver {
 
   // A data file was loaded and added specimens; the data were cleared.
   void FileLoaded(const std::string& path, std::int32_t specimens);
-  void DataCleared() { inputs_.clear(); }
+  void DataCleared() {
+    inputs_.clear();
+    dataFiles_.clear();
+  }
+
+  // The save dialog of a kind with its checks (SaveDialogs' AskSavePath): it proposes the name
+  // of the data file loaded last (else the file title of the records) with the kind's extension
+  // and asks before a path that names a loaded data file. Empty when cancelled.
+  FileChoice AskSave(CommonDialog& dialog, SaveKind kind);
 
   // A run starts; its messages are kept until the next one.
   void RunStarts();
@@ -61,10 +70,7 @@ class ExportCommands final : public RunObserver {
 
  private:
   // The chosen path, or empty when refused or cancelled.
-  std::string AskPath(CommonDialog& dialog,
-                      bool allowed,
-                      const QString& filter,
-                      const QString& extension);
+  std::string AskPath(CommonDialog& dialog, bool allowed, SaveKind kind);
   CanvasPicture Picture() const;
 
   Session& session_;
@@ -72,6 +78,7 @@ class ExportCommands final : public RunObserver {
   const ScreenCanvas& canvas_;
   UserInterface& ui_;
   std::vector<InputFileRecord> inputs_;
+  std::vector<std::string> dataFiles_;  // the data files loaded, in order
   RunRecord run_;
   Session lastRun_;  // the records as the last run left them
   bool running_{false};

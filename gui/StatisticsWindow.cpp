@@ -398,12 +398,8 @@ void StatisticsWindow::AskCsv(int tab) {
   // to a name typed without one, and no file read to tell its type.
   QtDialogPort port;
   CommonDialog dialog(port, this);
-  const QString path = QString::fromStdString(
-      dialog
-          .ShowSave(QStringLiteral("CSVで保存"), QStringLiteral("CSV(*.csv)|*.csv"), std::nullopt,
-                    QStringLiteral("statistics"))
-          .path);
-  if (!path.isEmpty()) SaveTabCsv(tab, path);
+  const std::string path = host_.AskSave(dialog, SaveKind::Statistics).path;
+  if (!path.empty()) SaveTabCsv(tab, QString::fromStdString(path));
 }
 
 }  // namespace sn::gui

@@ -19,6 +19,8 @@
 #include "analysis/Session.h"
 #include "analysis/StatisticsRun.h"
 #include "core/UserInterface.h"
+#include "gui/CommonDialog.h"
+#include "gui/SaveDialogs.h"
 
 namespace sn::gui {
 
@@ -30,6 +32,8 @@ class StatisticsHost {
   virtual void ChooseModel(const std::string& modelName) = 0;
   // The overlay choices or their figures changed: the diagram is to be drawn again with them.
   virtual void OverlaysChanged() = 0;
+  // A save's dialog and checks, as the result window's saves ask them; empty when cancelled.
+  virtual FileChoice AskSave(CommonDialog& dialog, SaveKind kind) = 0;
 };
 
 class StatisticsWindow final : public QWidget {

@@ -4,10 +4,10 @@
 #include "core/Arithmetic.h"
 #include "core/ModelName.h"
 #include "output/FileReplace.h"
+#include "regression/FitRules.h"
 #include "render/EmfSurface.h"
 #include "render/MetafileDiagram.h"
 #include "render/UemfRecords.h"
-#include "regression/FitRules.h"
 
 namespace sn {
 
