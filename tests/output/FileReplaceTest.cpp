@@ -8,7 +8,7 @@
 #include "output/FileReplace.h"
 #include "tests/support/ScratchFolder.h"
 
-namespace sn::out {
+namespace sn::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,4 +70,4 @@ TEST(ReplaceFileContents, WritesThroughSymbolicLinks) {
 }
 
 }  // namespace
-}  // namespace sn::out
+}  // namespace sn::test
