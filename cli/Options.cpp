@@ -119,16 +119,21 @@ const std::array kOptions = std::to_array<SnfitOption>({
     {"axis", "semi|double",
      [](V v, O& o) {
        return OneOf(v,
-                    std::to_array<std::pair<std::string_view, std::string_view>>(
-                        {{"semi", kSemiLogarithmic}, {"double", kDoubleLogarithmic}}),
-                    o.axisName);
+                    std::to_array<std::pair<std::string_view, AxisType>>(
+                        {{"semi", AxisType::SemiLogarithmic},
+                         {"double", AxisType::DoubleLogarithmic}}),
+                    o.axis);
      },
      "  --axis semi|double            axis type\n"},
     {"model", "linear|curve|bilinear|hyperbola",
      [](V v, O& o) {
-       if (v != "linear" && v != "curve" && v != "bilinear" && v != "hyperbola") return false;
-       o.modelWord = v + " model";
-       return true;
+       return OneOf(v,
+                    std::to_array<std::pair<std::string_view, ModelKind>>(
+                        {{"linear", ModelKind::Linear},
+                         {"curve", ModelKind::Curve},
+                         {"bilinear", ModelKind::Bilinear},
+                         {"hyperbola", ModelKind::Hyperbola}}),
+                    o.model);
      },
      "  --model linear|curve|bilinear|hyperbola\n"},
     {"fatigue-limit", "TEXT", [](V v, O& o) { return (o.fatigueLimitText = v, true); },
@@ -296,18 +301,15 @@ const std::array kOptions = std::to_array<SnfitOption>({
      true},
     {"bounds", "confidence|prediction|tolerance",
      [](V v, O& o) {
-       stats::BoundKind kind{};
-       if (!OneOf(v,
-                  std::to_array<std::pair<std::string_view, stats::BoundKind>>(
-                      {{"confidence", stats::BoundKind::Confidence},
-                       {"prediction", stats::BoundKind::Prediction},
-                       {"tolerance", stats::BoundKind::Tolerance}}),
-                  kind)) {
-         return false;
+       for (const stats::BoundKind kind : {stats::BoundKind::Confidence,
+                                           stats::BoundKind::Prediction,
+                                           stats::BoundKind::Tolerance}) {
+         if (v != stats::BoundKindName(kind)) continue;
+         auto& kinds = o.statistics.request.bounds;
+         if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+         return true;
        }
-       auto& kinds = o.statistics.request.bounds;
-       if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
-       return true;
+       return false;
      },
      "  --bounds confidence|prediction|tolerance   bounds of the linear models (repeatable)\n",
      true},
@@ -434,8 +436,11 @@ bool ParseSnfitArguments(int argc,
 
 void ApplySnfitOptions(const SnfitOptions& options, Session& session) {
   SettingsChoices choices;
-  choices.axisName = options.axisName;
-  choices.modelWord = options.modelWord;
+  if (options.axis) {
+    choices.axisName =
+        *options.axis == AxisType::DoubleLogarithmic ? kDoubleLogarithmic : kSemiLogarithmic;
+  }
+  if (options.model) choices.modelWord = ModelWordOf(*options.model);
   choices.fatigueLimitKnown = options.fatigueLimitText.has_value();
   choices.fatigueLimitText = options.fatigueLimitText;
   choices.ignoreStressRange = options.ignoreStressRange;

@@ -11,14 +11,15 @@
 #include "analysis/Session.h"
 #include "cli/Import.h"
 #include "cli/Statistics.h"
+#include "core/ModelName.h"
 #include "core/UserInterface.h"
 
 namespace sn {
 
 struct SnfitOptions {
   std::vector<std::string> files;               // test-result files, loaded in this order
-  std::string axisName;                         // "" or one of the two axis names
-  std::string modelWord;                        // "" or one of the four model words
+  std::optional<AxisType> axis;                 // --axis; unset: no axis button marked
+  std::optional<ModelKind> model;               // --model; unset: no model button marked
   std::optional<std::string> fatigueLimitText;  // text of the known-value box
   bool ignoreStressRange{false};
   bool ignoreDataCount{false};
