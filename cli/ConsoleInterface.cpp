@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace sn {
+namespace sn::cli {
 
 std::string OneLine(std::string_view text) {
   std::string line;
@@ -31,4 +31,4 @@ MessageAnswer ConsoleInterface::ShowMessage(std::string_view text,
   return buttons == MessageButtons::OkCancel ? answer_ : MessageAnswer::Ok;
 }
 
-}  // namespace sn
+}  // namespace sn::cli

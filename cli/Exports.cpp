@@ -9,7 +9,7 @@
 #include "output/ImageFile_qt.h"
 #include "output/MetafileExport.h"
 
-namespace sn {
+namespace sn::cli {
 namespace {
 
 // The curve points need a fit: before one, as in the windows, the export is refused.
@@ -73,4 +73,4 @@ bool WriteSnfitExports(const SnfitOptions& options,
   return ok;
 }
 
-}  // namespace sn
+}  // namespace sn::cli

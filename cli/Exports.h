@@ -13,7 +13,7 @@
 #include "output/ReportPdf_qt.h"
 #include "render/CanvasRecorder.h"
 
-namespace sn {
+namespace sn::cli {
 
 // True when an output asked for is drawn from the canvas's recorded picture.
 bool SnfitNeedsPicture(const SnfitOptions& options);
@@ -35,4 +35,4 @@ bool WriteSnfitExports(const SnfitOptions& options,
                        const SnfitStatistics& statistics,
                        UserInterface& ui);
 
-}  // namespace sn
+}  // namespace sn::cli

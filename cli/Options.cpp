@@ -21,7 +21,7 @@
 #include "importer/ImportTable.h"
 #include "output/DiagramExport_qt.h"
 
-namespace sn {
+namespace sn::cli {
 namespace {
 
 bool SplitScale(const std::string& text, std::array<std::string, 4>& parts) {
@@ -467,4 +467,4 @@ void ApplySnfitOptions(const SnfitOptions& options, Session& session) {
   ApplySettingsChoices(choices, session.settings, session.drawing);
 }
 
-}  // namespace sn
+}  // namespace sn::cli

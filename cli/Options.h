@@ -14,7 +14,7 @@
 #include "core/ModelName.h"
 #include "core/UserInterface.h"
 
-namespace sn {
+namespace sn::cli {
 
 struct SnfitOptions {
   std::vector<std::string> files;               // test-result files, loaded in this order
@@ -83,4 +83,4 @@ void ApplySnfitOptions(const SnfitOptions& options, Session& session);
 // "RRGGBB" (hexadecimal, as in web colours) to the 0x00BBGGRR record; false if malformed.
 bool ParseRgbColour(const std::string& text, Colour& colour);
 
-}  // namespace sn
+}  // namespace sn::cli

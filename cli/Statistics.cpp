@@ -8,7 +8,7 @@
 
 #include "cli/Summary.h"
 
-namespace sn {
+namespace sn::cli {
 namespace {
 
 template <typename T>
@@ -123,4 +123,4 @@ SnfitStatistics RunSnfitStatistics(const SnfitStatisticsOptions& options,
   return out;
 }
 
-}  // namespace sn
+}  // namespace sn::cli

@@ -7,7 +7,7 @@
 #include "analysis/StatisticsRun.h"
 #include "render/ScreenCanvas.h"
 
-namespace sn {
+namespace sn::cli {
 
 struct SnfitStatisticsOptions {
   StatisticsRequest request;
@@ -31,4 +31,4 @@ SnfitStatistics RunSnfitStatistics(const SnfitStatisticsOptions& options,
                                    ScreenCanvas& canvas,
                                    bool jsonToStandardOutput);
 
-}  // namespace sn
+}  // namespace sn::cli

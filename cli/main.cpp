@@ -37,6 +37,7 @@
 namespace {
 
 using namespace sn;
+using namespace sn::cli;
 
 constexpr int kExitCompleted = 0;
 constexpr int kExitStopped = 1;

@@ -18,7 +18,8 @@
 #include "cli/Options.h"
 #include "cli/Summary.h"
 
-namespace sn {
+namespace sn::test {
+using namespace sn::cli;  // the batch command under test
 namespace {
 
 bool Parse(std::vector<std::string> args, SnfitOptions& options, std::string& error) {
@@ -466,4 +467,4 @@ TEST(ConsoleSummary, JsonTextReadsBackExactly) {
 }
 
 }  // namespace
-}  // namespace sn
+}  // namespace sn::test
