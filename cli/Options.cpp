@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -430,6 +432,53 @@ bool ParseSnfitArguments(int argc,
   if (!options.help && options.files.empty()) {
     error = "no test-result file given";
     return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Whether two paths name one file: the same device and inode where both exist, else the same
+// path once resolved. Two names of one device (not a regular file) are no conflict.
+bool SameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(a, error);
+  if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status)) return false;
+  if (fs::equivalent(a, b, error)) return true;
+  const fs::path first = fs::weakly_canonical(a, error);
+  if (error) return a == b;
+  const fs::path second = fs::weakly_canonical(b, error);
+  if (error) return a == b;
+  return first == second;
+}
+
+}  // namespace
+
+bool CheckOutputPaths(const SnfitOptions& options, std::string& error) {
+  const std::pair<std::string_view, const std::string*> outputs[] = {
+      {"--json", &options.jsonPath},    {"--png", &options.pngPath},
+      {"--bmp", &options.bmpPath},      {"--results", &options.resultsPath},
+      {"--emf", &options.emfPath},      {"--svg", &options.svgPath},
+      {"--pdf", &options.pdfPath},      {"--curves-csv", &options.curvesCsvPath},
+      {"--report", &options.reportPath}};
+  for (auto output = std::begin(outputs); output != std::end(outputs); ++output) {
+    const std::string& path = *output->second;
+    if (path.empty() || (output->first == "--json" && path == "-")) continue;
+    for (const std::string& file : options.files) {
+      if (SameFile(path, file)) {
+        error = std::string(output->first) + " の出力先「" + path + "」は入力ファイル「" + file +
+                "」と同じファイルです。";
+        return false;
+      }
+    }
+    for (auto other = std::next(output); other != std::end(outputs); ++other) {
+      if (!other->second->empty() && SameFile(path, *other->second)) {
+        error = std::string(output->first) + " と " + std::string(other->first) + " の出力先「" +
+                path + "」が同じファイルです。";
+        return false;
+      }
+    }
   }
   return true;
 }

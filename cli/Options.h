@@ -76,6 +76,12 @@ std::span<const SnfitOption> SnfitOptionTable();
 // The usage text printed by --help and after a usage error.
 const std::string& SnfitUsage();
 
+// Refuses outputs that would overwrite what the run reads or writes: an output path that is one
+// of the input files or another output's path (the same resolved path, or the same device and
+// inode where the file exists; devices such as /dev/null may take several). False with a message
+// naming both options in error.
+bool CheckOutputPaths(const SnfitOptions& options, std::string& error);
+
 // Sets the records as the settings window would after the user chose these options; the
 // known-value box text is passed to the reader separately.
 void ApplySnfitOptions(const SnfitOptions& options, Session& session);

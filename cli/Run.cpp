@@ -160,6 +160,10 @@ int RunSnfit(int argc, char* argv[]) try {
     std::cerr << "snfit: " << error << '\n' << SnfitUsage();
     return kExitUsage;
   }
+  if (!options.help && !CheckOutputPaths(options, error)) {
+    std::cerr << "snfit: " << error << '\n';
+    return kExitUsage;
+  }
   if (options.help) {
     std::cout << SnfitUsage();
     return kExitCompleted;

@@ -319,6 +319,42 @@ TEST_F(Snfit, HelpAndUsageErrorsPrintTheUsage) {
   EXPECT_EQ(bad.err, "snfit: bad value for --marker: 7\n" + usage);
 }
 
+// An output over an input file or over another output is refused before anything is loaded or
+// written, naming both: the same name, another spelling of it, and a link to it.
+TEST_F(Snfit, OutputsOverInputsOrOtherOutputsAreRefused) {
+  const std::string data = Out("data.txt").string();
+  fs::copy_file(kData + "linear.dat", data);
+  fs::create_symlink(data, Out("link.txt"));
+  const std::string original = ReadFile(data);
+  struct Case {
+    std::vector<std::string> outputs;
+    std::string named;  // a piece of the message that names both
+  };
+  const std::vector<Case> cases = {
+      {{"--json", data}, "--json の出力先「" + data + "」は入力ファイル"},
+      {{"--results", (dir / "." / "data.txt").string()}, "--results の出力先"},
+      {{"--emf", Out("link.txt").string()}, "--emf の出力先"},
+      {{"--png", Out("x").string(), "--svg", Out("x").string()}, "--png と --svg の出力先"},
+      {{"--json", Out("x").string(), "--results", Out("x").string(), "--report", Out("x").string()},
+       "--json と --results の出力先"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    std::vector<std::string> args = {"--axis", "semi", "--model", "linear"};
+    args.insert(args.end(), c.outputs.begin(), c.outputs.end());
+    args.push_back(data);
+    const auto o = Run(args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find(c.named), std::string::npos) << o.err;
+    EXPECT_EQ(ReadFile(data), original);
+    EXPECT_FALSE(fs::exists(Out("x")));
+  }
+  // Two names of a device are no conflict.
+  const auto o = Run(
+      {"--axis", "semi", "--model", "linear", "--svg", "/dev/null", "--pdf", "/dev/null", data});
+  EXPECT_EQ(o.status, 0) << o.err;
+}
+
 // A statistics failure is reported in the summary and on standard error and exits with 1, also
 // when the standard's run completed; a malformed statistics value is a usage error.
 TEST_F(Snfit, StatisticsFailuresExitWithOne) {
