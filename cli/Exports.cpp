@@ -36,6 +36,7 @@ bool WriteSnfitExports(const SnfitOptions& options,
                        const RunRecord& run,
                        const std::vector<out::InputFileRecord>& inputs,
                        const SnfitStatistics& statistics,
+                       bool completed,
                        UserInterface& ui) {
   // The statistics of the run: their overlay curves as further columns of the curve points,
   // their figures as the report's statistics.
@@ -65,7 +66,11 @@ bool WriteSnfitExports(const SnfitOptions& options,
       ok = false;
     }
   }
-  if (!options.reportPath.empty()) {
+  if (!options.reportPath.empty() && !completed) {
+    // The report records a result: after a run that stopped, as in the windows, it is refused.
+    ui.ShowMessage(kMsgRunAnalysisFirst, MessageIcon::None, MessageButtons::Ok);
+    ok = false;
+  } else if (!options.reportPath.empty()) {
     const out::ReportContent content =
         ReportContentOf(session, "snfit", inputs, withStatistics, picture);
     ok = out::WriteExportFile(options.reportPath, out::ReportPdf(content), ui) && ok;

@@ -205,7 +205,8 @@ int RunSnfit(int argc, char* argv[]) try {
   RunRecord run;
   for (const ShownMessage& message : ui.Messages()) run.messages.push_back(message.text);
   run.psnCurves = psn.columns;
-  written = WriteSnfitExports(options, session, picture, run, inputs, statistics, ui) && written;
+  written = WriteSnfitExports(options, session, picture, run, inputs, statistics, completed, ui) &&
+            written;
   if (!options.jsonPath.empty()) {
     Json summary = SummaryJson(session, drawn, ui.Messages(), completed);
     if (options.importer.enabled) summary["import"] = ImportJson(imports);

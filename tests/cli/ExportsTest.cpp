@@ -127,6 +127,19 @@ TEST_F(SnfitExports, AnOutputThatCannotBeWrittenFails) {
   }
 }
 
+// The report records a completed run: after a run that stopped it is refused with the message of
+// the windows, while the other outputs are still written.
+TEST_F(SnfitExports, ReportNeedsACompletedRun) {
+  std::string err;
+  EXPECT_EQ(Snfit({"--axis", "semi", "--model", "linear", "--report", Out("r.pdf"), "--svg",
+                   Out("d.svg"), kData + "narrow.dat"},
+                  err),
+            1);
+  EXPECT_NE(err.find("解析後に実行してください．"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(Out("r.pdf")));
+  EXPECT_TRUE(fs::exists(Out("d.svg")));
+}
+
 // The curve points need a fit: after a run that stopped before one they are refused.
 TEST_F(SnfitExports, CurvePointsNeedAFit) {
   std::string err;
