@@ -1,7 +1,11 @@
 // The batch command's user interface on the console.
 #include "cli/ConsoleInterface.h"
 
+#include <iostream>
 #include <string>
+
+#include "output/BitmapFile.h"
+#include "output/FileReplace.h"
 
 namespace sn::cli {
 
@@ -29,6 +33,14 @@ MessageAnswer ConsoleInterface::ShowMessage(std::string_view text,
   out_ << OneLine(text) << '\n' << std::flush;
   messages_.push_back({std::string(text), icon, buttons});
   return buttons == MessageButtons::OkCancel ? answer_ : MessageAnswer::Ok;
+}
+
+bool WriteToStandardOutput(std::string_view text, UserInterface& ui) {
+  std::cout << std::flush;
+  std::string reason;
+  if (out::WriteStandardOutput(text, reason)) return true;
+  out::ReportWriteFailure(kMsgImageNotCreated, "標準出力", reason, ui);
+  return false;
 }
 
 }  // namespace sn::cli

@@ -114,13 +114,7 @@ bool LoadAll(const SnfitOptions& options,
 }
 
 bool WriteText(const std::string& path, const std::string& text, UserInterface& ui) {
-  if (path == "-") {
-    std::cout << std::flush;
-    std::string reason;
-    if (out::WriteStandardOutput(text, reason)) return true;
-    out::ReportWriteFailure(kMsgImageNotCreated, "標準出力", reason, ui);
-    return false;
-  }
+  if (path == "-") return WriteToStandardOutput(text, ui);
   return out::SaveFileContents(path, text, kMsgImageNotCreated, ui);
 }
 
@@ -165,8 +159,8 @@ int RunSnfit(int argc, char* argv[]) try {
     return kExitUsage;
   }
   if (options.help) {
-    std::cout << SnfitUsage();
-    return kExitCompleted;
+    ConsoleInterface ui(std::cerr, options.answer);
+    return WriteToStandardOutput(SnfitUsage(), ui) ? kExitCompleted : kExitUsage;
   }
 
   qInstallMessageHandler(QtMessages);
@@ -198,7 +192,7 @@ int RunSnfit(int argc, char* argv[]) try {
   drawn.psnCoefficients = psn.drawn;
 
   const SnfitStatistics statistics =
-      RunSnfitStatistics(options.statistics, session, canvas, options.jsonPath == "-");
+      RunSnfitStatistics(options.statistics, session, canvas, options.jsonPath == "-", ui);
   const CanvasPicture picture = recorder.Picture(canvas.Width(), canvas.Height());
   const QImage unpainted;
   bool written = WriteOutputs(options, session, image ? image->Image() : unpainted, picture, ui);
@@ -214,6 +208,7 @@ int RunSnfit(int argc, char* argv[]) try {
       summary.update(StatisticsJson(options.statistics.request, statistics.report));
     written = WriteText(options.jsonPath, JsonText(summary), ui) && written;
   }
+  written = statistics.written && written;
   return completed && written && statistics.ok ? kExitCompleted : kExitStopped;
 } catch (const std::bad_alloc&) {
   std::cerr << "snfit: メモリが不足したため、処理を中止しました。\n";

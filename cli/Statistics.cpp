@@ -6,6 +6,7 @@
 #include <iostream>
 #include <ostream>
 
+#include "cli/ConsoleInterface.h"
 #include "cli/Summary.h"
 
 namespace sn::cli {
@@ -103,15 +104,21 @@ Json StatisticsJson(const StatisticsRequest& request, const StatisticsReport& re
 SnfitStatistics RunSnfitStatistics(const SnfitStatisticsOptions& options,
                                    const Session& session,
                                    ScreenCanvas& canvas,
-                                   bool jsonToStandardOutput) {
+                                   bool jsonToStandardOutput,
+                                   UserInterface& ui) {
   SnfitStatistics out;
   out.asked = options.request.Any() || options.overlay;
   if (!out.asked) return out;
   out.report = RunStatistics(session, options.request);
   const StatisticsReport& report = out.report;
   if (options.request.compare) {
-    std::ostream& table = jsonToStandardOutput ? std::cerr : std::cout;
-    for (const std::string& line : ComparisonTableLines(report.comparison)) table << line << '\n';
+    std::string table;
+    for (const std::string& line : ComparisonTableLines(report.comparison)) table += line + '\n';
+    if (jsonToStandardOutput) {
+      std::cerr << table;
+    } else {
+      out.written = WriteToStandardOutput(table, ui);
+    }
   }
   for (const std::string& message : report.messages) std::cerr << "snfit: " << message << '\n';
   const DrawingSettings& drawing = session.drawing;

@@ -429,9 +429,18 @@ TEST_F(Snfit, FailedWritesAreReportedAndKeepEarlierFiles) {
               std::string::npos)
         << o.err;
   }
-  {
-    const auto o = Run(with({"--json", "-"}), "", " >/dev/full");
-    EXPECT_EQ(o.status, 1);
+  // Every write to standard output: the summary, the comparison table (exit 1 like any output)
+  // and the usage of --help (exit 2 like any usage).
+  struct StandardOutputCase {
+    std::vector<std::string> args;
+    int status;
+  };
+  const std::vector<StandardOutputCase> standardOutput = {
+      {with({"--json", "-"}), 1}, {with({"--compare"}), 1}, {{"--help"}, 2}};
+  for (const StandardOutputCase& c : standardOutput) {
+    SCOPED_TRACE(c.args[0]);
+    const auto o = Run(c.args, "", " >/dev/full");
+    EXPECT_EQ(o.status, c.status);
     EXPECT_NE(o.err.find("作成に失敗しました。 / 標準出力 / ディスクの空き容量が不足しています｡"),
               std::string::npos)
         << o.err;
