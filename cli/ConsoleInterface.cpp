@@ -1,9 +1,13 @@
 // The batch command's user interface on the console.
 #include "cli/ConsoleInterface.h"
 
+#include <iostream>
 #include <string>
 
-namespace sn {
+#include "output/BitmapFile.h"
+#include "output/FileReplace.h"
+
+namespace sn::cli {
 
 std::string OneLine(std::string_view text) {
   std::string line;
@@ -31,4 +35,12 @@ MessageAnswer ConsoleInterface::ShowMessage(std::string_view text,
   return buttons == MessageButtons::OkCancel ? answer_ : MessageAnswer::Ok;
 }
 
-}  // namespace sn
+bool WriteToStandardOutput(std::string_view text, UserInterface& ui) {
+  std::cout << std::flush;
+  std::string reason;
+  if (WriteStandardOutput(text, reason)) return true;
+  ReportWriteFailure(kMsgImageNotCreated, "標準出力", reason, ui);
+  return false;
+}
+
+}  // namespace sn::cli

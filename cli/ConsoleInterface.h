@@ -8,7 +8,7 @@
 
 #include "core/UserInterface.h"
 
-namespace sn {
+namespace sn::cli {
 
 // One message box as it was shown.
 struct ShownMessage {
@@ -40,4 +40,8 @@ class ConsoleInterface : public UserInterface {
 // The message on one line: kLineBreak and any other line ending become " / ".
 std::string OneLine(std::string_view text);
 
-}  // namespace sn
+// Writes text to standard output; a failed write (a full device, a closed pipe) is reported
+// through ui as the failure of an output and gives false.
+bool WriteToStandardOutput(std::string_view text, UserInterface& ui);
+
+}  // namespace sn::cli

@@ -10,7 +10,8 @@
 #include "output/MetafileExport.h"
 #include "regression/FitRules.h"
 
-namespace sn {
+namespace sn::cli {
+
 bool SnfitNeedsPicture(const SnfitOptions& options) {
   return !options.svgPath.empty() || !options.pdfPath.empty() || !options.reportPath.empty() ||
          (!options.pngPath.empty() && options.dpi > 0);
@@ -30,6 +31,7 @@ bool WriteSnfitExports(const SnfitOptions& options,
                        const RunRecord& run,
                        const std::vector<InputFileRecord>& inputs,
                        const SnfitStatistics& statistics,
+                       bool completed,
                        UserInterface& ui) {
   // The statistics of the run: their overlay curves as further columns of the curve points,
   // their figures as the report's statistics.
@@ -60,7 +62,11 @@ bool WriteSnfitExports(const SnfitOptions& options,
       ok = false;
     }
   }
-  if (!options.reportPath.empty()) {
+  if (!options.reportPath.empty() && !completed) {
+    // The report records a result: after a run that stopped, as in the windows, it is refused.
+    ui.ShowMessage(kMsgRunAnalysisFirst, MessageIcon::None, MessageButtons::Ok);
+    ok = false;
+  } else if (!options.reportPath.empty()) {
     const ReportContent content =
         ReportContentOf(session, "snfit", inputs, withStatistics, picture);
     ok = WriteExportFile(options.reportPath, ReportPdf(content), ui) && ok;
@@ -68,4 +74,4 @@ bool WriteSnfitExports(const SnfitOptions& options,
   return ok;
 }
 
-}  // namespace sn
+}  // namespace sn::cli

@@ -13,7 +13,7 @@
 #include "output/ReportPdf_qt.h"
 #include "render/CanvasRecorder.h"
 
-namespace sn {
+namespace sn::cli {
 
 // True when an output asked for is drawn from the canvas's recorded picture.
 bool SnfitNeedsPicture(const SnfitOptions& options);
@@ -24,8 +24,8 @@ bool WriteSnfitPng(const SnfitOptions& options,
                    const CanvasPicture& picture,
                    UserInterface& ui);
 
-// Writes --svg, --pdf, --curves-csv and --report, the last two with the run's statistics; every
-// failure is a message through ui and
+// Writes --svg, --pdf, --curves-csv and --report, the last two with the run's statistics; the
+// report only after a completed run. Every failure is a message through ui and
 // makes the result false, the other outputs are still written.
 bool WriteSnfitExports(const SnfitOptions& options,
                        const Session& session,
@@ -33,6 +33,7 @@ bool WriteSnfitExports(const SnfitOptions& options,
                        const RunRecord& run,
                        const std::vector<InputFileRecord>& inputs,
                        const SnfitStatistics& statistics,
+                       bool completed,
                        UserInterface& ui);
 
-}  // namespace sn
+}  // namespace sn::cli

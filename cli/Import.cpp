@@ -7,7 +7,7 @@
 #include "cli/Summary.h"
 #include "importer/Workbook_qt.h"
 
-namespace sn {
+namespace sn::cli {
 namespace {
 
 // Sets column from columnName; false with a message if the file has no such column.
@@ -151,4 +151,4 @@ Json ImportJson(const std::vector<ImportRecord>& records) {
   return out;
 }
 
-}  // namespace sn
+}  // namespace sn::cli

@@ -11,7 +11,7 @@
 #include "core/UserInterface.h"
 #include "importer/ImportSettings.h"
 
-namespace sn {
+namespace sn::cli {
 
 // What the command line overrides of the detected import settings; unset means detected.
 struct ImportOptions {
@@ -51,4 +51,4 @@ bool ImportFile(const std::string& path,
                 std::ostream& err,
                 ImportRecord& record);
 
-}  // namespace sn
+}  // namespace sn::cli

@@ -7,7 +7,7 @@
 #include "core/Records.h"
 #include "render/Diagram.h"
 
-namespace sn {
+namespace sn::cli {
 
 void LabelTap::Clear(Colour background) {
   texts_.clear();
@@ -36,4 +36,4 @@ std::vector<double> LabelTap::StressLabels(const ScreenCanvas& canvas,
   return labels;
 }
 
-}  // namespace sn
+}  // namespace sn::cli

@@ -11,8 +11,10 @@
 #include "render/ScreenCanvas.h"
 
 namespace sn {
-
 struct DrawingSettings;
+}  // namespace sn
+
+namespace sn::cli {
 
 class LabelTap : public DrawingSurface {
  public:
@@ -47,4 +49,4 @@ class LabelTap : public DrawingSurface {
   std::vector<Text> texts_;
 };
 
-}  // namespace sn
+}  // namespace sn::cli

@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,7 +24,7 @@
 #include "importer/ImportTable.h"
 #include "output/DiagramExport_qt.h"
 
-namespace sn {
+namespace sn::cli {
 namespace {
 
 bool SplitScale(const std::string& text, std::array<std::string, 4>& parts) {
@@ -120,16 +122,21 @@ const std::array kOptions = std::to_array<SnfitOption>({
     {"axis", "semi|double",
      [](V v, O& o) {
        return OneOf(v,
-                    std::to_array<std::pair<std::string_view, std::string_view>>(
-                        {{"semi", kSemiLogarithmic}, {"double", kDoubleLogarithmic}}),
-                    o.axisName);
+                    std::to_array<std::pair<std::string_view, AxisType>>(
+                        {{"semi", AxisType::SemiLogarithmic},
+                         {"double", AxisType::DoubleLogarithmic}}),
+                    o.axis);
      },
      "  --axis semi|double            axis type\n"},
     {"model", "linear|curve|bilinear|hyperbola",
      [](V v, O& o) {
-       if (v != "linear" && v != "curve" && v != "bilinear" && v != "hyperbola") return false;
-       o.modelWord = v + " model";
-       return true;
+       return OneOf(v,
+                    std::to_array<std::pair<std::string_view, ModelKind>>(
+                        {{"linear", ModelKind::Linear},
+                         {"curve", ModelKind::Curve},
+                         {"bilinear", ModelKind::Bilinear},
+                         {"hyperbola", ModelKind::Hyperbola}}),
+                    o.model);
      },
      "  --model linear|curve|bilinear|hyperbola\n"},
     {"fatigue-limit", "TEXT", [](V v, O& o) { return (o.fatigueLimitText = v, true); },
@@ -427,10 +434,60 @@ bool ParseSnfitArguments(int argc,
   return true;
 }
 
+namespace {
+
+// Whether two paths name one file: the same device and inode where both exist, else the same
+// path once resolved. Two names of one device (not a regular file) are no conflict.
+bool SameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(a, error);
+  if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status)) return false;
+  if (fs::equivalent(a, b, error)) return true;
+  const fs::path first = fs::weakly_canonical(a, error);
+  if (error) return a == b;
+  const fs::path second = fs::weakly_canonical(b, error);
+  if (error) return a == b;
+  return first == second;
+}
+
+}  // namespace
+
+bool CheckOutputPaths(const SnfitOptions& options, std::string& error) {
+  const std::pair<std::string_view, const std::string*> outputs[] = {
+      {"--json", &options.jsonPath},    {"--png", &options.pngPath},
+      {"--bmp", &options.bmpPath},      {"--results", &options.resultsPath},
+      {"--emf", &options.emfPath},      {"--svg", &options.svgPath},
+      {"--pdf", &options.pdfPath},      {"--curves-csv", &options.curvesCsvPath},
+      {"--report", &options.reportPath}};
+  for (auto output = std::begin(outputs); output != std::end(outputs); ++output) {
+    const std::string& path = *output->second;
+    if (path.empty() || (output->first == "--json" && path == "-")) continue;
+    for (const std::string& file : options.files) {
+      if (SameFile(path, file)) {
+        error = std::string(output->first) + " の出力先「" + path + "」は入力ファイル「" + file +
+                "」と同じファイルです。";
+        return false;
+      }
+    }
+    for (auto other = std::next(output); other != std::end(outputs); ++other) {
+      if (!other->second->empty() && SameFile(path, *other->second)) {
+        error = std::string(output->first) + " と " + std::string(other->first) + " の出力先「" +
+                path + "」が同じファイルです。";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 void ApplySnfitOptions(const SnfitOptions& options, Session& session) {
   SettingsChoices choices;
-  choices.axisName = options.axisName;
-  choices.modelWord = options.modelWord;
+  if (options.axis) {
+    choices.axisName =
+        *options.axis == AxisType::DoubleLogarithmic ? kDoubleLogarithmic : kSemiLogarithmic;
+  }
+  if (options.model) choices.modelWord = ModelWordOf(*options.model);
   choices.fatigueLimitKnown = options.fatigueLimitText.has_value();
   choices.fatigueLimitText = options.fatigueLimitText;
   choices.ignoreStressRange = options.ignoreStressRange;
@@ -457,4 +514,4 @@ void ApplySnfitOptions(const SnfitOptions& options, Session& session) {
   ApplySettingsChoices(choices, session.settings, session.drawing);
 }
 
-}  // namespace sn
+}  // namespace sn::cli

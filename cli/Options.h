@@ -11,14 +11,15 @@
 #include "analysis/Session.h"
 #include "cli/Import.h"
 #include "cli/Statistics.h"
+#include "core/ModelName.h"
 #include "core/UserInterface.h"
 
-namespace sn {
+namespace sn::cli {
 
 struct SnfitOptions {
   std::vector<std::string> files;               // test-result files, loaded in this order
-  std::string axisName;                         // "" or one of the two axis names
-  std::string modelWord;                        // "" or one of the four model words
+  std::optional<AxisType> axis;                 // --axis; unset: no axis button marked
+  std::optional<ModelKind> model;               // --model; unset: no model button marked
   std::optional<std::string> fatigueLimitText;  // text of the known-value box
   bool ignoreStressRange{false};
   bool ignoreDataCount{false};
@@ -75,6 +76,12 @@ std::span<const SnfitOption> SnfitOptionTable();
 // The usage text printed by --help and after a usage error.
 const std::string& SnfitUsage();
 
+// Refuses outputs that would overwrite what the run reads or writes: an output path that is one
+// of the input files or another output's path (the same resolved path, or the same device and
+// inode where the file exists; devices such as /dev/null may take several). False with a message
+// naming both options in error.
+bool CheckOutputPaths(const SnfitOptions& options, std::string& error);
+
 // Sets the records as the settings window would after the user chose these options; the
 // known-value box text is passed to the reader separately.
 void ApplySnfitOptions(const SnfitOptions& options, Session& session);
@@ -82,4 +89,4 @@ void ApplySnfitOptions(const SnfitOptions& options, Session& session);
 // "RRGGBB" (hexadecimal, as in web colours) to the 0x00BBGGRR record; false if malformed.
 bool ParseRgbColour(const std::string& text, Colour& colour);
 
-}  // namespace sn
+}  // namespace sn::cli

@@ -6,9 +6,10 @@
 #include <iostream>
 #include <ostream>
 
+#include "cli/ConsoleInterface.h"
 #include "cli/Summary.h"
 
-namespace sn {
+namespace sn::cli {
 namespace {
 
 template <typename T>
@@ -103,15 +104,21 @@ Json StatisticsJson(const StatisticsRequest& request, const StatisticsReport& re
 SnfitStatistics RunSnfitStatistics(const SnfitStatisticsOptions& options,
                                    const Session& session,
                                    ScreenCanvas& canvas,
-                                   bool jsonToStandardOutput) {
+                                   bool jsonToStandardOutput,
+                                   UserInterface& ui) {
   SnfitStatistics out;
   out.asked = options.request.Any() || options.overlay;
   if (!out.asked) return out;
   out.report = RunStatistics(session, options.request);
   const StatisticsReport& report = out.report;
   if (options.request.compare) {
-    std::ostream& table = jsonToStandardOutput ? std::cerr : std::cout;
-    for (const std::string& line : ComparisonTableLines(report.comparison)) table << line << '\n';
+    std::string table;
+    for (const std::string& line : ComparisonTableLines(report.comparison)) table += line + '\n';
+    if (jsonToStandardOutput) {
+      std::cerr << table;
+    } else {
+      out.written = WriteToStandardOutput(table, ui);
+    }
   }
   for (const std::string& message : report.messages) std::cerr << "snfit: " << message << '\n';
   const DrawingSettings& drawing = session.drawing;
@@ -123,4 +130,4 @@ SnfitStatistics RunSnfitStatistics(const SnfitStatisticsOptions& options,
   return out;
 }
 
-}  // namespace sn
+}  // namespace sn::cli

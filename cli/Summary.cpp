@@ -1,7 +1,7 @@
 // The JSON summary of one snfit run.
 #include "cli/Summary.h"
 
-namespace sn {
+namespace sn::cli {
 namespace {
 
 const char* IconWord(MessageIcon icon) {
@@ -80,4 +80,4 @@ Json SummaryJson(const Session& session,
   return summary;
 }
 
-}  // namespace sn
+}  // namespace sn::cli

@@ -13,7 +13,7 @@
 #include "cli/ConsoleInterface.h"
 #include "cli/Import.h"
 
-namespace sn {
+namespace sn::cli {
 
 // A JSON value whose objects keep their members in the order they were added, so that the
 // summary reads in the documented order.
@@ -46,4 +46,4 @@ Json StatisticsJson(const StatisticsRequest& request, const StatisticsReport& re
 // file name from a foreign system) become U+FFFD, so that the text is always valid JSON.
 std::string JsonText(const Json& value);
 
-}  // namespace sn
+}  // namespace sn::cli

@@ -1,7 +1,6 @@
 // End-to-end tests of the batch command snfit: the built program is run on small test-result
 // files, and its exit status, JSON summary and output files are checked.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QJsonArray>
@@ -11,17 +10,18 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "cli/Run.h"
+#include "tests/support/SnfitRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-#ifndef SNFIT_PATH
-#define SNFIT_PATH ""
-#endif
 
 const std::string kData = std::string(SN_TEST_DATA_DIR) + "/analysis/";
 
@@ -32,6 +32,7 @@ std::string ReadFile(const fs::path& path) {
 
 struct Outcome {
   int status{-1};
+  std::string out;      // standard output
   std::string err;      // standard error: the message boxes
   QJsonObject summary;  // the JSON summary, if one was written
 };
@@ -41,9 +42,6 @@ class Snfit : public ::testing::Test {
   fs::path dir;
 
   void SetUp() override {
-#ifndef SNFIT_PATH
-    GTEST_SKIP() << "built without the path of snfit (tests/app/snfit.cmake)";
-#endif
     dir = fs::temp_directory_path() /
           ("snfit-e2e-" + std::to_string(::getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -54,18 +52,17 @@ class Snfit : public ::testing::Test {
 
   fs::path Out(const std::string& name) const { return dir / name; }
 
-  // Runs snfit with these arguments (each single-quoted) and reads what it wrote; shellBefore
-  // and shellAfter are shell text put before and after the command (limits, redirections).
+  // Runs snfit with these arguments and reads what it wrote; shellBefore and shellAfter are
+  // shell text put before and after the command (limits, redirections).
   Outcome Run(const std::vector<std::string>& args,
               const std::string& shellBefore = "",
               const std::string& shellAfter = "") const {
-    std::string command = shellBefore + "'" + std::string(SNFIT_PATH) + "'";
-    for (const auto& a : args) command += " '" + a + "'";
-    command += " 2>'" + Out("stderr.txt").string() + "'" + shellAfter;
+    const sn::test::SnfitOutcome run =
+        sn::test::RunSnfit(SNFIT_PATH, args, dir, shellBefore, shellAfter);
     Outcome outcome;
-    const int raw = std::system(command.c_str());
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.err = ReadFile(Out("stderr.txt"));
+    outcome.status = run.status;
+    outcome.out = run.out;
+    outcome.err = run.err;
     if (fs::exists(Out("summary.json"))) {
       const auto text = ReadFile(Out("summary.json"));
       outcome.summary =
@@ -311,15 +308,51 @@ TEST_F(Snfit, ForeignFileNameKeepsTheSummaryValid) {
 // --help prints the usage to standard output and exits 0; a usage error prints one line naming
 // the fault, then the same usage, to standard error and exits 2.
 TEST_F(Snfit, HelpAndUsageErrorsPrintTheUsage) {
-  const auto help = Run({"--help"}, "", " >'" + Out("stdout.txt").string() + "'");
+  const auto help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  const std::string usage = ReadFile(Out("stdout.txt"));
+  const std::string usage = help.out;
   EXPECT_EQ(usage.rfind("usage: snfit [options] FILE...\n", 0), 0u) << usage;
   EXPECT_NE(usage.find("  --reliability PERCENT"), std::string::npos);
   const auto bad = Run({"--marker", "7", kData + "linear.dat"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.err, "snfit: bad value for --marker: 7\n" + usage);
+}
+
+// An output over an input file or over another output is refused before anything is loaded or
+// written, naming both: the same name, another spelling of it, and a link to it.
+TEST_F(Snfit, OutputsOverInputsOrOtherOutputsAreRefused) {
+  const std::string data = Out("data.txt").string();
+  fs::copy_file(kData + "linear.dat", data);
+  fs::create_symlink(data, Out("link.txt"));
+  const std::string original = ReadFile(data);
+  struct Case {
+    std::vector<std::string> outputs;
+    std::string named;  // a piece of the message that names both
+  };
+  const std::vector<Case> cases = {
+      {{"--json", data}, "--json の出力先「" + data + "」は入力ファイル"},
+      {{"--results", (dir / "." / "data.txt").string()}, "--results の出力先"},
+      {{"--emf", Out("link.txt").string()}, "--emf の出力先"},
+      {{"--png", Out("x").string(), "--svg", Out("x").string()}, "--png と --svg の出力先"},
+      {{"--json", Out("x").string(), "--results", Out("x").string(), "--report", Out("x").string()},
+       "--json と --results の出力先"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    std::vector<std::string> args = {"--axis", "semi", "--model", "linear"};
+    args.insert(args.end(), c.outputs.begin(), c.outputs.end());
+    args.push_back(data);
+    const auto o = Run(args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find(c.named), std::string::npos) << o.err;
+    EXPECT_EQ(ReadFile(data), original);
+    EXPECT_FALSE(fs::exists(Out("x")));
+  }
+  // Two names of a device are no conflict.
+  const auto o = Run(
+      {"--axis", "semi", "--model", "linear", "--svg", "/dev/null", "--pdf", "/dev/null", data});
+  EXPECT_EQ(o.status, 0) << o.err;
 }
 
 // A statistics failure is reported in the summary and on standard error and exits with 1, also
@@ -396,9 +429,18 @@ TEST_F(Snfit, FailedWritesAreReportedAndKeepEarlierFiles) {
               std::string::npos)
         << o.err;
   }
-  {
-    const auto o = Run(with({"--json", "-"}), "", " >/dev/full");
-    EXPECT_EQ(o.status, 1);
+  // Every write to standard output: the summary, the comparison table (exit 1 like any output)
+  // and the usage of --help (exit 2 like any usage).
+  struct StandardOutputCase {
+    std::vector<std::string> args;
+    int status;
+  };
+  const std::vector<StandardOutputCase> standardOutput = {
+      {with({"--json", "-"}), 1}, {with({"--compare"}), 1}, {{"--help"}, 2}};
+  for (const StandardOutputCase& c : standardOutput) {
+    SCOPED_TRACE(c.args[0]);
+    const auto o = Run(c.args, "", " >/dev/full");
+    EXPECT_EQ(o.status, c.status);
     EXPECT_NE(o.err.find("作成に失敗しました。 / 標準出力 / ディスクの空き容量が不足しています｡"),
               std::string::npos)
         << o.err;
@@ -426,9 +468,21 @@ TEST_F(Snfit, FailedWritesAreReportedAndKeepEarlierFiles) {
   }
 }
 
-}  // namespace
-
-namespace {
+// Runs snfit in this process, as its main does, with standard error captured.
+Outcome RunInProcess(const std::vector<std::string>& args) {
+  std::vector<std::string> all{"snfit"};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::ostringstream err;
+  std::streambuf* const standardError = std::cerr.rdbuf(err.rdbuf());
+  Outcome outcome;
+  outcome.status = sn::cli::RunSnfit(static_cast<int>(all.size()), argv.data());
+  std::cerr.rdbuf(standardError);
+  outcome.err = err.str();
+  return outcome;
+}
 
 // A run without an image output paints nothing, yet its summary is byte for byte that of a run
 // that paints: on every fixture, model and axis, each marker shape and both frames.
@@ -455,8 +509,8 @@ TEST_F(Snfit, SummaryIsTheSameWithoutAnImage) {
                        {"--json", Out("painted.json").string(), "--png", Out("d.png").string()});
         std::vector<std::string> blank = args;
         blank.insert(blank.end(), {"--json", Out("blank.json").string()});
-        const auto withImage = Run(painted);
-        const auto without = Run(blank);
+        const auto withImage = RunInProcess(painted);
+        const auto without = RunInProcess(blank);
         EXPECT_EQ(without.status, withImage.status);
         EXPECT_EQ(without.err, withImage.err);
         const std::string summary = ReadFile(Out("painted.json"));

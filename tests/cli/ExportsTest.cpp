@@ -1,7 +1,6 @@
 // End-to-end tests of snfit's exports: the diagram as SVG, PDF and PNG at a resolution, the
 // curve points and the report, and the exit status when an output cannot be written.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,13 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SnfitRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-#ifndef SNFIT_PATH
-#define SNFIT_PATH ""
-#endif
 
 const std::string kData = std::string(SN_TEST_DATA_DIR) + "/analysis/";
 
@@ -28,7 +25,6 @@ std::string ReadFile(const fs::path& path) {
 class SnfitExports : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::string(SNFIT_PATH).empty()) GTEST_SKIP() << "built without the path of snfit";
     dir = fs::temp_directory_path() /
           ("snfit-exports-" + std::to_string(::getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -39,18 +35,19 @@ class SnfitExports : public ::testing::Test {
 
   std::string Out(const std::string& name) const { return (dir / name).string(); }
 
-  // Runs a command line (each argument single-quoted); its exit status, standard error in err.
+  // Runs a program (snfit, or a tool that reads what it wrote): its exit status, standard
+  // output in out, standard error in err.
   int Run(const std::string& program, const std::vector<std::string>& args, std::string& err) {
-    std::string command = "'" + program + "'";
-    for (const auto& a : args) command += " '" + a + "'";
-    command += " >'" + Out("stdout.txt") + "' 2>'" + Out("stderr.txt") + "'";
-    const int raw = std::system(command.c_str());
-    err = ReadFile(Out("stderr.txt"));
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const sn::test::SnfitOutcome run = sn::test::RunSnfit(program, args, dir);
+    out = run.out;
+    err = run.err;
+    return run.status;
   }
   int Snfit(const std::vector<std::string>& args, std::string& err) {
     return Run(SNFIT_PATH, args, err);
   }
+
+  std::string out;  // standard output of the last run
 
   fs::path dir;
 };
@@ -87,9 +84,9 @@ TEST_F(SnfitExports, WritesEveryExport) {
   EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "log10N,N,S50,S90,S10,S99,S1,S99.9,S0.1");
 
   ASSERT_EQ(Run("sha256sum", {data}, err), 0);
-  const std::string sha = ReadFile(Out("stdout.txt")).substr(0, 64);
+  const std::string sha = out.substr(0, 64);
   ASSERT_EQ(Run("pdftotext", {Out("r.pdf"), "-"}, err), 0) << err;
-  const std::string text = ReadFile(Out("stdout.txt"));
+  const std::string text = out;
   EXPECT_NE(text.find(sha), std::string::npos);
   EXPECT_NE(text.find("Double logarithmic bilinear model"), std::string::npos);
 
@@ -128,6 +125,19 @@ TEST_F(SnfitExports, AnOutputThatCannotBeWrittenFails) {
     EXPECT_FALSE(err.empty());
     EXPECT_TRUE(fs::exists(ok));
   }
+}
+
+// The report records a completed run: after a run that stopped it is refused with the message of
+// the windows, while the other outputs are still written.
+TEST_F(SnfitExports, ReportNeedsACompletedRun) {
+  std::string err;
+  EXPECT_EQ(Snfit({"--axis", "semi", "--model", "linear", "--report", Out("r.pdf"), "--svg",
+                   Out("d.svg"), kData + "narrow.dat"},
+                  err),
+            1);
+  EXPECT_NE(err.find("解析後に実行してください．"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(Out("r.pdf")));
+  EXPECT_TRUE(fs::exists(Out("d.svg")));
 }
 
 // The curve points need a fit: after a run that stopped before one they are refused.

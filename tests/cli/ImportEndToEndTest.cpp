@@ -1,7 +1,6 @@
 // End-to-end tests of snfit --import: CSV, TSV and workbook twins of a plain file give the same
 // results file, picture and summary; rows in error fail the load or are skipped; overrides.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QJsonArray>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "tests/importer/XlsxFixture.h"
+#include "tests/support/SnfitRun.h"
 
 namespace {
 
@@ -54,13 +54,10 @@ class SnfitImport : public ::testing::Test {
     args.insert(args.begin(), {"--axis", "double", "--model", "bilinear", "--psn", "1", "--json",
                                (dir / "s.json").string(), "--results", (dir / "r.dat").string(),
                                "--png", (dir / "d.png").string()});
-    std::string command = "'" + std::string(SNFIT_PATH) + "'";
-    for (const auto& a : args) command += " '" + a + "'";
-    command += " 2>'" + (dir / "err.txt").string() + "'";
+    const sn::test::SnfitOutcome run = sn::test::RunSnfit(SNFIT_PATH, args, dir);
     Outcome o;
-    const int raw = std::system(command.c_str());
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.err = ReadFile(dir / "err.txt");
+    o.status = run.status;
+    o.err = run.err;
     const std::string json = ReadFile(dir / "s.json");
     o.summary =
         QJsonDocument::fromJson(QByteArray(json.data(), static_cast<qsizetype>(json.size())))

@@ -8,7 +8,8 @@
 #include "cli/Options.h"
 #include "cli/Summary.h"
 
-namespace sn {
+namespace sn::test {
+using namespace sn::cli;  // the batch command under test
 namespace {
 
 bool Parse(std::vector<std::string> args, SnfitOptions& options, std::string& error) {
@@ -96,4 +97,4 @@ TEST(ConsoleImport, ImportJsonMembers) {
 }
 
 }  // namespace
-}  // namespace sn
+}  // namespace sn::test

@@ -9,7 +9,8 @@
 #include "render/RecordingSurface.h"
 #include "render/ScreenCanvas.h"
 
-namespace sn {
+namespace sn::test {
+using namespace sn::cli;  // the batch command under test
 namespace {
 
 // The labels of the frame's own examples, as the frame draws them.
@@ -51,4 +52,4 @@ TEST(ConsoleLabels, StressLabelsAsDrawn) {
 }
 
 }  // namespace
-}  // namespace sn
+}  // namespace sn::test

@@ -18,7 +18,8 @@
 #include "cli/Options.h"
 #include "cli/Summary.h"
 
-namespace sn {
+namespace sn::test {
+using namespace sn::cli;  // the batch command under test
 namespace {
 
 bool Parse(std::vector<std::string> args, SnfitOptions& options, std::string& error) {
@@ -55,14 +56,15 @@ TEST(ConsoleOptions, AcceptedForms) {
   const std::vector<AcceptedCase> cases = {
       {{"--axis", "semi", "--model", "linear", "a.dat"},
        [](const SnfitOptions& o) {
-         EXPECT_EQ(o.axisName, "Semi-logarithmic");
-         EXPECT_EQ(o.modelWord, "linear model");
+         EXPECT_EQ(o.axis, AxisType::SemiLogarithmic);
+         EXPECT_EQ(o.model, ModelKind::Linear);
          EXPECT_EQ(o.files, Files{"a.dat"});
        }},
       {{"b.dat", "--axis", "double", "a.dat", "--model", "hyperbola", "c.dat"},
        [](const SnfitOptions& o) {
          EXPECT_EQ(o.files, (Files{"b.dat", "a.dat", "c.dat"}));
-         EXPECT_EQ(o.axisName, "Double logarithmic");
+         EXPECT_EQ(o.axis, AxisType::DoubleLogarithmic);
+         EXPECT_EQ(o.model, ModelKind::Hyperbola);
        }},
       // Names that are not UTF-8, a lone dash, and after "--" names that look like options.
       {{"\xff\xfe.dat", "\x82\xa0.dat", "-", "--", "-x.dat", "--json", "--"},
@@ -84,7 +86,7 @@ TEST(ConsoleOptions, AcceptedForms) {
       // "--option=value" is the same as "--option value".
       {{"--axis=double", "--json=-", "--scale=1e4,1e8,,", "--psn-coef=-2", "a.dat"},
        [](const SnfitOptions& o) {
-         EXPECT_EQ(o.axisName, "Double logarithmic");
+         EXPECT_EQ(o.axis, AxisType::DoubleLogarithmic);
          EXPECT_EQ(o.jsonPath, "-");
          EXPECT_EQ(o.scaleTexts, (std::array<std::string, 4>{"1e4", "1e8", "", ""}));
          EXPECT_EQ(o.psnCoefficientText, "-2");
@@ -95,7 +97,7 @@ TEST(ConsoleOptions, AcceptedForms) {
         "--at-life", "1e6",        "--at-life", "3e6",       "--bounds", "tolerance",
         "--bounds",  "confidence", "--bounds",  "tolerance", "a.dat"},
        [](const SnfitOptions& o) {
-         EXPECT_EQ(o.axisName, "Double logarithmic");
+         EXPECT_EQ(o.axis, AxisType::DoubleLogarithmic);
          EXPECT_EQ(o.psnOption, -1);
          EXPECT_EQ(o.jsonPath, "b.json");
          EXPECT_EQ(o.statistics.request.lives, (std::vector<double>{1e6, 3e6}));
@@ -465,4 +467,4 @@ TEST(ConsoleSummary, JsonTextReadsBackExactly) {
 }
 
 }  // namespace
-}  // namespace sn
+}  // namespace sn::test

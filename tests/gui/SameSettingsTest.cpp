@@ -8,6 +8,7 @@
 
 namespace sn::test {
 using namespace sn::gui;  // the windows under test
+using namespace sn::cli;  // the batch command's options, set alike
 namespace {
 
 // Types text into a box through the keyboard, as the user does.
