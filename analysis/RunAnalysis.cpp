@@ -226,6 +226,7 @@ void Run::DrawPsnCurves() {
   const double remembered = settings.psnCoefficient;
   std::vector<double> coefficients{remembered};
   Step([&] { coefficients = PsnCoefficients(settings); });
+  s_.result.psnCoefficients = coefficients;
   for (const double z : coefficients) {
     settings.psnCoefficient = z;
     DrawOnePsnCurve();
@@ -272,6 +273,7 @@ bool Run::Steps() {
 
   // 1. Reset.
   result.kneeLogCycles = 0.0;
+  result.psnCoefficients.clear();
   result.remark.clear();
   Step([&] { diagram_.canvas.Clear(); });
   fields.Text1 = settings.modelName;
@@ -368,6 +370,18 @@ bool RunAnalysis(Session& session, ScreenCanvas& canvas, UserInterface& ui, RunO
     ui.ShowMessage(kLogDomainMessage, MessageIcon::None, MessageButtons::Ok);
     return false;
   }
+}
+
+void ReapplyPsnChoices(const AnalysisSettings& settings, FitResult& result) {
+  if (!ParseModelName(settings.modelName)) return;  // the metafile draws no curve then
+  result.psnCoefficients.clear();
+  double deviation = 0.0;
+  if (!StandardDeviation(result.res, result.fitCount,
+                         MatchModelName(settings.modelName).parameterCount, deviation)) {
+    return;
+  }
+  result.standardDeviation = deviation;
+  if (settings.psnEnabled) result.psnCoefficients = PsnCoefficients(settings);
 }
 
 }  // namespace sn

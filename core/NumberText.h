@@ -40,6 +40,14 @@ std::string FormatGeneral(double value);
 // the curve table and the report show it; unlike FormatGeneral a negative zero keeps its sign.
 std::string FormatShortest(double value);
 
+// printf's "%.*g" with at most `digits` significant digits: the curve table's numbers ("%.17g",
+// which read back to the same double) and its P-S-N column names ("%.4g" of a percentage).
+std::string FormatSignificant(double value, int digits);
+
+// A whole number as printf's "%.0f" prints it (halves to even), a minus sign only when negative
+// (-0 gives "0"), as the metafile's stress labels show it: -50 -> "-50", 300 -> "300".
+std::string FormatRounded(double value);
+
 // A number as a text file prints it: a leading blank (or the minus sign), the shortest general
 // form, and one trailing blank. 200 gives " 200 ", -1.5 gives "-1.5 ".
 std::string PrintedNumber(double value);
