@@ -224,6 +224,7 @@ void Run::DrawPsnCurves() {
   const double remembered = settings.psnCoefficient;
   std::vector<double> coefficients{remembered};
   Step([&] { coefficients = PsnCoefficients(settings); });
+  s_.result.psnCoefficients = coefficients;
   for (const double z : coefficients) {
     settings.psnCoefficient = z;
     DrawOnePsnCurve();
@@ -270,6 +271,7 @@ bool Run::Steps() {
 
   // 1. Reset.
   result.kneeLogCycles = 0.0;
+  result.psnCoefficients.clear();
   result.remark.clear();
   Step([&] { diagram_.canvas.Clear(); });
   fields.Text1 = settings.modelName;
@@ -365,6 +367,15 @@ bool RunAnalysis(Session& session, ScreenCanvas& canvas, UserInterface& ui, RunO
     ui.ShowMessage(kLogDomainMessage, MessageIcon::None, MessageButtons::Ok);
     return false;
   }
+}
+
+void ReapplyPsnChoices(const AnalysisSettings& settings, FitResult& result) {
+  if (!ParseModelName(settings.modelName)) return;  // the metafile draws no curve then
+  result.psnCoefficients.clear();
+  double deviation = 0.0;
+  if (!FitStandardDeviation(result, settings.modelName, deviation)) return;
+  result.standardDeviation = deviation;
+  if (settings.psnEnabled) result.psnCoefficients = PsnCoefficients(settings);
 }
 
 }  // namespace sn

@@ -26,4 +26,11 @@ class RunObserver {
 // The same run, reporting to observer (may be null).
 bool RunAnalysis(Session& session, ScreenCanvas& canvas, UserInterface& ui, RunObserver* observer);
 
+// The P-S-N curves of the last fit for the choices as they stand now, for a metafile saved after
+// the settings window changed them: for one of the eight model names with a standard deviation
+// (fitCount - k - 1 > 0), result.standardDeviation anew and in result.psnCoefficients the curves
+// of the chosen option (none when psnEnabled is false); without a standard deviation no curves and
+// the standard deviation as it was. ArithmeticFault from the option's quantile propagates.
+void ReapplyPsnChoices(const AnalysisSettings& settings, FitResult& result);
+
 }  // namespace sn

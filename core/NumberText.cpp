@@ -262,6 +262,12 @@ std::string FormatSignificantHalfAway(double value, int digits) {
   return text + kept.substr(0, whole) + "." + kept.substr(whole);
 }
 
+std::string FormatRounded(double value) {
+  char buffer[400];                                           // the largest double has 309 digits
+  std::snprintf(buffer, sizeof buffer, "%.0f", value + 0.0);  // + 0.0 turns -0 into 0
+  return buffer;
+}
+
 std::string FormatGeneral(double value) {
   // The files print a value below 1 without the zero before the point; a text box shows it.
   std::string text = ShortestGeneral(value);

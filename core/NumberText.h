@@ -40,14 +40,19 @@ std::string FormatGeneral(double value);
 // the curve table and the report show it; unlike FormatGeneral a negative zero keeps its sign.
 std::string FormatShortest(double value);
 
+// printf's "%.*g" with at most `digits` significant digits, trailing zeros dropped, an exponent
+// form below 1e-4 and from 10^digits on: the curve table's numbers ("%.17g", which read back to
+// the same double), its P-S-N column names ("%.4g" of a percentage) and the statistics lines of
+// snfit and the report (FormatSignificant(1234.5678, 5) is "1234.6", (2e6, 6) is "2e+06").
+std::string FormatSignificant(double value, int digits);
+
+// A whole number as printf's "%.0f" prints it (halves to even), a minus sign only when negative
+// (-0 gives "0"), as the metafile's stress labels show it: -50 -> "-50", 300 -> "300".
+std::string FormatRounded(double value);
+
 // A number as a text file prints it: a leading blank (or the minus sign), the shortest general
 // form, and one trailing blank. 200 gives " 200 ", -1.5 gives "-1.5 ".
 std::string PrintedNumber(double value);
-
-// printf's "%.{digits}g": at most `digits` significant digits, trailing zeros dropped, an
-// exponent form below 1e-4 and from 10^digits on, as the statistics tables print their figures
-// (FormatSignificant(1234.5678, 5) is "1234.6", FormatSignificant(2e6, 6) is "2e+06").
-std::string FormatSignificant(double value, int digits);
 
 // printf's "%.{decimals}f": a fixed number of decimals (FormatFixed(0.12345, 4) is "0.1235").
 std::string FormatFixed(double value, int decimals);

@@ -110,6 +110,8 @@ struct FitResult {
   double standardDeviation{0};   // sqrt(res / (fitCount - k - 1)); 0 when the divisor is not > 0
   std::string equationText;      // the regression equation as the curve drawer wrote it
   std::string remark;            // empty, or the remark of the last overridden precondition
+  // z of each P-S-N curve the last run drew, in drawing order; empty when it drew none.
+  std::vector<double> psnCoefficients;
 
   friend bool operator==(const FitResult&, const FitResult&) = default;
 };

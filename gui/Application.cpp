@@ -211,6 +211,7 @@ void Application::SaveMetafile() {
   session_.data.fileTitle = choice.title;
   // The P-S-N choices count as they stand now, not as the diagram on screen was drawn.
   LoadSettingsWindow().StoreControlSettings();
+  ReapplyPsnChoices(session_.settings, session_.result);
   ExportMetafile(choice.path, session_.data, session_.settings, session_.drawing, session_.result,
                  session_.scale, ui_);
 }

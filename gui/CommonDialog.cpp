@@ -122,7 +122,7 @@ std::optional<QString> QtDialogPort::AskSaveFile(QWidget* owner, const FileReque
 }
 
 std::optional<Colour> QtDialogPort::AskColour(QWidget* owner, Colour initial) {
-  const QColor chosen = QColorDialog::getColor(ToQColor(initial), owner);
+  const QColor chosen = QColorDialog::getColor(ToQtColour(initial), owner);
   if (!chosen.isValid()) return std::nullopt;
   return FromQColor(chosen);
 }

@@ -13,11 +13,6 @@ namespace sn::gui {
 
 void Place(QWidget* widget, int x, int y, int w, int h) { widget->setGeometry(x, y, w, h); }
 
-QColor ToQColor(Colour colour) {
-  return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                static_cast<int>((colour >> 16) & 0xFF));
-}
-
 void SetBoxBackground(QLineEdit* box, BoxBackground background) {
   QPalette palette = box->palette();
   QColor colour = Qt::white;
@@ -96,15 +91,15 @@ void ShapeControl::SetHeightTwips(double twips) {
 void ShapeControl::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRect area = rect();
-  if (opaque_) painter.fillRect(area, ToQColor(backColour_));
+  if (opaque_) painter.fillRect(area, ToQtColour(backColour_));
   if (width() <= 1 || height() <= 1) {
     // A shape one pixel thin is a tick or a grid line: only its outline colour shows.
-    if (borderVisible_) painter.fillRect(area, ToQColor(borderColour_));
+    if (borderVisible_) painter.fillRect(area, ToQtColour(borderColour_));
     return;
   }
   painter.setRenderHint(QPainter::Antialiasing, kind_ == Kind::Circle);
-  painter.setPen(borderVisible_ ? QPen(ToQColor(borderColour_), 1) : QPen(Qt::NoPen));
-  painter.setBrush(filled_ ? QBrush(ToQColor(fillColour_)) : QBrush(Qt::NoBrush));
+  painter.setPen(borderVisible_ ? QPen(ToQtColour(borderColour_), 1) : QPen(Qt::NoPen));
+  painter.setBrush(filled_ ? QBrush(ToQtColour(fillColour_)) : QBrush(Qt::NoBrush));
   const QRectF inner = QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5);
   if (kind_ == Kind::Circle) {
     painter.drawEllipse(inner);

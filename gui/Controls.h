@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "core/Records.h"
+#include "render/QtConversions_qt.h"
 
 class QTabWidget;
 
@@ -24,9 +25,6 @@ constexpr int Px(double twips) {
 
 // Places a control at (x, y) with size w x h, all in pixels.
 void Place(QWidget* widget, int x, int y, int w, int h);
-
-// Qt colour of a 0x00BBGGRR colour.
-QColor ToQColor(Colour colour);
 
 // Background colours of text boxes, by the system-colour index the settings window names.
 enum class BoxBackground {

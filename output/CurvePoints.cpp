@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 
 #include "core/Arithmetic.h"
+#include "core/ModelName.h"
 #include "core/NumberText.h"
 #include "output/CsvText.h"
 #include "regression/FitRules.h"
@@ -17,15 +17,14 @@ namespace {
 
 constexpr double kLifeStep = 0.05;  // decades of life between two rows
 
-bool Contains(const std::string& text, const char* part) {
-  return text.find(part) != std::string::npos;
+// The model kind of a model name; nothing for a text that is none of the eight names.
+std::optional<ModelKind> KindOf(const std::string& modelName) {
+  const std::optional<ModelIdentity> model = ParseModelName(modelName);
+  if (!model) return std::nullopt;
+  return model->kind;
 }
 
-std::string Number(double value) {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.17g", value);
-  return buffer;
-}
+std::string Number(double value) { return FormatSignificant(value, 17); }
 
 // MPa of a stress coordinate; nullopt where it is no stress (not finite, or not above 0 MPa).
 std::optional<double> Megapascal(double coordinate, bool doubleLog) {
@@ -78,9 +77,7 @@ std::vector<ExtraCurveColumn> OverlayCurveColumns(const std::vector<OverlayCurve
 std::string PsnColumnName(double coefficient, const AnalysisSettings& settings) {
   if (settings.psnSet == 4) return "S" + FormatShortest(settings.psnProbability);
   const double percent = 50.0 * std::erfc(-coefficient / std::sqrt(2.0));
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "S%.4g", percent);
-  return buffer;
+  return "S" + FormatSignificant(percent, 4);
 }
 
 std::vector<double> CurvePointLives(const AnalysisSettings& settings,
@@ -94,7 +91,8 @@ std::vector<double> CurvePointLives(const AnalysisSettings& settings,
   // misses the upper limit by rounding only still counts.
   const auto steps = static_cast<long>(std::floor((upper - lower) / kLifeStep + 1e-9));
   for (long i = 0; i <= steps; ++i) lives.push_back(lower + static_cast<double>(i) * kLifeStep);
-  if (Contains(settings.modelName, "bilinear") || Contains(settings.modelName, "hyperbola")) {
+  const std::optional<ModelKind> kind = KindOf(settings.modelName);
+  if (kind == ModelKind::Bilinear || kind == ModelKind::Hyperbola) {
     const double knee = HyperbolaKnee(result);
     if (std::isfinite(knee) && knee > lower && knee < upper &&
         std::find(lives.begin(), lives.end(), knee) == lives.end()) {
@@ -114,7 +112,7 @@ std::optional<double> FittedStressAt(const TestDataSet& data,
   const CurveInputs in = CurveInputsOf(data, settings, drawing, result);
   try {
     double y = ModelCurveStress(family, in, life);
-    if (Contains(settings.modelName, "bilinear")) y = BilinearValue(y, in.E);
+    if (KindOf(settings.modelName) == ModelKind::Bilinear) y = BilinearValue(y, in.E);
     const double ceiling = in.doubleLog ? SafeLog10(1.05 * in.maxStress) : 1.05 * in.maxStress;
     if (!std::isfinite(y) || y > ceiling) return std::nullopt;
     if (!Megapascal(y, in.doubleLog)) return std::nullopt;

@@ -15,7 +15,7 @@ bool ExportMetafile(const std::string& path,
                     const TestDataSet& data,
                     const AnalysisSettings& settings,
                     const DrawingSettings& drawing,
-                    FitResult& result,
+                    const FitResult& result,
                     const DiagramScale& scale,
                     UserInterface& ui) {
   const bool semiLog = !IsDoubleLog(settings.axisName);
@@ -31,6 +31,10 @@ bool ExportMetafile(const std::string& path,
   } catch (const LogDomainError& e) {
     // A logarithm below the guarded floor ends the export like any other command.
     ui.ShowMessage(e.what(), MessageIcon::None, MessageButtons::Ok);
+    return false;
+  } catch (const ArithmeticFault&) {
+    // An overflow or an invalid operation in a coordinate: the picture cannot be recorded.
+    ReportWriteFailure(kMsgMetafileNotCreated, path, std::string(kMsgMetafileRecordFailed), ui);
     return false;
   }
   const std::string file = surface.Finish();

@@ -21,13 +21,14 @@ inline constexpr std::string_view kMsgMetafileRecordFailed = "図形の記録を
 // writes it to path exactly as given, replacing an existing file only once the new one is
 // complete. Refuses with kMsgRunAnalysisFirst when no fit or no completed screen drawing exists
 // (coefB = coefA = 0, or axis spans not positive); reports kMsgMetafileNotCreated with the path
-// and the cause when a record cannot be built or the file cannot be created or written, leaving
-// no new file and an existing file as it was. Returns true when written.
+// and the cause when a record cannot be built (an arithmetic fault in a coordinate included) or
+// the file cannot be created or written, leaving no new file and an existing file as it was; a
+// logarithm below the guarded floor shows kLogDomainMessage. Returns true when written.
 bool ExportMetafile(const std::string& path,
                     const TestDataSet& data,
                     const AnalysisSettings& settings,
                     const DrawingSettings& drawing,
-                    FitResult& result,
+                    const FitResult& result,
                     const DiagramScale& scale,
                     UserInterface& ui);
 

@@ -1,8 +1,7 @@
 // The data points of the S-N diagram: a marker per broken specimen, an arrow and a marker per
 // run-out.
-#include <array>
-
 #include "render/Diagram.h"
+#include "render/MarkerShapes.h"
 
 namespace sn {
 
@@ -30,17 +29,8 @@ class PointDrawer {
 
   // A run-out: an arrow 19 pixels long pointing to longer lives, then its marker on top.
   void RunOut(double x, double y) {
-    const double x0 = X0(x);
-    const double y0 = Y0(y);
     SelectDeviceTools();
-    DrawingSurface& dev = d_.canvas.Device();
-    const Point tip{Nearest(x0 + 19), Nearest(y0)};
-    dev.MoveTo(Point{Nearest(x0), Nearest(y0)});
-    dev.LineTo(tip);
-    dev.MoveTo(tip);
-    dev.LineTo(Point{Nearest(x0 + 12), Nearest(y0 - 4)});
-    dev.MoveTo(tip);
-    dev.LineTo(Point{Nearest(x0 + 12), Nearest(y0 + 4)});
+    DrawArrow(d_.canvas.Device(), X0(x), Y0(y), kScreenMarkers.arrow);
     Marker(x, y);
   }
 
@@ -60,48 +50,26 @@ class PointDrawer {
     toolsSelected_ = true;
   }
 
-  void Polygon(std::span<const Point> points) {
-    SelectDeviceTools();
-    d_.canvas.Device().Polygon(points);
-  }
-
   void Marker(double x, double y) {
-    const double x0 = X0(x);
-    const double y0 = Y0(y);
     const Colour border = d_.drawing.markerBorderColour;
-    switch (d_.drawing.markerShape) {
-      case 0:  // circle, its size following the life span
+    switch (static_cast<MarkerShape>(d_.drawing.markerShape)) {
+      case MarkerShape::Circle:  // its size following the life span
         d_.canvas.Circle(x, y, 0.015 * d_.scale.lifeSpan, border);
         toolsSelected_ = false;
         break;
-      case 1: {  // diamond
-        const std::array<Point, 4> p{
-            Point{Nearest(x0), Nearest(y0 - 5)}, Point{Nearest(x0 - 5), Nearest(y0)},
-            Point{Nearest(x0), Nearest(y0 + 5)}, Point{Nearest(x0 + 5), Nearest(y0)}};
-        Polygon(p);
-        break;
-      }
-      case 2: {  // square: width follows the life span, height the stress span
+      case MarkerShape::Square: {  // width follows the life span, height the stress span
         const double w = 0.025 * d_.scale.lifeSpan;
         const double h = 0.025 * d_.scale.stressSpan / 0.78;
         d_.canvas.Box(x - w / 2, y + h / 2, x + w / 2, y - h / 2, border);
         toolsSelected_ = false;
         break;
       }
-      case 3: {  // triangle, apex up
-        const std::array<Point, 3> p{Point{Nearest(x0), Nearest(y0 - 5.5)},
-                                     Point{Nearest(x0 - 5), Nearest(y0 + 4.5)},
-                                     Point{Nearest(x0 + 5), Nearest(y0 + 4.5)}};
-        Polygon(p);
+      case MarkerShape::Diamond:
+      case MarkerShape::TriangleUp:
+      case MarkerShape::TriangleDown:
+        SelectDeviceTools();
+        DrawMarkerOutline(d_.canvas.Device(), d_.drawing.markerShape, X0(x), Y0(y), kScreenMarkers);
         break;
-      }
-      case 4: {  // triangle, apex down
-        const std::array<Point, 3> p{Point{Nearest(x0 - 5), Nearest(y0 - 5)},
-                                     Point{Nearest(x0 + 5), Nearest(y0 - 5)},
-                                     Point{Nearest(x0), Nearest(y0 + 5)}};
-        Polygon(p);
-        break;
-      }
       default:  // no such marker: nothing is drawn
         break;
     }

@@ -1,10 +1,12 @@
-// Rounding of diagram positions to the integer coordinates of a drawing surface, shared by the
-// screen canvas and the metafile. Standard library only.
+// Rounding of diagram positions to the integer coordinates of a drawing surface, and lines
+// between such positions, shared by the screen canvas and the metafile. Standard library only.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+#include "render/DrawingSurface.h"
 
 namespace sn {
 
@@ -29,6 +31,15 @@ inline std::int32_t Nearest(double value) {
     r = (value - kWholeFrom) + kWholeFrom;
   }
   return static_cast<std::int32_t>(std::clamp(r, -kDeviceCoordinateLimit, kDeviceCoordinateLimit));
+}
+
+// The surface point nearest to a position in the surface's own units.
+inline Point At(double x, double y) { return {Nearest(x), Nearest(y)}; }
+
+// A line between two such positions as its own MoveTo and LineTo.
+inline void Line(DrawingSurface& surface, double x0, double y0, double x1, double y1) {
+  surface.MoveTo(At(x0, y0));
+  surface.LineTo(At(x1, y1));
 }
 
 }  // namespace sn

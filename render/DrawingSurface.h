@@ -1,5 +1,6 @@
-// The device operations an S-N diagram needs, shared by the screen canvas, the metafile recorder
-// and the recording surface of the tests. Standard library only.
+// The device operations an S-N diagram needs, shared by every surface it is drawn on: the QImage
+// canvas, the QPainter surface, the metafile surface, the recording surface and the blank one.
+// Standard library only.
 #pragma once
 
 #include <cstdint>

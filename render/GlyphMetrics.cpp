@@ -11,6 +11,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <tuple>
 
 namespace sn {
@@ -30,7 +31,8 @@ char32_t SymbolFaceCharacter(char32_t c) {
 }
 
 // A fontconfig configuration of its own (released again, unlike the shared default one), the
-// FreeType library and the faces opened so far, kept for the life of the program.
+// FreeType library and the faces opened so far, kept for the life of the program. Neither the
+// map nor a FreeType face may be used by two threads at once: every use holds Lock().
 class FaceCache {
  public:
   FaceCache() : config_(FcInitLoadConfigAndFonts()) {
@@ -61,6 +63,8 @@ class FaceCache {
     return face;
   }
 
+  std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(mutex_); }
+
   std::string MatchedFile(const LogicalFont& font, int& index) {
     FcPattern* pattern = config_ == nullptr ? nullptr : FcPatternCreate();
     if (pattern == nullptr) return {};
@@ -88,6 +92,7 @@ class FaceCache {
   FcConfig* config_{nullptr};
   FT_Library library_{nullptr};
   std::map<std::tuple<std::string, std::int32_t, bool>, FT_Face> faces_;
+  std::mutex mutex_;
 };
 
 FaceCache& Faces() {
@@ -99,13 +104,17 @@ FaceCache& Faces() {
 
 std::string MatchedFontFile(const LogicalFont& font) {
   int index = 0;
-  return Faces().MatchedFile(font, index);
+  FaceCache& faces = Faces();
+  const auto lock = faces.Lock();
+  return faces.MatchedFile(font, index);
 }
 
 std::vector<double> CharacterAdvances(const LogicalFont& font, std::u32string_view text) {
   const double em = std::abs(static_cast<double>(font.height));
   std::vector<double> advances(text.size(), 0.6 * em);
-  FT_Face face = Faces().Face(font);
+  FaceCache& faces = Faces();
+  const auto lock = faces.Lock();
+  FT_Face face = faces.Face(font);
   if (face == nullptr || face->units_per_EM == 0) return advances;
   const bool symbolFace = strcasecmp(font.faceName.c_str(), "Symbol") == 0;
   for (std::size_t i = 0; i < text.size(); ++i) {

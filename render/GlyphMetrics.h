@@ -1,5 +1,6 @@
 // Character advances of the faces that will show the metafile's texts, for the advance array
-// that every text record carries.
+// that every text record carries. The faces opened are kept for the life of the program behind
+// one lock, so metafiles may be written from any thread.
 #pragma once
 
 #include <string>

@@ -2,48 +2,30 @@
 #include <algorithm>
 
 #include "core/ModelName.h"
-#include "regression/Engine.h"
+#include "render/DeviceCoordinate.h"
+#include "render/MarkerShapes.h"
 #include "render/MetafileDiagram.h"
-#include "render/MetafileParts.h"
 
 namespace sn {
 namespace {
 
-
-constexpr double kMarkerHalf = 150;                      // marker box: 300 high
-constexpr double kMarkerWidth = 300 * kMetafileStretch;  // and 318.45 wide
-constexpr double kMarkerMid = 150 * kMetafileStretch;
+constexpr double kMarkerHalf = 150;  // marker box: 300 high, kMetafileMarkerWidth wide
 
 // The marker of a specimen whose marker box has its top-left corner at (xm, ym).
 void Marker(DrawingSurface& surface, std::int32_t shape, double xm, double ym) {
-  switch (shape) {
-    case 0:
-      surface.Ellipse({Nearest(xm), Nearest(ym), Nearest(xm + kMarkerWidth), Nearest(ym - 300)});
+  switch (static_cast<MarkerShape>(shape)) {
+    case MarkerShape::Circle:
+      surface.Ellipse(
+          {Nearest(xm), Nearest(ym), Nearest(xm + kMetafileMarkerWidth), Nearest(ym - 300)});
       break;
-    case 1: {
-      const Point diamond[] = {At(xm + kMarkerMid, ym), At(xm, ym - 150),
-                               At(xm + kMarkerMid, ym - 300), At(xm + kMarkerWidth, ym - 150)};
-      surface.Polygon(diamond);
-      break;
-    }
-    case 2:
+    case MarkerShape::Square:
       surface.Rectangle(
           {Nearest(xm + 15), Nearest(ym - 15), Nearest(xm + 286.605), Nearest(ym - 270)});
       break;
-    case 3: {
-      const Point up[] = {At(xm + kMarkerMid, ym + 5), At(xm, ym - 305),
-                          At(xm + kMarkerWidth, ym - 305)};
-      surface.Polygon(up);
-      break;
-    }
-    case 4: {
-      const Point down[] = {At(xm, ym - 5), At(xm + kMarkerMid, ym - 295),
-                            At(xm + kMarkerWidth, ym)};
-      surface.Polygon(down);
-      break;
-    }
     default:
-      break;  // an unknown shape draws no marker; run-outs keep their arrows
+      // The polygons; an unknown shape draws no marker, and run-outs keep their arrows.
+      DrawMarkerOutline(surface, shape, xm, ym, kMetafileMarkers);
+      break;
   }
 }
 
@@ -82,16 +64,14 @@ void DrawMetafileDataPoints(DrawingSurface& surface, const MetafileInputs& in) {
   surface.SelectPen(SolidPen(20, in.drawing.markerBorderColour));
   for (std::int32_t i = 1; i <= d.brokenCount; ++i) {
     const double stress = doubleLog ? d.brokenStressLog[i] : d.brokenStress[i];
-    Marker(surface, shape, map.X(d.brokenCyclesLog[i]) - kMarkerMid, map.Y(stress) + kMarkerHalf);
+    Marker(surface, shape, map.X(d.brokenCyclesLog[i]) - kMetafileMarkerMid,
+           map.Y(stress) + kMarkerHalf);
   }
   for (std::int32_t i = 1; i <= d.runOutCount; ++i) {
     const double stress = doubleLog ? d.runOutStressLog[i] : d.runOutStress[i];
-    const double xm = map.X(d.runOutCyclesLog[i]) - kMarkerMid;
+    const double xm = map.X(d.runOutCyclesLog[i]) - kMetafileMarkerMid;
     const double ym = map.Y(stress) + kMarkerHalf;
-    // The arrow's offsets are not stretched.
-    Line(surface, xm + 150, ym - 150, xm + 650, ym - 150);
-    Line(surface, xm + 650, ym - 150, xm + 450, ym - 50);
-    Line(surface, xm + 650, ym - 150, xm + 450, ym - 250);
+    DrawArrow(surface, xm, ym, kMetafileMarkers.arrow);
     Marker(surface, shape, xm, ym);
   }
 }
@@ -137,23 +117,14 @@ void DrawMetafileDiagram(DrawingSurface& surface,
                          const TestDataSet& data,
                          const AnalysisSettings& settings,
                          const DrawingSettings& drawing,
-                         FitResult& result,
+                         const FitResult& result,
                          const DiagramScale& scale) {
   const MetafileInputs in{data, settings, drawing, result, scale};
   DrawMetafileFrame(surface, in);
   if (CurveFamilyOf(settings.modelName) != CurveFamily::None) {
     CurveTrace trace;
     DrawMetafileRegressionCurve(surface, in, trace);
-    double deviation = 0;
-    if (StandardDeviation(result.res, result.fitCount,
-                          MatchModelName(settings.modelName).parameterCount, deviation)) {
-      result.standardDeviation = deviation;
-      if (settings.psnEnabled) {
-        for (const double z : PsnCoefficients(settings)) {
-          DrawMetafilePsnCurve(surface, in, z, trace);
-        }
-      }
-    }
+    for (const double z : result.psnCoefficients) DrawMetafilePsnCurve(surface, in, z, trace);
   }
   DrawMetafileDataPoints(surface, in);
 }

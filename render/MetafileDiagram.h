@@ -3,6 +3,8 @@
 // and from the axis limits of the last screen drawing on any drawing surface.
 #pragma once
 
+#include <cstdint>
+
 #include "core/Records.h"
 #include "render/CurveSampling.h"
 #include "render/Diagram.h"
@@ -27,6 +29,10 @@ struct MetafileMapping {
   double X(double life) const { return ((life - lifeAxisLower) * ux + 2000) * kMetafileStretch; }
   double Y(double stress) const { return -400 - (stressAxisUpper - stress) * uy; }
 };
+
+inline Pen SolidPen(std::int32_t width, Colour colour) {
+  return Pen{PenStyle::Solid, width, colour};
+}
 
 // What one metafile drawing reads.
 struct MetafileInputs {
@@ -60,14 +66,13 @@ void DrawMetafilePsnCurve(DrawingSurface& surface,
                           const CurveTrace& fitted);
 
 // The whole picture in the export's order: frame, fitted curve, P-S-N curves, data points. The
-// standard deviation is computed anew as the analysis run does and stored in result; P-S-N curves
-// are drawn when psnEnabled and the standard deviation could be computed. An unknown modelName
-// draws the frame and the data points only. psnCoefficient is left as it was.
+// P-S-N curves are those the last run drew (result.psnCoefficients, with the run's
+// result.standardDeviation). An unknown modelName draws the frame and the data points only.
 void DrawMetafileDiagram(DrawingSurface& surface,
                          const TestDataSet& data,
                          const AnalysisSettings& settings,
                          const DrawingSettings& drawing,
-                         FitResult& result,
+                         const FitResult& result,
                          const DiagramScale& scale);
 
 }  // namespace sn

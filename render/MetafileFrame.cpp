@@ -1,19 +1,17 @@
 // The frame of the metafile diagram: plotting area, watermark, decade lines, labels, emblem box,
 // designation and the composed axis titles.
-#include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "core/Arithmetic.h"
 #include "core/ModelName.h"
+#include "core/NumberText.h"
+#include "render/DeviceCoordinate.h"
 #include "render/MetafileDiagram.h"
-#include "render/MetafileParts.h"
 
 namespace sn {
 namespace {
-
 
 constexpr double kLeft = 2123;  // plotting area, metafile units
 constexpr double kRight = 12738;
@@ -112,13 +110,6 @@ void HorizontalLine(Frame& fr, double y, bool extraValue = false) {
   }
 }
 
-// A whole number of MPa in decimal digits, a minus sign when negative ("-50", "0", "300").
-std::string FormatWhole(double value) {
-  std::array<char, 400> text{};
-  std::snprintf(text.data(), text.size(), "%.0f", value + 0.0);  // + 0.0 turns -0 into 0
-  return text.data();
-}
-
 void SemiLogStressLabels(Frame& fr) {
   const DrawingSettings& d = fr.in.drawing;
   const double step = fr.in.scale.stressStep;
@@ -128,7 +119,7 @@ void SemiLogStressLabels(Frame& fr) {
     const double v = first + static_cast<double>(k) * step;
     const double y = fr.map.Y(v);
     if (d.stressAxisLower < v && v < d.stressAxisUpper) HorizontalLine(fr, y);
-    fr.surface.TextOut(At(kLabelX, y + 262.5), FormatWhole(v), TextAlign::Right);
+    fr.surface.TextOut(At(kLabelX, y + 262.5), FormatRounded(v), TextAlign::Right);
   }
 }
 

@@ -41,35 +41,14 @@ QRectF FigureRect(const Box& box) {
   return QRectF(QPointF(box.left + 0.5, box.top + 0.5), QPointF(box.right - 0.5, box.bottom - 0.5));
 }
 
-}  // namespace
-
-QString ToQtFamily(const std::string& face) {
-  if (face == "Times New Roman") return QStringLiteral("Liberation Serif");
-  if (face == "Arial") return QStringLiteral("Liberation Sans");
-  return QString::fromStdString(face);
-}
-
-QColor ToQtColour(Colour colour) {
-  return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                static_cast<int>((colour >> 16) & 0xFF));
-}
-
-QFont ToQtFont(const LogicalFont& font) {
-  QFont qfont;
-  qfont.setFamilies(QStringList{ToQtFamily(font.faceName), QStringLiteral("IPAGothic")});
-  // A negative height is the character (em) height; a positive one the cell height, taken here
-  // as the em height too, as on screen.
-  const int units = font.height == 0 ? 16 : std::abs(font.height);
-  qfont.setPixelSize(std::max(units, 1));
-  qfont.setWeight(
-      static_cast<QFont::Weight>(std::clamp(font.weight == 0 ? 400 : font.weight, 1, 1000)));
-  qfont.setItalic(font.italic);
-  qfont.setUnderline(font.underline);
-  // Outlines without hinting: the glyphs keep their shapes and widths at every scale.
-  qfont.setHintingPreference(QFont::PreferNoHinting);
+// Outlines without hinting: the glyphs keep their shapes and widths at every scale.
+QFont OutlineFont(const LogicalFont& font) {
+  QFont qfont = ToQtFont(font);
   qfont.setStyleStrategy(QFont::ForceOutline);
   return qfont;
 }
+
+}  // namespace
 
 void PainterSurface::Clear(Colour background) { painter_.fillRect(area_, ToQtColour(background)); }
 
@@ -164,7 +143,7 @@ void PainterSurface::Ellipse(const Box& box) {
 
 void PainterSurface::TextOut(Point p, std::string_view text, TextAlign align) {
   const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  const QFont font = ToQtFont(font_);
+  const QFont font = OutlineFont(font_);
   const QFontMetricsF metrics(font);
   const double width = metrics.horizontalAdvance(qtext);
   double dx = 0;

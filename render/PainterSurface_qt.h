@@ -17,6 +17,7 @@
 
 #include "render/CanvasRecorder.h"
 #include "render/DrawingSurface.h"
+#include "render/QtConversions_qt.h"
 
 class QPainter;
 
@@ -67,14 +68,6 @@ class PainterSurface final : public DrawingSurface {
   bool stampEllipses_{false};
   std::map<std::array<std::int64_t, 11>, QImage> ellipses_;
 };
-
-// 0x00BBGGRR as a QColor.
-QColor ToQtColour(Colour colour);
-// The installed face that stands for a face name of the diagram (the metric twins of Times New
-// Roman and Arial); other names are passed on.
-QString ToQtFamily(const std::string& face);
-// The face, size (em height in canvas units) and style of a logical font as a QFont.
-QFont ToQtFont(const LogicalFont& font);
 
 // The scale that fits a canvas of width x height units into target without distorting it.
 double CanvasScale(const QRectF& target, double width, double height);

@@ -14,40 +14,29 @@
 #include <cstring>
 #include <functional>
 
-#include "render/PainterSurface_qt.h"
+#include "render/QtConversions_qt.h"
 
 namespace sn {
 
 namespace {
 
-QColor ToQColor(Colour colour) { return ToQtColour(colour); }
-
 // Widths 0 and 1 draw one pixel and leave out the last pixel of a line, as the flat cap of a
 // cosmetic pen does; wider pens are round-ended.
 QPen ToQPen(const Pen& pen) {
   if (pen.style == PenStyle::Null) return QPen(Qt::NoPen);
-  if (pen.width <= 1) return QPen(ToQColor(pen.colour), 0, Qt::SolidLine, Qt::FlatCap);
-  return QPen(ToQColor(pen.colour), pen.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  if (pen.width <= 1) return QPen(ToQtColour(pen.colour), 0, Qt::SolidLine, Qt::FlatCap);
+  return QPen(ToQtColour(pen.colour), pen.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
 QBrush ToQBrush(const Brush& brush) {
   if (brush.hollow) return QBrush(Qt::NoBrush);
-  return QBrush(ToQColor(brush.colour));
+  return QBrush(ToQtColour(brush.colour));
 }
 
+// Without anti-aliasing, as the canvas's own pixels are drawn.
 QFont ToQFont(const LogicalFont& font) {
-  QFont qfont;
-  qfont.setFamilies(QStringList{ToQtFamily(font.faceName), QStringLiteral("IPAGothic")});
-  // A negative height is the character (em) height in pixels; a positive one the cell height,
-  // taken here as the em height too.
-  const int pixels = font.height == 0 ? 16 : std::abs(font.height);
-  qfont.setPixelSize(std::max(pixels, 1));
-  qfont.setWeight(
-      static_cast<QFont::Weight>(std::clamp(font.weight == 0 ? 400 : font.weight, 1, 1000)));
-  qfont.setItalic(font.italic);
-  qfont.setUnderline(font.underline);
+  QFont qfont = ToQtFont(font);
   qfont.setStyleStrategy(QFont::NoAntialias);
-  qfont.setHintingPreference(QFont::PreferNoHinting);
   return qfont;
 }
 
@@ -119,7 +108,7 @@ void QImageSurface::Resize(int width, int height) {
 
 void QImageSurface::Clear(Colour background) {
   Forget();
-  image_.fill(ToQColor(background));
+  image_.fill(ToQtColour(background));
 }
 
 void QImageSurface::SelectPen(const Pen& pen) {
@@ -191,7 +180,8 @@ void QImageSurface::PaintDirect(QImage& image,
       painter.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
       painter.end();
       if (Thin(pen)) {
-        if (image.valid(from.x, from.y)) image.setPixel(from.x, from.y, ToQColor(pen.colour).rgb());
+        if (image.valid(from.x, from.y))
+          image.setPixel(from.x, from.y, ToQtColour(pen.colour).rgb());
         if (lastInside) image.setPixel(to.x, to.y, lastBefore);
       }
       return;
@@ -382,7 +372,7 @@ void QImageSurface::TextOut(Point p, std::string_view text, TextAlign align) {
     qfontReady_ = true;
   }
   painter.setFont(qfont_);
-  painter.setPen(ToQColor(textColour_));
+  painter.setPen(ToQtColour(textColour_));
   painter.setBackgroundMode(Qt::TransparentMode);
   const QFontMetrics metrics = painter.fontMetrics();
   const int width = metrics.horizontalAdvance(qtext);

@@ -1,5 +1,8 @@
-// A drawing surface that records every device call, for tests that compare what the diagram
-// drew with the expected pixels, pens, fonts and texts. Standard library and core only.
+// A drawing surface that records every device call as a list of SurfaceCall values. The canvas
+// recorder replays its kept picture into one to hand the calls of the present picture to the
+// diagram exports and the diagram window (CanvasRecorder::Calls, CanvasPicture), and the tests
+// read back through it what the diagram drew: lines, figures, pens, fonts and texts. Standard
+// library and core only.
 #pragma once
 
 #include <span>

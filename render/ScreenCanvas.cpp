@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/NumberText.h"
-#include "render/CurveSampling.h"
 
 namespace sn {
 

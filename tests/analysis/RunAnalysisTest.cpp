@@ -423,13 +423,48 @@ TEST_F(RunAnalysisTest, PsnSequenceByOption) {
     psn.drawn.clear();
     ASSERT_TRUE(Run());
     EXPECT_EQ(psn.drawn, c.drawn);
+    EXPECT_EQ(session.result.psnCoefficients, c.drawn);  // recorded for the metafile
     EXPECT_EQ(session.settings.psnCoefficient, c.after);
   }
-  // Check_PSN off: no curves.
+  // Check_PSN off: no curves, and none of the run before recorded.
   session.settings.psnEnabled = false;
   psn.drawn.clear();
   ASSERT_TRUE(Run());
   EXPECT_TRUE(psn.drawn.empty());
+  EXPECT_TRUE(session.result.psnCoefficients.empty());
+}
+
+// A metafile saved after the P-S-N choices changed draws the curves of the choices as they stand
+// now, with the standard deviation anew; without degrees of freedom none, the standard deviation
+// as it was; an unknown model name changes nothing.
+TEST_F(RunAnalysisTest, ReapplyPsnChoicesForTheMetafile) {
+  Use(kBroken, kRunOuts);
+  Model("Semi-logarithmic", "linear model");
+  ASSERT_TRUE(Run());
+  EXPECT_TRUE(session.result.psnCoefficients.empty());
+  const double deviation = session.result.standardDeviation;
+  session.settings.psnEnabled = true;
+  session.settings.psnSet = 5;
+  session.settings.psnCoefficient = 1.5;
+  session.result.standardDeviation = 99;
+  ReapplyPsnChoices(session.settings, session.result);
+  EXPECT_EQ(session.result.psnCoefficients, (std::vector<double>{1.5, -1.5}));
+  EXPECT_EQ(session.result.standardDeviation, deviation);
+
+  FitResult few = session.result;
+  few.fitCount = 3;  // 3 - 2 - 1 = 0: no standard deviation
+  few.standardDeviation = 7;
+  ReapplyPsnChoices(session.settings, few);
+  EXPECT_TRUE(few.psnCoefficients.empty());
+  EXPECT_EQ(few.standardDeviation, 7);
+
+  AnalysisSettings unknown = session.settings;
+  unknown.modelName = "Semi-logarithmic spline model";
+  FitResult kept = session.result;
+  kept.standardDeviation = 7;
+  ReapplyPsnChoices(unknown, kept);
+  EXPECT_EQ(kept.psnCoefficients, session.result.psnCoefficients);
+  EXPECT_EQ(kept.standardDeviation, 7);
 }
 
 // An arithmetic fault ends only the step it happens in: here the drawing of one P-S-N curve.

@@ -81,6 +81,25 @@ TEST(Formats, WholeNumber) {
   for (const auto& c : cases) EXPECT_EQ(FormatWholeNumber(c.value), c.text) << c.value;
 }
 
+// The metafile's whole stress labels: halves to even, unlike FormatWholeNumber, and 0 and -0 as
+// "0".
+TEST(Formats, RoundedWholeNumber) {
+  const FormatCase cases[] = {
+      {300.0, "300"}, {-50.0, "-50"}, {2.5, "2"},   {3.5, "4"},
+      {0.0, "0"},     {-0.0, "0"},    {-0.4, "-0"}, {1e20, "100000000000000000000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatRounded(c.value), c.text) << c.value;
+}
+
+// The curve table's numbers and column names: at most the digits asked for, shortest form.
+TEST(Formats, Significant) {
+  EXPECT_EQ(FormatSignificant(0.1, 17), "0.10000000000000001");
+  EXPECT_EQ(FormatSignificant(1e6, 17), "1000000");
+  EXPECT_EQ(FormatSignificant(89.97500575, 4), "89.98");
+  EXPECT_EQ(FormatSignificant(99.99, 4), "99.99");
+  EXPECT_EQ(FormatSignificant(1e-5, 4), "1e-05");
+}
+
 // Shortest general form: up to 15 significant digits, no trailing zeros.
 TEST(Formats, ShortestGeneral) {
   const FormatCase cases[] = {

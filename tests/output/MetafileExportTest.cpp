@@ -538,28 +538,22 @@ TEST_F(MetafileExportTest, CurveTraceEndsAtRightLimit) {
   EXPECT_GE(moves, curve.size());
 }
 
-// P-S-N curves by the current choices, each with its own 35 pen in the line colour: four for
-// options 1 (and none chosen), eight for option 3, one for option 4, two for option 5. The
-// coefficient is left as it was and the standard deviation recomputed with divisor n - k - 1.
-TEST_F(MetafileExportTest, PsnCurvesByOption) {
-  struct OptionCase {
-    std::int32_t psnSet;
-    std::size_t curves;
-  } cases[] = {{0, 4}, {1, 4}, {2, 6}, {3, 8}, {4, 1}, {5, 2}};
-  for (const auto& c : cases) {
+// The P-S-N curves are those the run drew, each with its own 35 pen in the line colour, moved by
+// the run's standard deviation; the export writes nothing back into the records.
+TEST_F(MetafileExportTest, PsnCurvesAreTheRunsCurves) {
+  const std::vector<double> cases[] = {{}, {1.5, -1.5}, {1.28, -1.28, 2.33, -2.33}, {0.25}};
+  for (const auto& coefficients : cases) {
     Scene s = SemiLogScene();
-    s.settings.psnEnabled = true;
-    s.settings.psnSet = c.psnSet;
-    s.settings.psnCoefficient = 1.5;
-    s.settings.psnProbability = 90;
-    s.result.standardDeviation = 99;
+    s.result.psnCoefficients = coefficients;
+    s.result.standardDeviation = 7;
+    s.result.fitCount = 3;  // no degrees of freedom left: the run's curves are drawn all the same
     Export(s);
     const auto pens = std::count_if(records_.begin(), records_.end(), [](const auto& r) {
       return r.type == Type::CreatePen && r.width == 35 && r.colour == kRed;
     });
-    EXPECT_EQ(static_cast<std::size_t>(pens), c.curves) << c.psnSet;
-    EXPECT_EQ(s.settings.psnCoefficient, 1.5);
-    EXPECT_DOUBLE_EQ(s.result.standardDeviation, std::sqrt(50.0 / (6 - 2 - 1)));
+    EXPECT_EQ(static_cast<std::size_t>(pens), coefficients.size());
+    EXPECT_EQ(s.result.standardDeviation, 7);
+    EXPECT_EQ(s.result.psnCoefficients, coefficients);
   }
 }
 
@@ -567,9 +561,8 @@ TEST_F(MetafileExportTest, PsnCurvesByOption) {
 // z x s above and below the fitted line (s = sqrt(50 / 3) MPa, 20 units per MPa).
 TEST_F(MetafileExportTest, PsnLinesAreSymmetric) {
   Scene s = SemiLogScene();
-  s.settings.psnEnabled = true;
-  s.settings.psnSet = 5;
-  s.settings.psnCoefficient = 1;
+  s.result.psnCoefficients = {1, -1};
+  s.result.standardDeviation = std::sqrt(50.0 / 3);
   s.data.maxStress = 300;  // upper end at 315 MPa, far from the top
   const Drawing d = Export(s);
   std::vector<DrawnLine> red;
@@ -584,32 +577,16 @@ TEST_F(MetafileExportTest, PsnLinesAreSymmetric) {
   EXPECT_NEAR(red[0].from.y - red[2].from.y, shift, 1.0);
 }
 
-// With fitCount at most k + 1 there is no standard deviation: no P-S-N curve and no message; an
-// unknown model name draws the frame and the points only.
-TEST_F(MetafileExportTest, NoPsnWithoutDegreesOfFreedomNoCurveForUnknownModel) {
-  {
-    Scene s = SemiLogScene();
-    s.settings.psnEnabled = true;
-    s.result.fitCount = 3;
-    s.result.standardDeviation = 7;
-    Export(s);
-    EXPECT_EQ(std::count_if(records_.begin(), records_.end(),
-                            [](const auto& r) {
-                              return r.type == Type::CreatePen && r.width == 35 && r.colour == kRed;
-                            }),
-              0);
-    EXPECT_EQ(s.result.standardDeviation, 7);
-    EXPECT_TRUE(ui_.messages.empty());
-  }
-  {
-    Scene s = SemiLogScene();
-    s.settings.modelName = "Semi-logarithmic spline model";
-    const Drawing d = Export(s);
-    EXPECT_EQ(std::count_if(d.lines.begin(), d.lines.end(),
-                            [](const auto& l) { return l.colour == kRed; }),
-              0);
-    EXPECT_EQ(d.figures.size(), 6u + 4u);  // the frame's figures and four markers
-  }
+// An unknown model name draws the frame and the points only, even with P-S-N curves recorded.
+TEST_F(MetafileExportTest, NoCurveForUnknownModel) {
+  Scene s = SemiLogScene();
+  s.settings.modelName = "Semi-logarithmic spline model";
+  s.result.psnCoefficients = {1.5, -1.5};
+  const Drawing d = Export(s);
+  EXPECT_EQ(
+      std::count_if(d.lines.begin(), d.lines.end(), [](const auto& l) { return l.colour == kRed; }),
+      0);
+  EXPECT_EQ(d.figures.size(), 6u + 4u);  // the frame's figures and four markers
 }
 
 // The export is refused before any analysis, and a file that cannot be made is reported with
@@ -640,7 +617,8 @@ TEST_F(MetafileExportTest, RefusalAndFailedWrite) {
 TEST_F(MetafileExportTest, FileMatchesRecordingSurface) {
   Scene s = DoubleLogScene();
   s.drawing.frameType = FrameType::FT2;
-  s.settings.psnEnabled = true;
+  s.result.psnCoefficients = {1.5, -1.5};
+  s.result.standardDeviation = 0.01;
   s.settings.ignoreDataCount = true;
   s.drawing.markerShape = 1;
   RecordingSurface recording;
