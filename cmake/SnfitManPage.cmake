@@ -96,6 +96,7 @@ snfit \\- S\\-N curve analysis of constant\\-amplitude fatigue tests, without wi
 [\\fIoptions\\fR] \\fIFILE\\fR...
 .SH DESCRIPTION
 ${body}.SH SEE ALSO
-.BR sncurve (1),
-the manual in /usr/share/sncurve/help/index.html
+The manual of sncurve, the desktop program (its Help menu opens it):
+share/sncurve/help/index.html under the installation prefix,
+/usr/share/sncurve/help/index.html from the Debian package.
 ")

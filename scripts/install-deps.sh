@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ ninja-build            # build
-  libgtest-dev libgmock-dev        # unit tests
+  libgtest-dev                     # unit tests
   libbenchmark-dev                 # benchmarks
   qt6-base-dev libxkbcommon-dev    # windows, the screen canvas and the bitmap writer
   qt6-translations-l10n            # the toolkit's own dialog texts in Japanese
@@ -21,14 +21,11 @@ packages=(
   qt6-svg-dev                      # the diagram as SVG (QSvgGenerator)
   nlohmann-json3-dev               # snfit: the JSON summary
   poppler-utils librsvg2-bin       # tests: render and read the PDF and SVG exports
-  clang-14 libclang-rt-14-dev      # the scan's UndefinedBehaviorSanitizer build, the fuzz targets
+  clang-14 libclang-rt-14-dev      # the fuzz targets (libFuzzer), the scan's sanitizer build
   clang-format-14 clang-tidy-14    # the format and static-analysis checks of the test run
-  dpkg-dev                         # dpkg-shlibdeps: the Debian package's library dependencies
+  dpkg-dev man-db                  # dpkg-shlibdeps; the package check reads the manual page
   ccache                           # reuses objects between the builds of the test run
 )
-if [ "${WITH_FUZZER:-0}" = 1 ]; then
-  packages+=(clang-14 libclang-rt-14-dev)  # libFuzzer for the reader's fuzz target
-fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,7 +8,7 @@
 #   -n SETS      data sets to generate (default 200); each runs with all eight models
 #   -t SECONDS   time limit of one run (default 20); a run that exceeds it is a hang
 #   -s SEED      seed of the generator (default 1), so that a finding can be run again
-#   -u           build snfit with clang-14 (WITH_FUZZER=1 bash scripts/install-deps.sh) under UndefinedBehaviorSanitizer, float-cast-overflow
+#   -u           build snfit with clang-14 under UndefinedBehaviorSanitizer, float-cast-overflow
 #                included, in build/scan, and scan that build
 #   SNFIT        the snfit to scan (default build/test/cli/snfit)
 # Exit status 0 when nothing was found, 1 otherwise. Findings and their inputs stay in the

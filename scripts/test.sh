@@ -1,32 +1,63 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, with the checks that keep the tree as the README says:
-#   1. formatting of every C++ source (clang-format, the repository's .clang-format);
-#   2. the normal build with warnings as errors, and the whole suite;
-#   3. the Debian package from that build: its dependencies resolve, and the installed snfit
-#      answers --help and runs one analysis;
-#   4. the configuration without Qt (core, regression, render, output, analysis and their tests),
-#      so that no Qt include creeps below gui/ and cli/;
-#   5. clang-tidy over every source (bugprone, performance, naming; gui/ by its own .clang-tidy),
-#      failing on findings;
-#   6. a build with AddressSanitizer and UndefinedBehaviorSanitizer (float-cast-overflow
-#      included), and the whole suite under it.
-# Each step prints its time. SN_CI_STEPS="format build package noqt tidy sanitize" picks steps.
+#   format    formatting of every C++ source (clang-format, the repository's .clang-format);
+#   build     the Release build with warnings as errors, and the whole suite;
+#   package   the Debian package built as the README tells users to (scripts/package-check.sh);
+#   noqt      the configuration without Qt (the library folders and their tests), so that no Qt
+#             include creeps below gui/ and cli/;
+#   tidy      clang-tidy over every source of the tree's folders (.clang-tidy), failing on findings;
+#   sanitize  a build with AddressSanitizer and UndefinedBehaviorSanitizer (float-cast-overflow
+#             included), and the whole suite under it;
+#   thread    a build with ThreadSanitizer of the core, regression and statistics tests (the code
+#             that shares work between threads), and those tests under it;
+#   fuzz      the libFuzzer targets (clang-14, AddressSanitizer and UndefinedBehaviorSanitizer),
+#             each run for a few seconds from its checked-in seeds.
+# Each step prints its time. SN_CI_STEPS="build noqt" runs only the steps named.
+#
+# The builds share one compiler cache (ccache, in CCACHE_DIR or ~/.cache/ccache): the Qt-free
+# build and the package's build compile the same command lines as the build step, and a second
+# run of this script compiles only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
-steps=" ${SN_CI_STEPS:-format build package noqt tidy sanitize} "
+mkdir -p build
+steps=" ${SN_CI_STEPS:-format build package noqt tidy sanitize thread fuzz} "
+
+export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}
+# Paths below the source tree are hashed relative to the build folder, so that build/test and
+# build/noqt share objects; the precompiled headers need the time and definition sloppiness.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros
+# -Werror changes no object: the package's build (without it, as users build) reuses the build
+# step's objects. The build step runs first, so no object with a warning reaches the cache.
+export CCACHE_IGNOREOPTIONS=-Werror
 export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-$(command -v ccache || true)}
 [ -n "$CMAKE_CXX_COMPILER_LAUNCHER" ] || unset CMAKE_CXX_COMPILER_LAUNCHER
 
+# CPU seconds (user and system) of the finished child processes so far: beside the wall time,
+# what a step costs on a machine that other work shares.
+# (times runs in this shell, not in a pipeline's subshell, which would see no children.)
+child_cpu() {
+  times >build/.times
+  awk 'END {
+    t = 0
+    for (i = 1; i <= 2; ++i) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] }
+    printf "%d", t
+  }' build/.times
+}
+
+timings=""
 step() {
   local name=$1
   shift
   [[ $steps == *" $name "* ]] || return 0
-  local start=$SECONDS
+  local start=$SECONDS cpu
+  cpu=$(child_cpu)
   echo "== $name"
   "$@"
-  echo "== $name: $((SECONDS - start)) s"
+  cpu=$(($(child_cpu) - cpu))
+  echo "== $name: $((SECONDS - start)) s (CPU $cpu s)"
+  timings+="$name $((SECONDS - start)) s; "
 }
 
 format() {
@@ -34,55 +65,84 @@ format() {
 }
 
 build() {
-  cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSN_WERROR=ON \
+  cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DSN_WERROR=ON \
     -DSN_BUILD_BENCHMARKS=ON
   cmake --build build/test -j "$jobs"
   QT_QPA_PLATFORM=offscreen ctest --test-dir build/test --output-on-failure -j "$jobs"
 }
 
 package() {
-  bash scripts/package-check.sh build/test
+  bash scripts/package-check.sh build/release build/test/cli/snfit
 }
 
 noqt() {
-  cmake -S . -B build/noqt -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSN_WERROR=ON \
-    -DSN_WITH_QT=OFF
+  cmake -S . -B build/noqt -G Ninja -DCMAKE_BUILD_TYPE=Release -DSN_WERROR=ON -DSN_WITH_QT=OFF
   cmake --build build/noqt -j "$jobs"
   ctest --test-dir build/noqt --output-on-failure -j "$jobs"
 }
 
 tidy() {
-  # The Qt-free build's compile database holds every source below gui/ and cli/; the normal
-  # build's (step 2, with the toolkit's generated headers) holds gui/, cli/ and the *_qt sources.
-  local sources qtSources
-  sources=$(git ls-files 'core/*.cpp' 'regression/*.cpp' 'render/*.cpp' 'output/*.cpp' \
-    'analysis/*.cpp' 'statistics/*.cpp' 'importer/*.cpp' | grep -v '_qt\.cpp$')
-  qtSources=$(git ls-files 'gui/*.cpp' 'cli/*.cpp' '*_qt.cpp')
-  [ -f build/test/compile_commands.json ] || {
-    echo "clang-tidy over gui/ and cli/ needs the normal build first (the build step)"
+  # Every source of the tree's folders (the list CMake writes, from the top-level CMakeLists.txt),
+  # with the flags of the normal build; gui/.clang-tidy adds the windows' exceptions.
+  [ -f build/test/sn-folders.txt ] || {
+    echo "clang-tidy needs the normal build's compile database first (the build step)"
     return 1
   }
-  local failed=0
-  # shellcheck disable=SC2086
-  run-clang-tidy-14 -quiet -p build/noqt -j "$jobs" \
-    -extra-arg=-Wno-unknown-warning-option $sources >build/noqt/tidy.log 2>&1 || failed=1
-  # shellcheck disable=SC2086
-  run-clang-tidy-14 -quiet -p build/test -j "$jobs" \
-    -extra-arg=-Wno-unknown-warning-option $qtSources >>build/noqt/tidy.log 2>&1 || failed=1
-  if [ "$failed" -ne 0 ]; then
-    grep -E 'warning:|error:' build/noqt/tidy.log | sort -u
-    echo "clang-tidy found the findings above (full output: build/noqt/tidy.log)"
+  local folders
+  folders=$(tr ';' '|' <build/test/sn-folders.txt)
+  if ! run-clang-tidy-14 -quiet -p build/test -j "$jobs" -extra-arg=-Wno-unknown-warning-option \
+    "^$PWD/($folders)/[^/]*\.cpp\$" >build/test/tidy.log 2>&1; then
+    grep -E 'warning:|error:' build/test/tidy.log | sort -u
+    echo "clang-tidy found the findings above (full output: build/test/tidy.log)"
     return 1
   fi
 }
 
 sanitize() {
-  # GCC checks float-to-int conversions too (float-cast-overflow), beside ASan and UBSan.
   cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSN_WERROR=ON \
-    -DSN_WITH_SANITIZERS=ON
+    -DSN_SANITIZERS="address;undefined"
   cmake --build build/asan -j "$jobs"
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
     ctest --test-dir build/asan --output-on-failure -j "$jobs"
+}
+
+thread() {
+  cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSN_WERROR=ON \
+    -DSN_WITH_QT=OFF -DSN_SANITIZERS=thread
+  local tests
+  tests=$(ctest --test-dir build/tsan -N -R '^(core|regression|statistics)_' |
+    sed -n 's/^ *Test *#[0-9]*: //p')
+  # shellcheck disable=SC2086
+  cmake --build build/tsan -j "$jobs" --target $tests
+  TSAN_OPTIONS=halt_on_error=1 \
+    ctest --test-dir build/tsan --output-on-failure -j "$jobs" -R '^(core|regression|statistics)_'
+}
+
+fuzz() {
+  CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DSN_BUILD_TESTS=OFF -DSN_BUILD_FUZZERS=ON
+  local targets="sn_reader_fuzz sn_run_fuzz sn_import_text_fuzz sn_workbook_fuzz"
+  # shellcheck disable=SC2086
+  cmake --build build/fuzz -j "$jobs" --target $targets
+  # Each target from its seeds (fuzz/corpus: test-result files; fuzz/run-corpus: options and a
+  # file), new inputs to a scratch folder; any crash, sanitizer report or hang fails the step.
+  local target seeds
+  for target in $targets; do
+    case $target in
+      sn_reader_fuzz | sn_import_text_fuzz) seeds=fuzz/corpus ;;
+      sn_run_fuzz) seeds=fuzz/run-corpus ;;
+      *) seeds="" ;;
+    esac
+    rm -rf "build/fuzz/$target-corpus" && mkdir -p "build/fuzz/$target-corpus"
+    # shellcheck disable=SC2086
+    "build/fuzz/fuzz/$target" -max_total_time=5 -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 "build/fuzz/$target-corpus" $seeds 2>"build/fuzz/$target.log" || {
+      tail -n 40 "build/fuzz/$target.log"
+      echo "fuzz: $target failed (full output: build/fuzz/$target.log)"
+      return 1
+    }
+    echo "fuzz: $target: $(grep -c . "build/fuzz/$target.log") lines of log," \
+      "$(sed -n 's/^stat::number_of_executed_units: *//p' "build/fuzz/$target.log") runs"
+  done
 }
 
 step format format
@@ -91,3 +151,6 @@ step package package
 step noqt noqt
 step tidy tidy
 step sanitize sanitize
+step thread thread
+step fuzz fuzz
+echo "== all steps: $SECONDS s ($timings)"
