@@ -356,8 +356,8 @@ std::string MakeUsage() {
 std::span<const SnfitOption> SnfitOptionTable() { return kOptions; }
 
 const std::string& SnfitUsage() {
-  static const std::string usage = MakeUsage();
-  return usage;
+  static const std::string kUsage = MakeUsage();
+  return kUsage;
 }
 
 bool ParseRgbColour(const std::string& text, Colour& colour) {
@@ -422,7 +422,10 @@ bool ParseSnfitArguments(int argc,
     const std::string value =
         option.placeholder.empty() ? std::string() : Bytes(parser.values(name).at(used[name]++));
     if (!option.set(value, options)) {
-      error = "bad value for --" + arg + ": " + value;
+      error = "bad value for --";
+      error += arg;
+      error += ": ";
+      error += value;
       return false;
     }
   }
@@ -465,8 +468,12 @@ bool CheckOutputPaths(const SnfitOptions& options, std::string& error) {
     if (path.empty() || (output->first == "--json" && path == "-")) continue;
     for (const std::string& file : options.files) {
       if (SameFile(path, file)) {
-        error = std::string(output->first) + " の出力先「" + path + "」は入力ファイル「" + file +
-                "」と同じファイルです。";
+        error = output->first;
+        error += " の出力先「";
+        error += path;
+        error += "」は入力ファイル「";
+        error += file;
+        error += "」と同じファイルです。";
         return false;
       }
     }

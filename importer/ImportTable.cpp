@@ -196,6 +196,7 @@ struct MarkWords {
       : runOut(Normalised(s.runOutWords)), broken(Normalised(s.brokenWords)) {}
   static std::vector<std::string> Normalised(const std::vector<std::string>& words) {
     std::vector<std::string> out;
+    out.reserve(words.size());
     for (const std::string& w : words) out.push_back(NormalisedMark(w));
     return out;
   }

@@ -140,9 +140,12 @@ bool LinkTarget(const std::string& path, std::string& target, std::string& reaso
     link.resize(static_cast<std::size_t>(size));
     // A relative link is read from the folder that holds it.
     const auto slash = target.rfind('/');
-    target = (!link.empty() && link.front() == '/') || slash == std::string::npos
-                 ? link
-                 : target.substr(0, slash + 1) + link;
+    if ((!link.empty() && link.front() == '/') || slash == std::string::npos) {
+      target = link;
+    } else {
+      target.resize(slash + 1);
+      target += link;
+    }
   }
 }
 
