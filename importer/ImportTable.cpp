@@ -517,7 +517,7 @@ std::string ShownText(std::string_view text) {
     }
     std::size_t used = 1;
     const long code = DecodeAt(text, i, used);
-    char hex[16];
+    char hex[32];  // room for any long in hexadecimal, as the compiler counts it
     if (code < 0) {
       std::snprintf(hex, sizeof hex, "<%02X>", static_cast<unsigned char>(text[i]));
       shown += hex;
