@@ -76,7 +76,10 @@ bool NeedsRasterDrawing(const SnfitOptions& options) {
 std::unique_ptr<QGuiApplication> StartGuiApplication(char* argv0) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int qtArgc = 1;  // the command line is snfit's own, not Qt's
-  static char* qtArgv[] = {argv0, nullptr};
+  // The application keeps these for its lifetime; argv0 is this run's own, so it is set at every
+  // start (a run in the same process, as the tests make, must not see an earlier run's).
+  static char* qtArgv[] = {nullptr, nullptr};
+  qtArgv[0] = argv0;
   auto application = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
   // The application takes the environment's locale; numbers are written and read with a point
   // whether or not the run paints.
