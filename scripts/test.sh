@@ -34,16 +34,16 @@ export CCACHE_IGNOREOPTIONS=-Werror
 export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-$(command -v ccache || true)}
 [ -n "$CMAKE_CXX_COMPILER_LAUNCHER" ] || unset CMAKE_CXX_COMPILER_LAUNCHER
 
-# CPU seconds (user and system) of the finished child processes so far: beside the wall time,
-# what a step costs on a machine that other work shares.
-# (times runs in this shell, not in a pipeline's subshell, which would see no children.)
+# CPU seconds (user and system) of the finished child processes so far, into child_cpu_seconds:
+# beside the wall time, what a step costs on a machine that other work shares. (times must run
+# in this shell: in a command substitution's subshell it would see no children.)
 child_cpu() {
   times >build/.times
-  awk 'END {
+  child_cpu_seconds=$(awk 'END {
     t = 0
     for (i = 1; i <= 2; ++i) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] }
     printf "%d", t
-  }' build/.times
+  }' build/.times)
 }
 
 timings=""
@@ -52,10 +52,12 @@ step() {
   shift
   [[ $steps == *" $name "* ]] || return 0
   local start=$SECONDS cpu
-  cpu=$(child_cpu)
+  child_cpu
+  cpu=$child_cpu_seconds
   echo "== $name"
   "$@"
-  cpu=$(($(child_cpu) - cpu))
+  child_cpu
+  cpu=$((child_cpu_seconds - cpu))
   echo "== $name: $((SECONDS - start)) s (CPU $cpu s)"
   timings+="$name $((SECONDS - start)) s; "
 }
