@@ -17,6 +17,22 @@
 # The builds share one compiler cache (ccache, in CCACHE_DIR or ~/.cache/ccache): the Qt-free
 # build and the package's build compile the same command lines as the build step, and a second
 # run of this script compiles only what changed.
+#
+# What the run's time goes to, and what was decided about it (CPU seconds measured one file at a
+# time with GCC 12 and clang-tidy 14; the whole run is meant to stay under 15 minutes on two cores):
+# - Test files: GoogleTest's header costs about 2.5 s of each test file's compile, the toolkit's
+#   widget and test headers about 5 s of each window test's. Both come from precompiled headers
+#   (cmake/SnTest.cmake, tests/CMakeLists.txt): a small test file drops from 4 s to under 2 s.
+# - Link steps: the GoogleTest files of a folder make one executable, <folder>_tests, each file
+#   keeping its CTest entry (cmake/SnTestMain.cpp runs that file's tests only). The window tests
+#   stay one executable each: each has its own QtTest entry point, and their links are about a
+#   second each.
+# - clang-tidy: about 8 to 50 s per source; the checks are named one by one (.clang-tidy) and the
+#   static analyzer's chosen families add a fifth to a half of it. They stay: no cheaper way to
+#   the same findings was found, as the time goes to the toolkit's, Eigen's and Boost's headers
+#   that every check walks.
+# - The sanitizer build stays at -O0 (Debug) with line tables only (-g1): optimising would cost
+#   more compile time than the suite's run under it saves.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -111,11 +127,8 @@ sanitize() {
 thread() {
   cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSN_WERROR=ON \
     -DSN_WITH_QT=OFF -DSN_SANITIZERS=thread
-  local tests
-  tests=$(ctest --test-dir build/tsan -N -R '^(core|regression|statistics)_' |
-    sed -n 's/^ *Test *#[0-9]*: //p')
-  # shellcheck disable=SC2086
-  cmake --build build/tsan -j "$jobs" --target $tests
+  # The three folders' test executables (cmake/SnTest.cmake) and what they link, nothing else.
+  cmake --build build/tsan -j "$jobs" --target core_tests regression_tests statistics_tests
   TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build/tsan --output-on-failure -j "$jobs" -R '^(core|regression|statistics)_'
 }
