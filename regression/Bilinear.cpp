@@ -4,7 +4,6 @@
 
 #include "regression/Engine.h"
 #include "regression/ThreePointSearch.h"
-#include "regression/TwoThreads.h"
 
 namespace sn {
 
@@ -56,7 +55,7 @@ void BilinearRegression(Engine& eng,
     std::string failure = measure(point);
     if (!failure.empty()) eng.CalcMessage = std::move(failure);
   };
-  if (n >= TwoThreadSpecimens()) settings.independent = measure;
+  if (n >= eng.twoThreadSpecimens) settings.independent = measure;
 
   const ThreePointOutcome out = ThreePointSearch(eng, xk, settings, evaluate);
   if (out.end == SearchEnd::IterationLimit) {

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/WorkSharing.h"
 #include "regression/Engine.h"
 #include "regression/GaussNewton.h"
 #include "regression/ThreePointSearch.h"
-#include "regression/TwoThreads.h"
 
 namespace sn {
 
@@ -59,11 +59,12 @@ struct Powers {
 // each other, so large data sets share them out between two threads, and a specimen with the
 // life of the one before it (the run-outs, as a rule) takes its powers over; the sums below are
 // still formed one specimen after the other in index order, so the result is the same to the bit.
-void ComputePowers(const Seq& N, std::int32_t n, double p, Powers& powers) {
+void ComputePowers(
+    const Seq& N, std::int32_t n, double p, std::int32_t twoThreadSpecimens, Powers& powers) {
   const double exponent = -p;
   const double doubleExponent = -2 * p;
   EvaluateInOrder(
-      n, TwoThreadSpecimens(), powers.at,
+      n, twoThreadSpecimens, powers.at,
       [&N, exponent, doubleExponent](std::int32_t i, Power& power) -> std::string_view {
         power.u = Checked(std::pow(N[i], exponent), "CurveFixedExponent");
         power.v = Checked(std::pow(N[i], doubleExponent), "CurveFixedExponent");
@@ -90,7 +91,7 @@ void FixedExponent(Engine& eng,
     res = kNoResult;
     AbortFit(p, q);
   };
-  ComputePowers(N, n, p, powers);
+  ComputePowers(N, n, p, eng.twoThreadSpecimens, powers);
   const std::vector<Power>& at = powers.at;
   double u1 = 0;
   double u2 = 0;
@@ -128,7 +129,7 @@ void FixedExponent(Engine& eng,
 }
 
 // log sigma = log(10^q * N^-p): the straight line on double-logarithmic axes.
-struct NoOffsetModel : gauss_newton::NoFurtherFallback<NoOffsetModel> {
+struct NoOffsetModel : NoFurtherFallback<NoOffsetModel> {
   static constexpr int kParams = 2;
   static constexpr bool kEqualResExit = false;
 
@@ -166,7 +167,7 @@ struct NoOffsetModel : gauss_newton::NoFurtherFallback<NoOffsetModel> {
     return {};
   }
 
-  std::string_view Point(std::int32_t i, double& f, gauss_newton::Jacobian<2>& J) {
+  std::string_view Point(std::int32_t i, double& f, Jacobian<2>& J) {
     f = SafeLog10(Power(i));
     J[1] = -logN(i);
     J[2] = 1;
@@ -177,9 +178,9 @@ struct NoOffsetModel : gauss_newton::NoFurtherFallback<NoOffsetModel> {
   // can make the steps cycle for ever without the change of RES ever falling below the
   // tolerance, and a fit that never ends would freeze the program.
   void BeginIteration(bool first) { iterations = first ? 1 : iterations + 1; }
-  void LimitStep(const gauss_newton::Step<2>& /*d*/, double& /*lambda*/) const {}
+  void LimitStep(const GaussNewtonStep<2>& /*d*/, double& /*lambda*/) const {}
 
-  bool OverIterationLimit() const { return iterations > gauss_newton::kIterationLimit; }
+  bool OverIterationLimit() const { return iterations > kFitIterationLimit; }
 
   Engine& eng;
   std::int32_t iterations{0};  // iterations of this call, from 1
@@ -203,13 +204,13 @@ bool NoOffsetFit(Engine& eng,
                  double& res,
                  double& previousRes) {
   NoOffsetModel model(eng, N, logSigma, n, p, q);
-  if (gauss_newton::Run(eng, model, res, previousRes) == gauss_newton::End::Failed) return false;
+  if (RunGaussNewton(eng, model, res, previousRes) == GaussNewtonEnd::Failed) return false;
   if (eng.FallbackState != 1) eng.FallbackState = 2;
   return true;
 }
 
 // log sigma = log(10^q * N^-p + D): all three parameters on double-logarithmic axes.
-struct OffsetModel : gauss_newton::RestartAndFallback<OffsetModel, 1> {
+struct OffsetModel : RestartAndFallback<OffsetModel, 1> {
   static constexpr int kParams = 3;
   static constexpr bool kEqualResExit = true;
 
@@ -267,7 +268,7 @@ struct OffsetModel : gauss_newton::RestartAndFallback<OffsetModel, 1> {
     return failure;
   }
 
-  std::string_view Point(std::int32_t i, double& f, gauss_newton::Jacobian<3>& J) {
+  std::string_view Point(std::int32_t i, double& f, Jacobian<3>& J) {
     double g = 0;
     double gD = 0;
     const std::string_view failure = Value(i, kMsgGPlusDIteration, g, gD);
@@ -275,8 +276,7 @@ struct OffsetModel : gauss_newton::RestartAndFallback<OffsetModel, 1> {
     f = SafeLog10(gD);
     J[1] = Checked(-g * logN(i) / gD, "CurveRegressionDoubleLog");
     J[2] = Checked(g / gD, "CurveRegressionDoubleLog");
-    J[3] = Checked(1 / Checked(gD * gauss_newton::kLn10, "CurveRegressionDoubleLog"),
-                   "CurveRegressionDoubleLog");
+    J[3] = Checked(1 / Checked(gD * kLn10, "CurveRegressionDoubleLog"), "CurveRegressionDoubleLog");
     return {};
   }
 
@@ -285,7 +285,7 @@ struct OffsetModel : gauss_newton::RestartAndFallback<OffsetModel, 1> {
   // tolerance, and a fit that never ends would freeze the program.
   void BeginIteration(bool first) { iterations = first ? 1 : iterations + 1; }
 
-  void LimitStep(const gauss_newton::Step<3>& d, double& lambda) const {
+  void LimitStep(const GaussNewtonStep<3>& d, double& lambda) const {
     if (Checked(D + d[3], "CurveRegressionDoubleLog") > mid) {
       const double t = Checked(Checked((mid - D) * 0.5, "CurveRegressionDoubleLog") / d[3],
                                "CurveRegressionDoubleLog");
@@ -304,7 +304,7 @@ struct OffsetModel : gauss_newton::RestartAndFallback<OffsetModel, 1> {
   bool Restart();
   bool FallBack() { return NoOffsetFit(eng, N, y, n, p, q, res, previousRes); }
 
-  bool OverIterationLimit() const { return iterations > gauss_newton::kIterationLimit; }
+  bool OverIterationLimit() const { return iterations > kFitIterationLimit; }
 
   Engine& eng;
   std::int32_t iterations{0};  // iterations of this call, from 1
@@ -339,17 +339,17 @@ bool DoubleLogFit(Engine& eng,
                   double& res,
                   double& previousRes) {
   OffsetModel model(eng, N, logSigma, n, p, q, D, Smax, Smin, res, previousRes);
-  if (gauss_newton::Run(eng, model, res, previousRes) == gauss_newton::End::Failed) return false;
+  if (RunGaussNewton(eng, model, res, previousRes) == GaussNewtonEnd::Failed) return false;
   // A restart leaves the report to the fit that started it.
   if (eng.FallbackState == 1) {
     eng.FallbackState = 2;
     return true;
   }
   if (D == 0) {
-    gauss_newton::ReportSimplerModel(eng, kMsgCurveDZero, kRemarkCurveDZero);
+    ReportSimplerModel(eng, kMsgCurveDZero, kRemarkCurveDZero);
     return true;
   }
-  gauss_newton::ReportFitConvergence(eng, res);
+  ReportFitConvergence(eng, res);
   return true;
 }
 

@@ -20,6 +20,7 @@
 #include "core/Arithmetic.h"
 #include "core/Records.h"
 #include "core/UserInterface.h"
+#include "core/WorkSharing.h"
 #include "regression/FitRules.h"
 
 namespace sn {
@@ -50,11 +51,16 @@ inline constexpr std::string_view kMsgLivesEqual = "最小破断寿命が破断�
 
 // The engine working values, and where the engine's own message boxes go.
 struct Engine {
-  Engine(UserInterface& userInterface, std::string& fitRemark)
-      : ui(userInterface), remark(fitRemark) {}
-  UserInterface& ui;        // shows the D=0 / C=0 fallback messages and the convergence warning
-  std::string& remark;      // FitResult::remark, which the D=0 and C=0 fallbacks extend
-  std::string CalcMessage;  // the engine's message; empty when there is none
+  Engine(UserInterface& userInterface,
+         std::string& fitRemark,
+         std::int32_t twoThreadsFrom = kTwoThreadSpecimens)
+      : ui(userInterface), remark(fitRemark), twoThreadSpecimens(twoThreadsFrom) {}
+  UserInterface& ui;    // shows the D=0 / C=0 fallback messages and the convergence warning
+  std::string& remark;  // FitResult::remark, which the D=0 and C=0 fallbacks extend
+  // From this many specimens on, the fit shares its per-specimen work with a second thread
+  // (core/WorkSharing.h); the result is the same to the bit either way.
+  const std::int32_t twoThreadSpecimens;
+  std::string CalcMessage;            // the engine's message; empty when there is none
   std::int16_t FallbackState{0};      // 0, 1 or 2: restart-and-fallback state of the GN fits
   std::int16_t ConvergenceDigits{0};  // digits by which the final change of RES lies below RES
   std::int32_t IterationCount{0};     // iterations of the current hyperbola fit

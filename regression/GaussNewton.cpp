@@ -2,7 +2,7 @@
 // Gauss-Newton fits.
 #include "regression/GaussNewton.h"
 
-namespace sn::gauss_newton {
+namespace sn {
 
 void ReportFitConvergence(Engine& eng, double res) {
   if (res == 0) {
@@ -24,4 +24,4 @@ void ReportSimplerModel(Engine& eng, std::string_view message, std::string_view 
   AppendRemark(eng, sentence);
 }
 
-}  // namespace sn::gauss_newton
+}  // namespace sn

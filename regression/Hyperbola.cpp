@@ -31,7 +31,7 @@ inline void CountIteration(Engine& eng, bool first) {
 }
 
 // y = max(A - B x, E): the bilinear shape, C fixed at 0.
-struct CornerModel : gauss_newton::NoFurtherFallback<CornerModel> {
+struct CornerModel : NoFurtherFallback<CornerModel> {
   static constexpr int kParams = 2;
   static constexpr bool kEqualResExit = false;
 
@@ -70,7 +70,7 @@ struct CornerModel : gauss_newton::NoFurtherFallback<CornerModel> {
     return Value(i, f, g);
   }
 
-  std::string_view Point(std::int32_t i, double& f, gauss_newton::Jacobian<2>& J) const {
+  std::string_view Point(std::int32_t i, double& f, Jacobian<2>& J) const {
     double g = 0;
     const std::string_view failure = Value(i, f, g);
     if (!failure.empty()) return failure;
@@ -83,9 +83,9 @@ struct CornerModel : gauss_newton::NoFurtherFallback<CornerModel> {
   }
 
   void BeginIteration(bool first) { CountIteration(eng, first); }
-  void LimitStep(const gauss_newton::Step<2>& /*d*/, double& /*lambda*/) const {}
+  void LimitStep(const GaussNewtonStep<2>& /*d*/, double& /*lambda*/) const {}
 
-  bool OverIterationLimit() const { return eng.IterationCount > gauss_newton::kIterationLimit; }
+  bool OverIterationLimit() const { return eng.IterationCount > kFitIterationLimit; }
 
   Engine& eng;
   const Seq& x;
@@ -108,13 +108,13 @@ bool NoCFit(Engine& eng,
             double& res,
             double& previousRes) {
   CornerModel model(eng, x, y, n, B, A, E);
-  if (gauss_newton::Run(eng, model, res, previousRes) == gauss_newton::End::Failed) return false;
+  if (RunGaussNewton(eng, model, res, previousRes) == GaussNewtonEnd::Failed) return false;
   eng.FallbackState = 2;
   return true;
 }
 
 // y = ((A - B x + E) + sqrt((B x - A + E)^2 + 4C)) / 2: B, A and C together.
-struct ShapeModel : gauss_newton::RestartAndFallback<ShapeModel, 2> {
+struct ShapeModel : RestartAndFallback<ShapeModel, 2> {
   static constexpr int kParams = 3;
   static constexpr bool kEqualResExit = true;
 
@@ -166,7 +166,7 @@ struct ShapeModel : gauss_newton::RestartAndFallback<ShapeModel, 2> {
     return Value(i, f, g, s);
   }
 
-  std::string_view Point(std::int32_t i, double& f, gauss_newton::Jacobian<3>& J) const {
+  std::string_view Point(std::int32_t i, double& f, Jacobian<3>& J) const {
     double g = 0;
     double s = 0;
     const std::string_view failure = Value(i, f, g, s);
@@ -187,7 +187,7 @@ struct ShapeModel : gauss_newton::RestartAndFallback<ShapeModel, 2> {
   }
 
   void BeginIteration(bool first) { CountIteration(eng, first); }
-  void LimitStep(const gauss_newton::Step<3>& /*d*/, double& /*lambda*/) const {}
+  void LimitStep(const GaussNewtonStep<3>& /*d*/, double& /*lambda*/) const {}
 
   // When the rounding collapses (the damping exit), restart once from C = 0, then settle for the
   // bilinear shape; a step that changes nothing restarts from C = 0 as well.
@@ -199,7 +199,7 @@ struct ShapeModel : gauss_newton::RestartAndFallback<ShapeModel, 2> {
   bool Restart();
   bool FallBack() { return NoCFit(eng, x, y, n, B, A, E, res, previousRes); }
 
-  bool OverIterationLimit() const { return eng.IterationCount > gauss_newton::kIterationLimit; }
+  bool OverIterationLimit() const { return eng.IterationCount > kFitIterationLimit; }
 
   Engine& eng;
   const Seq& x;
@@ -228,7 +228,7 @@ bool HyperbolaFit(Engine& eng,
                   double& res,
                   double& previousRes) {
   ShapeModel model(eng, x, y, n, B, A, C, E, res, previousRes);
-  if (gauss_newton::Run(eng, model, res, previousRes) == gauss_newton::End::Failed) return false;
+  if (RunGaussNewton(eng, model, res, previousRes) == GaussNewtonEnd::Failed) return false;
   // A restart after the damping exit leaves the report to the fit that started it; one after
   // an unchanged RES reports itself.
   if (eng.FallbackState == 2) {
@@ -241,9 +241,9 @@ bool HyperbolaFit(Engine& eng,
     return true;
   }
   if (C == 0) {
-    gauss_newton::ReportSimplerModel(eng, kMsgHyperbolaCZero, kRemarkHyperbolaCZero);
+    ReportSimplerModel(eng, kMsgHyperbolaCZero, kRemarkHyperbolaCZero);
   }
-  gauss_newton::ReportFitConvergence(eng, res);
+  ReportFitConvergence(eng, res);
   return true;
 }
 

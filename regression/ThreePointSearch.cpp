@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <future>
 #include <string>
-#include <system_error>
 #include <utility>
+
+#include "core/WorkSharing.h"
 
 namespace sn {
 
@@ -49,7 +49,8 @@ ThreePointOutcome ThreePointSearch(Engine& eng,
     return point;
   };
   // t + h here and t - h on a second thread; a fault of t + h ends the search before t - h's
-  // results are looked at, as on one thread, where t - h would not have been evaluated.
+  // results are looked at, as on one thread, where t - h would not have been evaluated. Without
+  // a second thread to be had, t - h follows t + h on this one.
   const auto obtainBoth = [&](double tPlus, double tMinus) {
     const auto oneAfterTheOther = [&] {
       out.plus = obtain(tPlus);
@@ -61,22 +62,9 @@ ThreePointOutcome ThreePointSearch(Engine& eng,
     }
     SearchPoint minus{tMinus};
     std::string minusFailure;
-    std::future<void> other;
-    try {
-      other = std::async(std::launch::async, [&settings, &minus, &minusFailure] {
-        minusFailure = settings.independent(minus);
-      });
-    } catch (const std::system_error&) {
-      oneAfterTheOther();  // no thread to be had: the same on this one
-      return;
-    }
-    try {
-      out.plus = obtain(tPlus);
-    } catch (...) {
-      other.wait();
-      throw;
-    }
-    other.get();
+    WithSecondThread(
+        [&] { out.plus = obtain(tPlus); },
+        [&settings, &minus, &minusFailure] { minusFailure = settings.independent(minus); });
     ++out.evaluations;
     if (!minusFailure.empty()) eng.CalcMessage = std::move(minusFailure);
     out.minus = minus;

@@ -11,8 +11,7 @@
 namespace sn {
 namespace {
 
-using gauss_newton::End;
-using gauss_newton::ExitAction;
+using End = GaussNewtonEnd;
 using test::EngineFixture;
 
 // The line y = a + b*x with hooks that count their calls and answer as the test says.
@@ -29,7 +28,7 @@ struct LineModel {
     f = *P[1] + *P[2] * x[i];
     return {};
   }
-  std::string_view Point(std::int32_t i, double& f, gauss_newton::Jacobian<2>& J) const {
+  std::string_view Point(std::int32_t i, double& f, Jacobian<2>& J) const {
     if (i == failInIteration) return "iteration failure";
     f = *P[1] + *P[2] * x[i];
     J[1] = 1;
@@ -37,7 +36,7 @@ struct LineModel {
     return {};
   }
   void BeginIteration(bool first) { iterations = first ? 1 : iterations + 1; }
-  void LimitStep(const gauss_newton::Step<2>& /*d*/, double& /*lambda*/) const {}
+  void LimitStep(const GaussNewtonStep<2>& /*d*/, double& /*lambda*/) const {}
   ExitAction OnDamping() {
     ++dampingExits;
     return ExitAction::Finish;
@@ -73,7 +72,7 @@ TEST(GaussNewton, HalfStepsConvergeOnAnExactLine) {
   double res = 0;
   double previousRes = 0;
   LineModel model(kX, kLine, a, b);
-  EXPECT_EQ(gauss_newton::Run(f.eng, model, res, previousRes), End::Converged);
+  EXPECT_EQ(RunGaussNewton(f.eng, model, res, previousRes), End::Converged);
   EXPECT_DOUBLE_EQ(f.eng.ResTolerance, 216e-8);
   EXPECT_EQ(model.iterations, 16);
   EXPECT_NEAR(a, 2 + 2 * std::ldexp(1.0, -16), 1e-12);
@@ -94,7 +93,7 @@ TEST(GaussNewton, StepTowardsNegativeValueIsDampedUntilTheExit) {
   double res = 0;
   double previousRes = 0;
   LineModel model(kX, kRising, a, b);
-  EXPECT_EQ(gauss_newton::Run(f.eng, model, res, previousRes), End::Finished);
+  EXPECT_EQ(RunGaussNewton(f.eng, model, res, previousRes), End::Finished);
   EXPECT_EQ(model.dampingExits, 1);
   EXPECT_GT(a, 0);
   EXPECT_NEAR(a, std::ldexp(1.0, -model.iterations), 1e-15);
@@ -112,7 +111,7 @@ TEST(GaussNewton, ZeroStepAtNegativeParameterFails) {
   double previousRes = 0;
   const Seq y{0, -0.5, 0, 0.5, 1};  // exactly y = -1 + 0.5x: the step is exactly 0
   LineModel model(kX, y, a, b);
-  EXPECT_EQ(gauss_newton::Run(f.eng, model, res, previousRes), End::Failed);
+  EXPECT_EQ(RunGaussNewton(f.eng, model, res, previousRes), End::Failed);
   EXPECT_EQ(f.eng.CalcMessage, "dx = 0 となり割ることができません｡");
   EXPECT_EQ(a, 0);
   EXPECT_EQ(b, 0);
@@ -134,7 +133,7 @@ TEST(GaussNewton, RefusedPointFailsWithItsText) {
     LineModel model(kX, kLine, a, b);
     model.failAtStart = c.atStart;
     model.failInIteration = c.inIteration;
-    EXPECT_EQ(gauss_newton::Run(f.eng, model, res, previousRes), End::Failed);
+    EXPECT_EQ(RunGaussNewton(f.eng, model, res, previousRes), End::Failed);
     EXPECT_EQ(f.eng.CalcMessage, c.text);
     EXPECT_EQ(a, 0);
     EXPECT_EQ(b, 0);
@@ -154,7 +153,7 @@ TEST(GaussNewton, UnchangedResRestartsOnlyInTheFirstFit) {
     double previousRes = 1;
     LineModel model(kX, kLine, a, b);
     model.iterationLimit = 3;
-    const End end = gauss_newton::Run(f.eng, model, res, previousRes);
+    const End end = RunGaussNewton(f.eng, model, res, previousRes);
     if (state == 0) {
       EXPECT_EQ(end, End::Finished);
       EXPECT_EQ(model.equalResExits, 1);
@@ -193,7 +192,7 @@ TEST(GaussNewton, ConvergenceReport) {
     f.eng.ConvergenceDigits = 42;
     f.eng.ResTolerance = c.tolerance;
     f.eng.CalcMessage = "Being to be C=0, it becomes the bi-linear model.";
-    gauss_newton::ReportFitConvergence(f.eng, c.res);
+    ReportFitConvergence(f.eng, c.res);
     EXPECT_EQ(f.eng.ConvergenceDigits, c.digits) << c.res;
     EXPECT_TRUE(f.eng.CalcMessage.empty());
     if (*c.shown == '\0') {
@@ -207,9 +206,9 @@ TEST(GaussNewton, ConvergenceReport) {
 // A fallback sentence joins an existing remark after two tabs, and stands alone otherwise.
 TEST(GaussNewton, AppendRemark) {
   EngineFixture f;
-  gauss_newton::AppendRemark(f.eng, "first");
+  AppendRemark(f.eng, "first");
   EXPECT_EQ(f.remark, "first");
-  gauss_newton::AppendRemark(f.eng, "second");
+  AppendRemark(f.eng, "second");
   EXPECT_EQ(f.remark, "first\t\tsecond");
 }
 
