@@ -87,7 +87,7 @@ void FixedExponent(Engine& eng,
                    double& res,
                    Powers& powers) {
   const auto fail = [&](std::string_view message) {
-    eng.CalcMessage = message;
+    eng.calcMessage = message;
     res = kNoResult;
     AbortFit(p, q);
   };
@@ -194,7 +194,7 @@ struct NoOffsetModel : NoFurtherFallback<NoOffsetModel> {
   LogCycles logN;
 };
 
-// Returns false when the fit failed (p = q = 0, CalcMessage set).
+// Returns false when the fit failed (p = q = 0, calcMessage set).
 bool NoOffsetFit(Engine& eng,
                  const Seq& N,
                  const Seq& logSigma,
@@ -205,12 +205,15 @@ bool NoOffsetFit(Engine& eng,
                  double& previousRes) {
   NoOffsetModel model(eng, N, logSigma, n, p, q);
   if (RunGaussNewton(eng, model, res, previousRes) == GaussNewtonEnd::Failed) return false;
-  if (eng.FallbackState != 1) eng.FallbackState = 2;
+  if (eng.state.curve != CurveFallback::Restart) eng.state.curve = CurveFallback::ReportAtEnd;
   return true;
 }
 
 // log sigma = log(10^q * N^-p + D): all three parameters on double-logarithmic axes.
-struct OffsetModel : RestartAndFallback<OffsetModel, 1> {
+struct OffsetModel : RestartAndFallback<OffsetModel,
+                                        CurveFallback,
+                                        CurveFallback::Restart,
+                                        CurveFallback::Restart> {
   static constexpr int kParams = 3;
   static constexpr bool kEqualResExit = true;
 
@@ -226,6 +229,7 @@ struct OffsetModel : RestartAndFallback<OffsetModel, 1> {
               double& residual,
               double& previousResidual)
       : eng(engine),
+        fallback(engine.state.curve),
         N(cycles),
         y(logSigma),
         n(count),
@@ -307,6 +311,7 @@ struct OffsetModel : RestartAndFallback<OffsetModel, 1> {
   bool OverIterationLimit() const { return iterations > kFitIterationLimit; }
 
   Engine& eng;
+  CurveFallback& fallback;
   std::int32_t iterations{0};  // iterations of this call, from 1
   const Seq& N;
   const Seq& y;
@@ -326,7 +331,7 @@ struct OffsetModel : RestartAndFallback<OffsetModel, 1> {
   LogCycles logN;
 };
 
-// Returns false when the fit, its restart or its fallback failed (p = q = 0, CalcMessage set).
+// Returns false when the fit, its restart or its fallback failed (p = q = 0, calcMessage set).
 bool DoubleLogFit(Engine& eng,
                   const Seq& N,
                   const Seq& logSigma,
@@ -341,8 +346,8 @@ bool DoubleLogFit(Engine& eng,
   OffsetModel model(eng, N, logSigma, n, p, q, D, Smax, Smin, res, previousRes);
   if (RunGaussNewton(eng, model, res, previousRes) == GaussNewtonEnd::Failed) return false;
   // A restart leaves the report to the fit that started it.
-  if (eng.FallbackState == 1) {
-    eng.FallbackState = 2;
+  if (eng.state.curve == CurveFallback::Restart) {
+    eng.state.curve = CurveFallback::ReportAtEnd;
     return true;
   }
   if (D == 0) {
@@ -359,16 +364,10 @@ bool OffsetModel::Restart() {
 
 }  // namespace
 
-void CurveFixedExponent(Engine& eng,
-                        const Seq& N,
-                        const Seq& sigma,
-                        std::int32_t n,
-                        double& p,
-                        double& q,
-                        double& D,
-                        double& res) {
+void CurveFixedExponent(
+    Engine& eng, const Seq& N, const Seq& sigma, std::int32_t n, CurveCoefficients& fit) {
   Powers powers(n);
-  FixedExponent(eng, N, sigma, n, p, q, D, res, powers);
+  FixedExponent(eng, N, sigma, n, fit.p, fit.q, fit.D, fit.res, powers);
 }
 
 void CurveRegressionSemiLog(Engine& eng,
@@ -377,10 +376,11 @@ void CurveRegressionSemiLog(Engine& eng,
                             const Seq& logN,
                             const Seq& logSigma,
                             std::int32_t n,
-                            double& p,
-                            double& q,
-                            double& D,
-                            double& res) {
+                            CurveCoefficients& fit) {
+  double& p = fit.p;
+  double& q = fit.q;
+  double& D = fit.D;
+  double& res = fit.res;
   Powers powers(n);
   const auto evaluate = [&](SearchPoint& point) {
     FixedExponent(eng, N, sigma, n, point.t, point.first, point.second, point.res, powers);
@@ -405,7 +405,15 @@ void CurveRegressionSemiLog(Engine& eng,
     FixedExponent(eng, N, sigma, n, p, q, D, res, powers);
     ReportSearchConvergence(eng, res, plus.res, minus.res);
     D = 0;
-    LinearRegression(eng, logN, logSigma, n, p, q, res);
+    {
+      LineCoefficients line{p, q, res};
+      const WriteBack back([&] {
+        p = line.B;
+        q = line.A;
+        res = line.res;
+      });
+      LinearRegression(eng, logN, logSigma, n, line);
+    }
     res = 0;
     const double alpha = Checked(std::pow(10.0, q), "CurveRegressionSemiLog");
     for (std::int32_t i = 1; i <= n; ++i) {
@@ -428,25 +436,16 @@ void CurveRegressionDoubleLog(Engine& eng,
                               const Seq& N,
                               const Seq& logSigma,
                               std::int32_t n,
-                              double& p,
-                              double& q,
-                              double& D,
                               double Smax,
                               double Smin,
-                              double& res,
-                              double& previousRes) {
-  DoubleLogFit(eng, N, logSigma, n, p, q, D, Smax, Smin, res, previousRes);
+                              CurveCoefficients& fit) {
+  DoubleLogFit(eng, N, logSigma, n, fit.p, fit.q, fit.D, Smax, Smin, fit.res,
+               eng.state.previousRes);
 }
 
-void CurveRegressionNoOffset(Engine& eng,
-                             const Seq& N,
-                             const Seq& logSigma,
-                             std::int32_t n,
-                             double& p,
-                             double& q,
-                             double& res,
-                             double& previousRes) {
-  NoOffsetFit(eng, N, logSigma, n, p, q, res, previousRes);
+void CurveRegressionNoOffset(
+    Engine& eng, const Seq& N, const Seq& logSigma, std::int32_t n, CurveCoefficients& fit) {
+  NoOffsetFit(eng, N, logSigma, n, fit.p, fit.q, fit.res, eng.state.previousRes);
 }
 
 }  // namespace sn

@@ -21,7 +21,8 @@
 //   void BeginIteration(bool first);           counts iterations where the fit counts them
 //   void LimitStep(const GaussNewtonStep<m>& d, double& lambda);  a further damping limit
 //   ExitAction OnDamping();                    the damping exit, lambda < 1e-4
-//   ExitAction OnEqualRes();                   RES unchanged (kEqualResExit models only)
+//   ExitAction OnEqualRes();                   RES unchanged (kEqualResExit models only); the
+//                                              hook decides whether that counts
 //   bool OverIterationLimit() const;           the fit's iteration limit
 //   bool Repeats(std::int32_t i) const;        optional: specimen i has the inputs of i - 1, so
 //                                              Start and Point would give what they gave there
@@ -64,12 +65,12 @@ inline const double kLn10 = std::log(10.0);
 enum class ExitAction {
   CheckOn,  // go on with the remaining exit checks of this iteration
   Finish,   // leave the iterations and go to the fit's final step
-  Fail      // the fit has failed (coefficients zeroed, CalcMessage set): return at once
+  Fail      // the fit has failed (coefficients zeroed, calcMessage set): return at once
 };
 
 // How one run of the scheme ended.
 enum class GaussNewtonEnd {
-  Converged,  // |previous RES - RES| < ResTolerance
+  Converged,  // |previous RES - RES| < resTolerance
   Finished,   // an exit hook sent the fit to its final step
   Failed      // a failed point, a zero step at a negative parameter, the iteration limit, or a
               // failed restart or fallback inside an exit hook
@@ -90,7 +91,7 @@ struct PointValues {
 // Sets the failure text and zeroes the fit's two primary coefficients.
 template <class Model>
 GaussNewtonEnd FailGaussNewton(Engine& eng, Model& model, std::string_view message) {
-  eng.CalcMessage = message;
+  eng.calcMessage = message;
   AbortFit(*model.P[1], *model.P[2]);
   return GaussNewtonEnd::Failed;
 }
@@ -147,7 +148,7 @@ GaussNewtonEnd RunGaussNewton(Engine& eng, Model& model, double& res, double& pr
   });
   if (!startFailure.empty()) return FailGaussNewton(eng, model, startFailure);
   startValues = {};
-  eng.ResTolerance = Checked(res * kResToleranceFactor, "Gauss-Newton start");
+  eng.state.resTolerance = Checked(res * kResToleranceFactor, "Gauss-Newton start");
   res = 0;
 
   std::vector<PointValues<m>> points;
@@ -190,7 +191,7 @@ GaussNewtonEnd RunGaussNewton(Engine& eng, Model& model, double& res, double& pr
       for (int l = 1; l < k; ++l) normal(k, l) = normal(l, k);
     }
 
-    // A singular matrix leaves its message in CalcMessage and the step is taken all the same.
+    // A singular matrix leaves its message in calcMessage and the step is taken all the same.
     InvertMatrix(eng, normal, static_cast<std::int16_t>(m));
     for (int k = 1; k <= m; ++k) {
       for (int l = 1; l <= m; ++l) {
@@ -221,7 +222,7 @@ GaussNewtonEnd RunGaussNewton(Engine& eng, Model& model, double& res, double& pr
       if (action == ExitAction::Finish) return GaussNewtonEnd::Finished;
     }
     if constexpr (Model::kEqualResExit) {
-      if (res == previousRes && eng.FallbackState == 0) {
+      if (res == previousRes) {
         const ExitAction action = model.OnEqualRes();
         if (action == ExitAction::Fail) return GaussNewtonEnd::Failed;
         if (action == ExitAction::Finish) return GaussNewtonEnd::Finished;
@@ -230,7 +231,7 @@ GaussNewtonEnd RunGaussNewton(Engine& eng, Model& model, double& res, double& pr
     if (model.OverIterationLimit()) return FailGaussNewton(eng, model, kMsgIterationLimit);
     // A RES that stays exactly 0 is an exact fit: it has converged even when the start values
     // were already exact and left a tolerance of 0.
-    if (std::fabs(previousRes - res) < eng.ResTolerance || (res == 0 && previousRes == 0)) {
+    if (std::fabs(previousRes - res) < eng.state.resTolerance || (res == 0 && previousRes == 0)) {
       return GaussNewtonEnd::Converged;
     }
   }
@@ -239,31 +240,35 @@ GaussNewtonEnd RunGaussNewton(Engine& eng, Model& model, double& res, double& pr
 // The exit hooks of a three-parameter fit whose third parameter (the curve's offset D, the
 // hyperbola's shape C) may vanish for the data. Both exits put the start values back with the
 // third parameter at 0 and run the whole fit once more from there, as a restart; a damping exit
-// once FallbackState is no longer 0 gives the third parameter up and settles for the
-// two-parameter fit, as the fallback. An unchanged RES restarts under FallbackState 1, a damping
-// exit under kDampingRestartState: the fit's final step reads it to tell whose report it is.
-// Model derives from RestartAndFallback<Model, ...> and supplies
+// after a restart gives the third parameter up and settles for the two-parameter fit, as the
+// fallback. The fit's state (an enum of its own, None before any restart) becomes
+// kEqualResRestart at an unchanged RES and kDampingRestart at the damping exit: the fit's final
+// step reads it to tell whose report it is. Model derives from
+// RestartAndFallback<Model, Fallback, ...> and supplies
 //   Engine& eng;
+//   Fallback& fallback;   the fit's state in the engine's FitState
 //   void BackToStart();   the start values again, the third parameter 0
 //   bool Restart();       the three-parameter fit from there; false when it failed
 //   bool FallBack();      the two-parameter fit from there; false when it failed
-template <class Model, std::int16_t kDampingRestartState>
+template <class Model, class Fallback, Fallback kEqualResRestart, Fallback kDampingRestart>
 class RestartAndFallback {
  public:
   ExitAction OnDamping() {
     Model& model = static_cast<Model&>(*this);
     model.BackToStart();
-    if (model.eng.FallbackState == 0) {
-      model.eng.FallbackState = kDampingRestartState;
+    if (model.fallback == Fallback::None) {
+      model.fallback = kDampingRestart;
       return model.Restart() ? ExitAction::CheckOn : ExitAction::Fail;
     }
     return model.FallBack() ? ExitAction::Finish : ExitAction::Fail;
   }
 
+  // Only the fit before any restart restarts at an unchanged RES.
   ExitAction OnEqualRes() {
     Model& model = static_cast<Model&>(*this);
+    if (model.fallback != Fallback::None) return ExitAction::CheckOn;
     model.BackToStart();
-    model.eng.FallbackState = 1;
+    model.fallback = kEqualResRestart;
     return model.Restart() ? ExitAction::CheckOn : ExitAction::Fail;
   }
 };
@@ -283,12 +288,12 @@ class NoFurtherFallback {
 };
 
 // Tells that the third parameter vanished and the simpler model describes the data: message in
-// CalcMessage and in a message box, sentence appended to the analysis remark.
+// calcMessage and in a message box, sentence appended to the analysis remark.
 void ReportSimplerModel(Engine& eng, std::string_view message, std::string_view sentence);
 
-// The convergence report of a Gauss-Newton fit: ConvergenceDigits := Int(log RES) -
-// Int(log ResTolerance), then ReportConvergence. A RES of exactly 0 is an exact fit: there is no
-// change of RES to measure, so the result stands without a report and CalcMessage is left empty
+// The convergence report of a Gauss-Newton fit: convergenceDigits := Int(log RES) -
+// Int(log resTolerance), then ReportConvergence. A RES of exactly 0 is an exact fit: there is no
+// change of RES to measure, so the result stands without a report and calcMessage is left empty
 // as a report would leave it.
 void ReportFitConvergence(Engine& eng, double res);
 

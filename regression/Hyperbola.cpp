@@ -24,10 +24,10 @@ inline Asymptotes AsymptotesAt(double B, double A, double E, double xi, const ch
   return {Checked(bxA + E, where), Checked(bxA - E, where)};
 }
 
-// Both hyperbola fits count their iterations in IterationCount, each call from 1; a fit that a
-// restart returns to counts on from where the restart stopped.
+// Both hyperbola fits count their iterations in the state's hyperbolaIterations, each call from 1;
+// a fit that a restart returns to counts on from where the restart stopped.
 inline void CountIteration(Engine& eng, bool first) {
-  eng.IterationCount = first ? 1 : eng.IterationCount + 1;
+  eng.state.hyperbolaIterations = first ? 1 : eng.state.hyperbolaIterations + 1;
 }
 
 // y = max(A - B x, E): the bilinear shape, C fixed at 0.
@@ -85,7 +85,7 @@ struct CornerModel : NoFurtherFallback<CornerModel> {
   void BeginIteration(bool first) { CountIteration(eng, first); }
   void LimitStep(const GaussNewtonStep<2>& /*d*/, double& /*lambda*/) const {}
 
-  bool OverIterationLimit() const { return eng.IterationCount > kFitIterationLimit; }
+  bool OverIterationLimit() const { return eng.state.hyperbolaIterations > kFitIterationLimit; }
 
   Engine& eng;
   const Seq& x;
@@ -97,7 +97,7 @@ struct CornerModel : NoFurtherFallback<CornerModel> {
   std::array<double*, 3> P;
 };
 
-// Returns false when the fit failed (B = A = 0, CalcMessage set).
+// Returns false when the fit failed (B = A = 0, calcMessage set).
 bool NoCFit(Engine& eng,
             const Seq& x,
             const Seq& y,
@@ -109,12 +109,15 @@ bool NoCFit(Engine& eng,
             double& previousRes) {
   CornerModel model(eng, x, y, n, B, A, E);
   if (RunGaussNewton(eng, model, res, previousRes) == GaussNewtonEnd::Failed) return false;
-  eng.FallbackState = 2;
+  eng.state.hyperbola = HyperbolaFallback::DampingRestart;
   return true;
 }
 
 // y = ((A - B x + E) + sqrt((B x - A + E)^2 + 4C)) / 2: B, A and C together.
-struct ShapeModel : RestartAndFallback<ShapeModel, 2> {
+struct ShapeModel : RestartAndFallback<ShapeModel,
+                                       HyperbolaFallback,
+                                       HyperbolaFallback::ReportAtEnd,
+                                       HyperbolaFallback::DampingRestart> {
   static constexpr int kParams = 3;
   static constexpr bool kEqualResExit = true;
 
@@ -129,6 +132,7 @@ struct ShapeModel : RestartAndFallback<ShapeModel, 2> {
              double& residual,
              double& previousResidual)
       : eng(engine),
+        fallback(engine.state.hyperbola),
         x(lives),
         y(stresses),
         n(count),
@@ -199,9 +203,10 @@ struct ShapeModel : RestartAndFallback<ShapeModel, 2> {
   bool Restart();
   bool FallBack() { return NoCFit(eng, x, y, n, B, A, E, res, previousRes); }
 
-  bool OverIterationLimit() const { return eng.IterationCount > kFitIterationLimit; }
+  bool OverIterationLimit() const { return eng.state.hyperbolaIterations > kFitIterationLimit; }
 
   Engine& eng;
+  HyperbolaFallback& fallback;
   const Seq& x;
   const Seq& y;
   std::int32_t n;
@@ -216,7 +221,7 @@ struct ShapeModel : RestartAndFallback<ShapeModel, 2> {
   double startA;
 };
 
-// Returns false when the fit, its restart or its fallback failed (B = A = 0, CalcMessage set).
+// Returns false when the fit, its restart or its fallback failed (B = A = 0, calcMessage set).
 bool HyperbolaFit(Engine& eng,
                   const Seq& x,
                   const Seq& y,
@@ -231,13 +236,13 @@ bool HyperbolaFit(Engine& eng,
   if (RunGaussNewton(eng, model, res, previousRes) == GaussNewtonEnd::Failed) return false;
   // A restart after the damping exit leaves the report to the fit that started it; one after
   // an unchanged RES reports itself.
-  if (eng.FallbackState == 2) {
-    eng.FallbackState = 1;
+  if (eng.state.hyperbola == HyperbolaFallback::DampingRestart) {
+    eng.state.hyperbola = HyperbolaFallback::ReportAtEnd;
     return true;
   }
-  eng.FallbackState = 0;
-  if (eng.CalcMessage == kMsgInverseError) {
-    eng.CalcMessage = kMsgReviewModel;
+  eng.state.hyperbola = HyperbolaFallback::None;
+  if (eng.calcMessage == kMsgInverseError) {
+    eng.calcMessage = kMsgReviewModel;
     return true;
   }
   if (C == 0) {
@@ -251,29 +256,14 @@ bool ShapeModel::Restart() { return HyperbolaFit(eng, x, y, n, B, A, C, E, res, 
 
 }  // namespace
 
-void HyperbolaRegression(Engine& eng,
-                         const Seq& x,
-                         const Seq& y,
-                         std::int32_t n,
-                         double& B,
-                         double& A,
-                         double& C,
-                         double E,
-                         double& res,
-                         double& previousRes) {
-  HyperbolaFit(eng, x, y, n, B, A, C, E, res, previousRes);
+void HyperbolaRegression(
+    Engine& eng, const Seq& x, const Seq& y, std::int32_t n, double E, HyperbolaCoefficients& fit) {
+  HyperbolaFit(eng, x, y, n, fit.B, fit.A, fit.C, E, fit.res, eng.state.previousRes);
 }
 
-void HyperbolaRegressionNoC(Engine& eng,
-                            const Seq& x,
-                            const Seq& y,
-                            std::int32_t n,
-                            double& B,
-                            double& A,
-                            double E,
-                            double& res,
-                            double& previousRes) {
-  NoCFit(eng, x, y, n, B, A, E, res, previousRes);
+void HyperbolaRegressionNoC(
+    Engine& eng, const Seq& x, const Seq& y, std::int32_t n, double E, HyperbolaCoefficients& fit) {
+  NoCFit(eng, x, y, n, fit.B, fit.A, E, fit.res, eng.state.previousRes);
 }
 
 }  // namespace sn

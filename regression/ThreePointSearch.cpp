@@ -66,7 +66,7 @@ ThreePointOutcome ThreePointSearch(Engine& eng,
         [&] { out.plus = obtain(tPlus); },
         [&settings, &minus, &minusFailure] { minusFailure = settings.independent(minus); });
     ++out.evaluations;
-    if (!minusFailure.empty()) eng.CalcMessage = std::move(minusFailure);
+    if (!minusFailure.empty()) eng.calcMessage = std::move(minusFailure);
     out.minus = minus;
   };
 
@@ -110,7 +110,7 @@ ThreePointOutcome ThreePointSearch(Engine& eng,
     }
 
     if (settings.iterationLimit > 0 && counter > settings.iterationLimit) {
-      eng.CalcMessage = kMsgIterationLimit;
+      eng.calcMessage = kMsgIterationLimit;
       out.end = SearchEnd::IterationLimit;
       break;
     }
@@ -126,16 +126,16 @@ ThreePointOutcome ThreePointSearch(Engine& eng,
 void ReportSearchConvergence(Engine& eng, double r0, double rPlus, double rMinus) {
   // An exact fit has no residual left to measure convergence against; the fit stands.
   if (r0 == 0) {
-    eng.CalcMessage.clear();
+    eng.calcMessage.clear();
     return;
   }
   // A failed centre is the fit's failure: its message is what the user must read.
   if (r0 == kNoResult) return;
   if (rPlus != rMinus) {
-    eng.ConvergenceDigits = static_cast<std::int16_t>(
+    eng.state.convergenceDigits = static_cast<std::int16_t>(
         FloorLog10(r0) - FloorLog10(Checked(std::fabs(rPlus - rMinus), "convergence digits")));
   } else {
-    eng.ConvergenceDigits = FloorLog10(r0);
+    eng.state.convergenceDigits = FloorLog10(r0);
   }
   ReportConvergence(eng);
 }

@@ -83,7 +83,7 @@ std::string FitLikeTheRun(const ModelEntry& m,
     if (!FitLeftFailed(
             ModelIdentity{m.doubleLog ? AxisType::DoubleLogarithmic : AxisType::SemiLogarithmic,
                           m.kind},
-            result, engine.CalcMessage)) {
+            result, engine.calcMessage)) {
       if (m.kind == ModelKind::Hyperbola) {
         const double knee = HyperbolaKnee(result);
         if (std::isfinite(knee)) result.kneeLogCycles = knee;
@@ -91,7 +91,7 @@ std::string FitLikeTheRun(const ModelEntry& m,
       return {};
     }
   }
-  return FitFailureMessage(engine.CalcMessage);
+  return FitFailureMessage(engine.calcMessage);
 }
 
 void FillStandardFigures(const ModelEntry& m, const FitResult& r, ComparisonRow& row) {

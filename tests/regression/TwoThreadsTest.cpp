@@ -34,7 +34,7 @@ constexpr std::int32_t kOneThread = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kSingleChunks = 2;
 constexpr std::int32_t kChunksOfSixteen = 64;
 
-// Everything a fit leaves behind: its by-reference numbers (coefficients, RES, previous RES) as
+// Everything a fit leaves behind: its numbers (coefficients, RES, previous RES) as
 // bit patterns, the engine working values, what the user was shown, and a fault it threw.
 struct Outcome {
   std::vector<std::uint64_t> numbers;
@@ -42,7 +42,8 @@ struct Outcome {
   std::string message;
   std::string remark;
   std::vector<std::string> shown;
-  std::int16_t fallback{0};
+  CurveFallback curve{CurveFallback::None};
+  HyperbolaFallback hyperbola{HyperbolaFallback::None};
   std::int16_t digits{0};
   std::int32_t iterations{0};
   std::string thrown;  // the fault's type and text, "" when none
@@ -61,13 +62,14 @@ Outcome RunFit(std::int32_t threshold, const Fit& fit) {
     o.thrown = std::string(typeid(e).name()) + ": " + e.what();
   }
   for (const double v : values) o.numbers.push_back(std::bit_cast<std::uint64_t>(v));
-  o.tolerance = std::bit_cast<std::uint64_t>(f.eng.ResTolerance);
-  o.message = f.eng.CalcMessage;
+  o.tolerance = std::bit_cast<std::uint64_t>(f.eng.state.resTolerance);
+  o.message = f.eng.calcMessage;
   o.remark = f.remark;
   o.shown = f.ui.messages;
-  o.fallback = f.eng.FallbackState;
-  o.digits = f.eng.ConvergenceDigits;
-  o.iterations = f.eng.IterationCount;
+  o.curve = f.eng.state.curve;
+  o.hyperbola = f.eng.state.hyperbola;
+  o.digits = f.eng.state.convergenceDigits;
+  o.iterations = f.eng.state.hyperbolaIterations;
   return o;
 }
 
@@ -127,16 +129,17 @@ Fit DoubleLogCurve(const Specimens& s, const Specimens& starts, double startD = 
                      (SafeLog10(Max(starts.N)) - SafeLog10(minCycles));
     const double D = std::isnan(startD) ? 0.5 * minStress : startD;
     const double q = SafeLog10(maxStress - D) + p * SafeLog10(minCycles);
-    v = {p, q, D, 0, 0};
-    CurveRegressionDoubleLog(eng, s.N, s.logSigma, s.n, v[0], v[1], v[2], maxStress, minStress,
-                             v[3], v[4]);
+    CurveCoefficients fit{p, q, D};
+    const WriteBack back([&] { v = {fit.p, fit.q, fit.D, fit.res, eng.state.previousRes}; });
+    CurveRegressionDoubleLog(eng, s.N, s.logSigma, s.n, maxStress, minStress, fit);
   };
 }
 
 Fit SemiLogCurve(const Specimens& s) {
   return [&s](Engine& eng, std::vector<double>& v) {
-    v = {0, 0, 0, 0};
-    CurveRegressionSemiLog(eng, s.N, s.sigma, s.logN, s.logSigma, s.n, v[0], v[1], v[2], v[3]);
+    CurveCoefficients fit;
+    const WriteBack back([&] { v = {fit.p, fit.q, fit.D, fit.res}; });
+    CurveRegressionSemiLog(eng, s.N, s.sigma, s.logN, s.logSigma, s.n, fit);
   };
 }
 
@@ -148,9 +151,9 @@ Fit Hyperbola(
   return [&s, &starts, doubleLog, E, startC](Engine& eng, std::vector<double>& v) {
     const Seq& y0 = doubleLog ? starts.logSigma : starts.sigma;
     const double B = (Max(y0) - Min(y0)) / (Max(starts.logN) - Min(starts.logN));
-    v = {B, Max(y0) + B * Min(starts.logN), startC, 0, 0};
-    HyperbolaRegression(eng, s.logN, doubleLog ? s.logSigma : s.sigma, s.n, v[0], v[1], v[2], E,
-                        v[3], v[4]);
+    HyperbolaCoefficients fit{B, Max(y0) + B * Min(starts.logN), startC};
+    const WriteBack back([&] { v = {fit.B, fit.A, fit.C, fit.res, eng.state.previousRes}; });
+    HyperbolaRegression(eng, s.logN, doubleLog ? s.logSigma : s.sigma, s.n, E, fit);
   };
 }
 
@@ -158,8 +161,9 @@ Fit Hyperbola(
 // are measured side by side on large data sets.
 Fit Bilinear(const Specimens& s, double E, double xk) {
   return [&s, E, xk](Engine& eng, std::vector<double>& v) {
-    v = {0, 0, xk, 0};
-    BilinearRegression(eng, s.logN, s.sigma, s.n, v[0], v[1], E, v[2], v[3]);
+    BilinearCoefficients fit{0, 0, xk};
+    const WriteBack back([&] { v = {fit.B, fit.A, fit.xk, fit.res}; });
+    BilinearRegression(eng, s.logN, s.sigma, s.n, E, fit);
   };
 }
 
@@ -230,7 +234,7 @@ TEST(TwoThreads, FitsComeOutTheSameToTheBit) {
       {"double-log curve converging with an offset", DoubleLogCurve(kSteel, kSteel),
        [](const Outcome& o) {
          EXPECT_EQ(o.thrown, "");
-         EXPECT_EQ(o.fallback, 0);
+         EXPECT_EQ(o.curve, CurveFallback::None);
          EXPECT_GT(std::bit_cast<double>(o.numbers[2]), 0);
        }},
       {"double-log curve on an odd count", DoubleLogCurve(kOddSteel, kOddSteel),
@@ -239,7 +243,7 @@ TEST(TwoThreads, FitsComeOutTheSameToTheBit) {
        DoubleLogCurve(kSteepening, kSteepening),
        [](const Outcome& o) {
          EXPECT_EQ(o.message, kMsgCurveDZero);
-         EXPECT_EQ(o.fallback, 2);
+         EXPECT_EQ(o.curve, CurveFallback::ReportAtEnd);
          EXPECT_EQ(std::bit_cast<double>(o.numbers[2]), 0.0);
        }},
       {"double-log curve failing at the start (g + D <= 0 at long lives)",
@@ -306,7 +310,8 @@ TEST(TwoThreads, FitsComeOutTheSameToTheBit) {
       EXPECT_EQ(two.message, one.message);
       EXPECT_EQ(two.remark, one.remark);
       EXPECT_EQ(two.shown, one.shown);
-      EXPECT_EQ(two.fallback, one.fallback);
+      EXPECT_EQ(two.curve, one.curve);
+      EXPECT_EQ(two.hyperbola, one.hyperbola);
       EXPECT_EQ(two.digits, one.digits);
       EXPECT_EQ(two.iterations, one.iterations);
       EXPECT_EQ(two.thrown, one.thrown);
