@@ -217,6 +217,18 @@ TEST(FitModel, ArithmeticFaultInStartValues) {
   EXPECT_EQ(run.result.coefB, 4.0);
 }
 
+// A fault inside the engine leaves the result as far as the fit had written it, which the run
+// judges: here the line's B and A stand before its squared residuals overflow.
+TEST(FitModel, ArithmeticFaultInTheFitLeavesWhatItWrote) {
+  const TestDataSet data = MakeDataSet({{3e160, 1e4}, {2e160, 1e6}, {1e160, 1e5}}, {});
+  FitRun run;
+  EXPECT_EQ(FitModel(run.eng, data, Settings("Semi-logarithmic linear model", 0), run.result),
+            FitStatus::ArithmeticFault);
+  EXPECT_TRUE(std::isfinite(run.result.coefB) && run.result.coefB != 0) << run.result.coefB;
+  EXPECT_TRUE(std::isfinite(run.result.coefA) && run.result.coefA != 0) << run.result.coefA;
+  EXPECT_EQ(run.result.fitCount, 3);
+}
+
 // A logarithm below 1e-255 is not the fit's to handle: it ends the whole command.
 TEST(FitModel, LogDomainErrorPropagates) {
   const TestDataSet data = MakeDataSet(SteelBroken(), SteelRunOuts());
