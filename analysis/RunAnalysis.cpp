@@ -193,12 +193,12 @@ bool Run::Fit() {
   }
   if (status == FitStatus::Fitted) return true;
   if (status == FitStatus::Failed) {
-    ReportFitFailure(engine.CalcMessage);
+    ReportFitFailure(engine.calcMessage);
     return false;
   }
   // The fit ended early on an arithmetic fault: judge what it left as a finished fit would be.
-  if (FitLeftFailed(ParseModelName(modelName), result, engine.CalcMessage)) {
-    ReportFitFailure(engine.CalcMessage);
+  if (FitLeftFailed(ParseModelName(modelName), result, engine.calcMessage)) {
+    ReportFitFailure(engine.calcMessage);
     return false;
   }
   if (MatchModelName(modelName).hyperbola) {

@@ -8,8 +8,8 @@
 
 #include "bench/CountingUserInterface.h"
 #include "bench/SyntheticData.h"
+#include "core/WorkSharing.h"
 #include "regression/Engine.h"
-#include "regression/TwoThreads.h"
 
 namespace sn {
 namespace {
@@ -22,7 +22,6 @@ constexpr std::uint64_t kSeed = 20240611u;
 
 // threshold: the number of specimens from which the fit uses two threads.
 void BM_FitModel(benchmark::State& state, const char* modelName, std::int32_t threshold) {
-  const ScopedTwoThreadSpecimens twoThreads(threshold);
   const TestDataSet& data = bench::CachedSyntheticDataSet(state.range(0), kSeed);
   AnalysisSettings settings;
   settings.modelName = modelName;
@@ -31,7 +30,7 @@ void BM_FitModel(benchmark::State& state, const char* modelName, std::int32_t th
   FitStatus status = FitStatus::Fitted;
   for (auto _ : state) {
     FitResult result;
-    Engine eng(ui, result.remark);
+    Engine eng(ui, result.remark, threshold);
     status = FitModel(eng, data, settings, result);
     benchmark::DoNotOptimize(result.res);
   }

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/WorkSharing.h"
 #include "regression/Engine.h"
 #include "regression/GaussNewton.h"
 #include "regression/ThreePointSearch.h"
-#include "regression/TwoThreads.h"
 
 namespace sn {
 
@@ -59,11 +59,12 @@ struct Powers {
 // each other, so large data sets share them out between two threads, and a specimen with the
 // life of the one before it (the run-outs, as a rule) takes its powers over; the sums below are
 // still formed one specimen after the other in index order, so the result is the same to the bit.
-void ComputePowers(const Seq& N, std::int32_t n, double p, Powers& powers) {
+void ComputePowers(
+    const Seq& N, std::int32_t n, double p, std::int32_t twoThreadSpecimens, Powers& powers) {
   const double exponent = -p;
   const double doubleExponent = -2 * p;
   EvaluateInOrder(
-      n, TwoThreadSpecimens(), powers.at,
+      n, twoThreadSpecimens, powers.at,
       [&N, exponent, doubleExponent](std::int32_t i, Power& power) -> std::string_view {
         power.u = Checked(std::pow(N[i], exponent), "CurveFixedExponent");
         power.v = Checked(std::pow(N[i], doubleExponent), "CurveFixedExponent");
@@ -86,11 +87,11 @@ void FixedExponent(Engine& eng,
                    double& res,
                    Powers& powers) {
   const auto fail = [&](std::string_view message) {
-    eng.CalcMessage = message;
+    eng.calcMessage = message;
     res = kNoResult;
     AbortFit(p, q);
   };
-  ComputePowers(N, n, p, powers);
+  ComputePowers(N, n, p, eng.twoThreadSpecimens, powers);
   const std::vector<Power>& at = powers.at;
   double u1 = 0;
   double u2 = 0;
@@ -128,7 +129,7 @@ void FixedExponent(Engine& eng,
 }
 
 // log sigma = log(10^q * N^-p): the straight line on double-logarithmic axes.
-struct NoOffsetModel : gauss_newton::NoFurtherFallback<NoOffsetModel> {
+struct NoOffsetModel : NoFurtherFallback<NoOffsetModel> {
   static constexpr int kParams = 2;
   static constexpr bool kEqualResExit = false;
 
@@ -166,7 +167,7 @@ struct NoOffsetModel : gauss_newton::NoFurtherFallback<NoOffsetModel> {
     return {};
   }
 
-  std::string_view Point(std::int32_t i, double& f, gauss_newton::Jacobian<2>& J) {
+  std::string_view Point(std::int32_t i, double& f, Jacobian<2>& J) {
     f = SafeLog10(Power(i));
     J[1] = -logN(i);
     J[2] = 1;
@@ -177,9 +178,9 @@ struct NoOffsetModel : gauss_newton::NoFurtherFallback<NoOffsetModel> {
   // can make the steps cycle for ever without the change of RES ever falling below the
   // tolerance, and a fit that never ends would freeze the program.
   void BeginIteration(bool first) { iterations = first ? 1 : iterations + 1; }
-  void LimitStep(const gauss_newton::Step<2>& /*d*/, double& /*lambda*/) const {}
+  void LimitStep(const GaussNewtonStep<2>& /*d*/, double& /*lambda*/) const {}
 
-  bool OverIterationLimit() const { return iterations > gauss_newton::kIterationLimit; }
+  bool OverIterationLimit() const { return iterations > kFitIterationLimit; }
 
   Engine& eng;
   std::int32_t iterations{0};  // iterations of this call, from 1
@@ -193,7 +194,7 @@ struct NoOffsetModel : gauss_newton::NoFurtherFallback<NoOffsetModel> {
   LogCycles logN;
 };
 
-// Returns false when the fit failed (p = q = 0, CalcMessage set).
+// Returns false when the fit failed (p = q = 0, calcMessage set).
 bool NoOffsetFit(Engine& eng,
                  const Seq& N,
                  const Seq& logSigma,
@@ -203,13 +204,16 @@ bool NoOffsetFit(Engine& eng,
                  double& res,
                  double& previousRes) {
   NoOffsetModel model(eng, N, logSigma, n, p, q);
-  if (gauss_newton::Run(eng, model, res, previousRes) == gauss_newton::End::Failed) return false;
-  if (eng.FallbackState != 1) eng.FallbackState = 2;
+  if (RunGaussNewton(eng, model, res, previousRes) == GaussNewtonEnd::Failed) return false;
+  if (eng.state.curve != CurveFallback::Restart) eng.state.curve = CurveFallback::ReportAtEnd;
   return true;
 }
 
 // log sigma = log(10^q * N^-p + D): all three parameters on double-logarithmic axes.
-struct OffsetModel : gauss_newton::RestartAndFallback<OffsetModel, 1> {
+struct OffsetModel : RestartAndFallback<OffsetModel,
+                                        CurveFallback,
+                                        CurveFallback::Restart,
+                                        CurveFallback::Restart> {
   static constexpr int kParams = 3;
   static constexpr bool kEqualResExit = true;
 
@@ -225,6 +229,7 @@ struct OffsetModel : gauss_newton::RestartAndFallback<OffsetModel, 1> {
               double& residual,
               double& previousResidual)
       : eng(engine),
+        fallback(engine.state.curve),
         N(cycles),
         y(logSigma),
         n(count),
@@ -267,7 +272,7 @@ struct OffsetModel : gauss_newton::RestartAndFallback<OffsetModel, 1> {
     return failure;
   }
 
-  std::string_view Point(std::int32_t i, double& f, gauss_newton::Jacobian<3>& J) {
+  std::string_view Point(std::int32_t i, double& f, Jacobian<3>& J) {
     double g = 0;
     double gD = 0;
     const std::string_view failure = Value(i, kMsgGPlusDIteration, g, gD);
@@ -275,8 +280,7 @@ struct OffsetModel : gauss_newton::RestartAndFallback<OffsetModel, 1> {
     f = SafeLog10(gD);
     J[1] = Checked(-g * logN(i) / gD, "CurveRegressionDoubleLog");
     J[2] = Checked(g / gD, "CurveRegressionDoubleLog");
-    J[3] = Checked(1 / Checked(gD * gauss_newton::kLn10, "CurveRegressionDoubleLog"),
-                   "CurveRegressionDoubleLog");
+    J[3] = Checked(1 / Checked(gD * kLn10, "CurveRegressionDoubleLog"), "CurveRegressionDoubleLog");
     return {};
   }
 
@@ -285,7 +289,7 @@ struct OffsetModel : gauss_newton::RestartAndFallback<OffsetModel, 1> {
   // tolerance, and a fit that never ends would freeze the program.
   void BeginIteration(bool first) { iterations = first ? 1 : iterations + 1; }
 
-  void LimitStep(const gauss_newton::Step<3>& d, double& lambda) const {
+  void LimitStep(const GaussNewtonStep<3>& d, double& lambda) const {
     if (Checked(D + d[3], "CurveRegressionDoubleLog") > mid) {
       const double t = Checked(Checked((mid - D) * 0.5, "CurveRegressionDoubleLog") / d[3],
                                "CurveRegressionDoubleLog");
@@ -304,9 +308,10 @@ struct OffsetModel : gauss_newton::RestartAndFallback<OffsetModel, 1> {
   bool Restart();
   bool FallBack() { return NoOffsetFit(eng, N, y, n, p, q, res, previousRes); }
 
-  bool OverIterationLimit() const { return iterations > gauss_newton::kIterationLimit; }
+  bool OverIterationLimit() const { return iterations > kFitIterationLimit; }
 
   Engine& eng;
+  CurveFallback& fallback;
   std::int32_t iterations{0};  // iterations of this call, from 1
   const Seq& N;
   const Seq& y;
@@ -326,7 +331,7 @@ struct OffsetModel : gauss_newton::RestartAndFallback<OffsetModel, 1> {
   LogCycles logN;
 };
 
-// Returns false when the fit, its restart or its fallback failed (p = q = 0, CalcMessage set).
+// Returns false when the fit, its restart or its fallback failed (p = q = 0, calcMessage set).
 bool DoubleLogFit(Engine& eng,
                   const Seq& N,
                   const Seq& logSigma,
@@ -339,17 +344,17 @@ bool DoubleLogFit(Engine& eng,
                   double& res,
                   double& previousRes) {
   OffsetModel model(eng, N, logSigma, n, p, q, D, Smax, Smin, res, previousRes);
-  if (gauss_newton::Run(eng, model, res, previousRes) == gauss_newton::End::Failed) return false;
+  if (RunGaussNewton(eng, model, res, previousRes) == GaussNewtonEnd::Failed) return false;
   // A restart leaves the report to the fit that started it.
-  if (eng.FallbackState == 1) {
-    eng.FallbackState = 2;
+  if (eng.state.curve == CurveFallback::Restart) {
+    eng.state.curve = CurveFallback::ReportAtEnd;
     return true;
   }
   if (D == 0) {
-    gauss_newton::ReportSimplerModel(eng, kMsgCurveDZero, kRemarkCurveDZero);
+    ReportSimplerModel(eng, kMsgCurveDZero, kRemarkCurveDZero);
     return true;
   }
-  gauss_newton::ReportFitConvergence(eng, res);
+  ReportFitConvergence(eng, res);
   return true;
 }
 
@@ -359,16 +364,10 @@ bool OffsetModel::Restart() {
 
 }  // namespace
 
-void CurveFixedExponent(Engine& eng,
-                        const Seq& N,
-                        const Seq& sigma,
-                        std::int32_t n,
-                        double& p,
-                        double& q,
-                        double& D,
-                        double& res) {
+void CurveFixedExponent(
+    Engine& eng, const Seq& N, const Seq& sigma, std::int32_t n, CurveCoefficients& fit) {
   Powers powers(n);
-  FixedExponent(eng, N, sigma, n, p, q, D, res, powers);
+  FixedExponent(eng, N, sigma, n, fit.p, fit.q, fit.D, fit.res, powers);
 }
 
 void CurveRegressionSemiLog(Engine& eng,
@@ -377,10 +376,11 @@ void CurveRegressionSemiLog(Engine& eng,
                             const Seq& logN,
                             const Seq& logSigma,
                             std::int32_t n,
-                            double& p,
-                            double& q,
-                            double& D,
-                            double& res) {
+                            CurveCoefficients& fit) {
+  double& p = fit.p;
+  double& q = fit.q;
+  double& D = fit.D;
+  double& res = fit.res;
   Powers powers(n);
   const auto evaluate = [&](SearchPoint& point) {
     FixedExponent(eng, N, sigma, n, point.t, point.first, point.second, point.res, powers);
@@ -405,7 +405,15 @@ void CurveRegressionSemiLog(Engine& eng,
     FixedExponent(eng, N, sigma, n, p, q, D, res, powers);
     ReportSearchConvergence(eng, res, plus.res, minus.res);
     D = 0;
-    LinearRegression(eng, logN, logSigma, n, p, q, res);
+    {
+      LineCoefficients line{p, q, res};
+      const WriteBack back([&] {
+        p = line.B;
+        q = line.A;
+        res = line.res;
+      });
+      LinearRegression(eng, logN, logSigma, n, line);
+    }
     res = 0;
     const double alpha = Checked(std::pow(10.0, q), "CurveRegressionSemiLog");
     for (std::int32_t i = 1; i <= n; ++i) {
@@ -428,25 +436,16 @@ void CurveRegressionDoubleLog(Engine& eng,
                               const Seq& N,
                               const Seq& logSigma,
                               std::int32_t n,
-                              double& p,
-                              double& q,
-                              double& D,
                               double Smax,
                               double Smin,
-                              double& res,
-                              double& previousRes) {
-  DoubleLogFit(eng, N, logSigma, n, p, q, D, Smax, Smin, res, previousRes);
+                              CurveCoefficients& fit) {
+  DoubleLogFit(eng, N, logSigma, n, fit.p, fit.q, fit.D, Smax, Smin, fit.res,
+               eng.state.previousRes);
 }
 
-void CurveRegressionNoOffset(Engine& eng,
-                             const Seq& N,
-                             const Seq& logSigma,
-                             std::int32_t n,
-                             double& p,
-                             double& q,
-                             double& res,
-                             double& previousRes) {
-  NoOffsetFit(eng, N, logSigma, n, p, q, res, previousRes);
+void CurveRegressionNoOffset(
+    Engine& eng, const Seq& N, const Seq& logSigma, std::int32_t n, CurveCoefficients& fit) {
+  NoOffsetFit(eng, N, logSigma, n, fit.p, fit.q, fit.res, eng.state.previousRes);
 }
 
 }  // namespace sn

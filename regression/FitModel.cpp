@@ -10,6 +10,22 @@ namespace sn {
 
 namespace {
 
+// Runs fit on a record of the coefficients of a three-parameter model (B or p, A or q, and the
+// third one that the result keeps in the field third) and stores them back in the result
+// however the fit ends: after an arithmetic fault the run judges what the fit left.
+template <class Coefficients, class Fit>
+void FitIntoResult(FitResult& result, double FitResult::*third, const Fit& fit) {
+  Coefficients coefficients{result.coefB, result.coefA, result.*third, 0};
+  const WriteBack back([&] {
+    const auto& [first, second, thirdValue, res] = coefficients;
+    result.coefB = first;
+    result.coefA = second;
+    result.*third = thirdValue;
+    result.res = res;
+  });
+  fit(coefficients);
+}
+
 // Fits the model; returns false when the double-logarithmic curve model cannot start because
 // all broken specimens of the lowest level and the shortest life coincide.
 bool CallEngine(Engine& eng,
@@ -22,9 +38,15 @@ bool CallEngine(Engine& eng,
     case ModelKind::Linear:
       result.levelE = 0;
       result.fitCount = data.analysisCount;
-      result.res = 0;
-      LinearRegression(eng, data.brokenCyclesLog, stress, result.fitCount, result.coefB,
-                       result.coefA, result.res);
+      {
+        LineCoefficients line{result.coefB, result.coefA, 0};
+        const WriteBack back([&] {
+          result.coefB = line.B;
+          result.coefA = line.A;
+          result.res = line.res;
+        });
+        LinearRegression(eng, data.brokenCyclesLog, stress, result.fitCount, line);
+      }
       return true;
 
     case ModelKind::Bilinear:
@@ -34,25 +56,27 @@ bool CallEngine(Engine& eng,
       result.kneeLogCycles =
           SafeLog10(Checked((data.lowestLevelCycles + data.minCycles) / 2, "bilinear start"));
       result.fitCount = data.brokenCount;
-      result.res = 0;
-      BilinearRegression(eng, data.brokenCyclesLog, stress, result.fitCount, result.coefB,
-                         result.coefA, result.levelE, result.kneeLogCycles, result.res);
+      FitIntoResult<BilinearCoefficients>(result, &FitResult::kneeLogCycles,
+                                          [&](BilinearCoefficients& fit) {
+                                            BilinearRegression(eng, data.brokenCyclesLog, stress,
+                                                               result.fitCount, result.levelE, fit);
+                                          });
       return true;
 
     case ModelKind::Curve:
       if (!model.DoubleLog()) {
         result.fitCount = data.analysisCount;
-        result.res = 0;
-        CurveRegressionSemiLog(eng, data.brokenCycles, data.brokenStress, data.brokenCyclesLog,
-                               data.brokenStressLog, result.fitCount, result.coefB, result.coefA,
-                               result.offsetD, result.res);
+        FitIntoResult<CurveCoefficients>(result, &FitResult::offsetD, [&](CurveCoefficients& fit) {
+          CurveRegressionSemiLog(eng, data.brokenCycles, data.brokenStress, data.brokenCyclesLog,
+                                 data.brokenStressLog, result.fitCount, fit);
+        });
         return true;
       }
       {
         const double logLowest = SafeLog10(data.lowestLevelCycles);
         const double logMinCycles = SafeLog10(data.minCycles);
         if (logLowest == logMinCycles) {
-          eng.CalcMessage = kMsgLivesEqual;
+          eng.calcMessage = kMsgLivesEqual;
           return false;
         }
         // The start curve passes through (minCycles, maxStress) with half the lowest broken
@@ -65,11 +89,10 @@ bool CallEngine(Engine& eng,
             SafeLog10(data.maxStress - result.offsetD) + result.coefB * SafeLog10(data.minCycles),
             "curve start");
         result.fitCount = data.analysisCount;
-        result.res = 0;
-        double previousRes = 0;
-        CurveRegressionDoubleLog(eng, data.brokenCycles, data.brokenStressLog, result.fitCount,
-                                 result.coefB, result.coefA, result.offsetD, data.maxStress,
-                                 data.minStress, result.res, previousRes);
+        FitIntoResult<CurveCoefficients>(result, &FitResult::offsetD, [&](CurveCoefficients& fit) {
+          CurveRegressionDoubleLog(eng, data.brokenCycles, data.brokenStressLog, result.fitCount,
+                                   data.maxStress, data.minStress, fit);
+        });
         return true;
       }
 
@@ -93,10 +116,11 @@ bool CallEngine(Engine& eng,
       }
       result.shapeC = 0.01;
       result.fitCount = data.brokenCount;
-      result.res = 0;
-      double previousRes = 0;
-      HyperbolaRegression(eng, data.brokenCyclesLog, stress, result.fitCount, result.coefB,
-                          result.coefA, result.shapeC, result.levelE, result.res, previousRes);
+      FitIntoResult<HyperbolaCoefficients>(
+          result, &FitResult::shapeC, [&](HyperbolaCoefficients& fit) {
+            HyperbolaRegression(eng, data.brokenCyclesLog, stress, result.fitCount, result.levelE,
+                                fit);
+          });
       return true;
     }
   }
@@ -122,7 +146,7 @@ FitStatus FitModel(Engine& eng,
     return FitStatus::ArithmeticFault;
   }
 
-  if (FitLeftFailed(model, result, eng.CalcMessage)) return FitStatus::Failed;
+  if (FitLeftFailed(model, result, eng.calcMessage)) return FitStatus::Failed;
 
   if (model->kind == ModelKind::Hyperbola) {
     try {

@@ -2,14 +2,15 @@
 // Gauss-Newton fits.
 #include "regression/GaussNewton.h"
 
-namespace sn::gauss_newton {
+namespace sn {
 
 void ReportFitConvergence(Engine& eng, double res) {
   if (res == 0) {
-    eng.CalcMessage.clear();
+    eng.calcMessage.clear();
     return;
   }
-  eng.ConvergenceDigits = static_cast<std::int16_t>(FloorLog10(res) - FloorLog10(eng.ResTolerance));
+  eng.state.convergenceDigits =
+      static_cast<std::int16_t>(FloorLog10(res) - FloorLog10(eng.state.resTolerance));
   ReportConvergence(eng);
 }
 
@@ -19,9 +20,9 @@ void AppendRemark(Engine& eng, std::string_view sentence) {
 }
 
 void ReportSimplerModel(Engine& eng, std::string_view message, std::string_view sentence) {
-  eng.CalcMessage = message;
+  eng.calcMessage = message;
   eng.ui.ShowMessage(message, MessageIcon::None, MessageButtons::Ok);
   AppendRemark(eng, sentence);
 }
 
-}  // namespace sn::gauss_newton
+}  // namespace sn

@@ -19,9 +19,10 @@
 //   std::string_view Start(std::int32_t i, double& f);        start pass: f, or a failure text
 //   std::string_view Point(std::int32_t i, double& f, Jacobian& J);  iteration: f and J(1..m)
 //   void BeginIteration(bool first);           counts iterations where the fit counts them
-//   void LimitStep(const Step& d, double& lambda);  a further damping limit (may do nothing)
+//   void LimitStep(const GaussNewtonStep<m>& d, double& lambda);  a further damping limit
 //   ExitAction OnDamping();                    the damping exit, lambda < 1e-4
-//   ExitAction OnEqualRes();                   RES unchanged while FallbackState is 0
+//   ExitAction OnEqualRes();                   RES unchanged (kEqualResExit models only); the
+//                                              hook decides whether that counts
 //   bool OverIterationLimit() const;           the fit's iteration limit
 //   bool Repeats(std::int32_t i) const;        optional: specimen i has the inputs of i - 1, so
 //                                              Start and Point would give what they gave there
@@ -29,7 +30,7 @@
 // NoFurtherFallback below.
 //
 // Start and Point are nearly all the cost of a fit on a large data set (a power and a logarithm
-// per specimen and pass for the curve). From TwoThreadSpecimens() specimens on, each pass
+// per specimen and pass for the curve). From Engine::twoThreadSpecimens specimens on, each pass
 // computes them on two threads and then forms RES, the gradient and the normal matrix on this
 // thread in index order, replaying a failure or an arithmetic fault of a point only where the
 // sums reach it (EvaluateInOrder): the result is the same to the bit as on one thread. Start and
@@ -43,19 +44,19 @@
 #include <string_view>
 #include <vector>
 
+#include "core/WorkSharing.h"
 #include "regression/Engine.h"
-#include "regression/TwoThreads.h"
 
-namespace sn::gauss_newton {
+namespace sn {
 
 // The damping factor below which a fit leaves the scheme through its damping exit.
 inline constexpr double kDampingLimit = 0.0001;
 
 // Iterations a fit may take before it is given up with kMsgIterationLimit.
-inline constexpr std::int32_t kIterationLimit = 1000;
+inline constexpr std::int32_t kFitIterationLimit = 1000;
 
 // RES is compared with this fraction of the start values' RES to decide convergence.
-inline constexpr double kToleranceFactor = 1e-8;
+inline constexpr double kResToleranceFactor = 1e-8;
 
 // ln 10, the factor between the natural and the decimal logarithm in the derivatives.
 inline const double kLn10 = std::log(10.0);
@@ -64,12 +65,12 @@ inline const double kLn10 = std::log(10.0);
 enum class ExitAction {
   CheckOn,  // go on with the remaining exit checks of this iteration
   Finish,   // leave the iterations and go to the fit's final step
-  Fail      // the fit has failed (coefficients zeroed, CalcMessage set): return at once
+  Fail      // the fit has failed (coefficients zeroed, calcMessage set): return at once
 };
 
 // How one run of the scheme ended.
-enum class End {
-  Converged,  // |previous RES - RES| < ResTolerance
+enum class GaussNewtonEnd {
+  Converged,  // |previous RES - RES| < resTolerance
   Finished,   // an exit hook sent the fit to its final step
   Failed      // a failed point, a zero step at a negative parameter, the iteration limit, or a
               // failed restart or fallback inside an exit hook
@@ -78,7 +79,7 @@ enum class End {
 template <int M>
 using Jacobian = std::array<double, M + 1>;  // J(1..m) at one point; entry 0 unused
 template <int M>
-using Step = std::array<double, M + 1>;  // d(1..m); entry 0 unused
+using GaussNewtonStep = std::array<double, M + 1>;  // d(1..m); entry 0 unused
 
 // The model value and its derivatives at one specimen, as an iteration's pass computes them.
 template <int M>
@@ -89,22 +90,22 @@ struct PointValues {
 
 // Sets the failure text and zeroes the fit's two primary coefficients.
 template <class Model>
-End Fail(Engine& eng, Model& model, std::string_view message) {
-  eng.CalcMessage = message;
+GaussNewtonEnd FailGaussNewton(Engine& eng, Model& model, std::string_view message) {
+  eng.calcMessage = message;
   AbortFit(*model.P[1], *model.P[2]);
-  return End::Failed;
+  return GaussNewtonEnd::Failed;
 }
 
 // Runs the scheme from the start values held in model.P. res and previousRes are the fit's
 // by-reference RES and previous RES: a restart started from an exit hook shares them, and the
 // fit that started it goes on with what the restart left.
 template <class Model>
-End Run(Engine& eng, Model& model, double& res, double& previousRes) {
+GaussNewtonEnd RunGaussNewton(Engine& eng, Model& model, double& res, double& previousRes) {
   constexpr int m = Model::kParams;
   const std::int32_t n = model.n;
   const Seq& y = model.y;
 
-  const std::int32_t threshold = TwoThreadSpecimens();
+  const std::int32_t threshold = eng.twoThreadSpecimens;
   const auto repeats = [&model](std::int32_t i) {
     if constexpr (requires { model.Repeats(i); }) {
       return model.Repeats(i);
@@ -118,7 +119,7 @@ End Run(Engine& eng, Model& model, double& res, double& previousRes) {
   // leaves it summed as far as the pass came.
   struct alignas(64) Sums {
     double res;
-    Step<m> grad;
+    GaussNewtonStep<m> grad;
     AugmentedMatrix normal;
   } sums{};
   const auto pass = [&res, &sums](const auto& run) -> std::string_view {
@@ -145,15 +146,15 @@ End Run(Engine& eng, Model& model, double& res, double& previousRes) {
           sums.res = Checked(sums.res + r * r, "Gauss-Newton start");
         });
   });
-  if (!startFailure.empty()) return Fail(eng, model, startFailure);
+  if (!startFailure.empty()) return FailGaussNewton(eng, model, startFailure);
   startValues = {};
-  eng.ResTolerance = Checked(res * kToleranceFactor, "Gauss-Newton start");
+  eng.state.resTolerance = Checked(res * kResToleranceFactor, "Gauss-Newton start");
   res = 0;
 
   std::vector<PointValues<m>> points;
-  Step<m>& grad = sums.grad;
+  GaussNewtonStep<m>& grad = sums.grad;
   AugmentedMatrix& normal = sums.normal;
-  Step<m> d{};
+  GaussNewtonStep<m> d{};
   for (bool first = true;; first = false) {
     model.BeginIteration(first);
     previousRes = res;
@@ -185,12 +186,12 @@ End Run(Engine& eng, Model& model, double& res, double& previousRes) {
             }
           });
     });
-    if (!failure.empty()) return Fail(eng, model, failure);
+    if (!failure.empty()) return FailGaussNewton(eng, model, failure);
     for (int k = 2; k <= m; ++k) {
       for (int l = 1; l < k; ++l) normal(k, l) = normal(l, k);
     }
 
-    // A singular matrix leaves its message in CalcMessage and the step is taken all the same.
+    // A singular matrix leaves its message in calcMessage and the step is taken all the same.
     InvertMatrix(eng, normal, static_cast<std::int16_t>(m));
     for (int k = 1; k <= m; ++k) {
       for (int l = 1; l <= m; ++l) {
@@ -202,7 +203,7 @@ End Run(Engine& eng, Model& model, double& res, double& previousRes) {
     for (int k = 1; k <= m; ++k) {
       const double p = *model.P[k];
       if (-d[k] > p) {
-        if (d[k] == 0) return Fail(eng, model, kMsgStepZero);
+        if (d[k] == 0) return FailGaussNewton(eng, model, kMsgStepZero);
         const double t = Checked(std::fabs(Checked(p / d[k], "Gauss-Newton damping")) * 0.5,
                                  "Gauss-Newton damping");
         if (t < lambda) lambda = t;
@@ -217,21 +218,21 @@ End Run(Engine& eng, Model& model, double& res, double& previousRes) {
     // RES and previous RES belong to the parameters before this update.
     if (lambda < kDampingLimit) {
       const ExitAction action = model.OnDamping();
-      if (action == ExitAction::Fail) return End::Failed;
-      if (action == ExitAction::Finish) return End::Finished;
+      if (action == ExitAction::Fail) return GaussNewtonEnd::Failed;
+      if (action == ExitAction::Finish) return GaussNewtonEnd::Finished;
     }
     if constexpr (Model::kEqualResExit) {
-      if (res == previousRes && eng.FallbackState == 0) {
+      if (res == previousRes) {
         const ExitAction action = model.OnEqualRes();
-        if (action == ExitAction::Fail) return End::Failed;
-        if (action == ExitAction::Finish) return End::Finished;
+        if (action == ExitAction::Fail) return GaussNewtonEnd::Failed;
+        if (action == ExitAction::Finish) return GaussNewtonEnd::Finished;
       }
     }
-    if (model.OverIterationLimit()) return Fail(eng, model, kMsgIterationLimit);
+    if (model.OverIterationLimit()) return FailGaussNewton(eng, model, kMsgIterationLimit);
     // A RES that stays exactly 0 is an exact fit: it has converged even when the start values
     // were already exact and left a tolerance of 0.
-    if (std::fabs(previousRes - res) < eng.ResTolerance || (res == 0 && previousRes == 0)) {
-      return End::Converged;
+    if (std::fabs(previousRes - res) < eng.state.resTolerance || (res == 0 && previousRes == 0)) {
+      return GaussNewtonEnd::Converged;
     }
   }
 }
@@ -239,31 +240,35 @@ End Run(Engine& eng, Model& model, double& res, double& previousRes) {
 // The exit hooks of a three-parameter fit whose third parameter (the curve's offset D, the
 // hyperbola's shape C) may vanish for the data. Both exits put the start values back with the
 // third parameter at 0 and run the whole fit once more from there, as a restart; a damping exit
-// once FallbackState is no longer 0 gives the third parameter up and settles for the
-// two-parameter fit, as the fallback. An unchanged RES restarts under FallbackState 1, a damping
-// exit under kDampingRestartState: the fit's final step reads it to tell whose report it is.
-// Model derives from RestartAndFallback<Model, ...> and supplies
+// after a restart gives the third parameter up and settles for the two-parameter fit, as the
+// fallback. The fit's state (an enum of its own, None before any restart) becomes
+// kEqualResRestart at an unchanged RES and kDampingRestart at the damping exit: the fit's final
+// step reads it to tell whose report it is. Model derives from
+// RestartAndFallback<Model, Fallback, ...> and supplies
 //   Engine& eng;
+//   Fallback& fallback;   the fit's state in the engine's FitState
 //   void BackToStart();   the start values again, the third parameter 0
 //   bool Restart();       the three-parameter fit from there; false when it failed
 //   bool FallBack();      the two-parameter fit from there; false when it failed
-template <class Model, std::int16_t kDampingRestartState>
+template <class Model, class Fallback, Fallback kEqualResRestart, Fallback kDampingRestart>
 class RestartAndFallback {
  public:
   ExitAction OnDamping() {
     Model& model = static_cast<Model&>(*this);
     model.BackToStart();
-    if (model.eng.FallbackState == 0) {
-      model.eng.FallbackState = kDampingRestartState;
+    if (model.fallback == Fallback::None) {
+      model.fallback = kDampingRestart;
       return model.Restart() ? ExitAction::CheckOn : ExitAction::Fail;
     }
     return model.FallBack() ? ExitAction::Finish : ExitAction::Fail;
   }
 
+  // Only the fit before any restart restarts at an unchanged RES.
   ExitAction OnEqualRes() {
     Model& model = static_cast<Model&>(*this);
+    if (model.fallback != Fallback::None) return ExitAction::CheckOn;
     model.BackToStart();
-    model.eng.FallbackState = 1;
+    model.fallback = kEqualResRestart;
     return model.Restart() ? ExitAction::CheckOn : ExitAction::Fail;
   }
 };
@@ -276,23 +281,23 @@ class NoFurtherFallback {
  public:
   ExitAction OnDamping() {
     Model& model = static_cast<Model&>(*this);
-    Fail(model.eng, model, kMsgDampingLimit);
+    FailGaussNewton(model.eng, model, kMsgDampingLimit);
     return ExitAction::Fail;
   }
   ExitAction OnEqualRes() { return ExitAction::CheckOn; }
 };
 
 // Tells that the third parameter vanished and the simpler model describes the data: message in
-// CalcMessage and in a message box, sentence appended to the analysis remark.
+// calcMessage and in a message box, sentence appended to the analysis remark.
 void ReportSimplerModel(Engine& eng, std::string_view message, std::string_view sentence);
 
-// The convergence report of a Gauss-Newton fit: ConvergenceDigits := Int(log RES) -
-// Int(log ResTolerance), then ReportConvergence. A RES of exactly 0 is an exact fit: there is no
-// change of RES to measure, so the result stands without a report and CalcMessage is left empty
+// The convergence report of a Gauss-Newton fit: convergenceDigits := Int(log RES) -
+// Int(log resTolerance), then ReportConvergence. A RES of exactly 0 is an exact fit: there is no
+// change of RES to measure, so the result stands without a report and calcMessage is left empty
 // as a report would leave it.
 void ReportFitConvergence(Engine& eng, double res);
 
 // Appends a fallback sentence to the analysis remark, two tabs apart from what it already holds.
 void AppendRemark(Engine& eng, std::string_view sentence);
 
-}  // namespace sn::gauss_newton
+}  // namespace sn

@@ -24,14 +24,14 @@ inline Asymptotes AsymptotesAt(double B, double A, double E, double xi, const ch
   return {Checked(bxA + E, where), Checked(bxA - E, where)};
 }
 
-// Both hyperbola fits count their iterations in IterationCount, each call from 1; a fit that a
-// restart returns to counts on from where the restart stopped.
+// Both hyperbola fits count their iterations in the state's hyperbolaIterations, each call from 1;
+// a fit that a restart returns to counts on from where the restart stopped.
 inline void CountIteration(Engine& eng, bool first) {
-  eng.IterationCount = first ? 1 : eng.IterationCount + 1;
+  eng.state.hyperbolaIterations = first ? 1 : eng.state.hyperbolaIterations + 1;
 }
 
 // y = max(A - B x, E): the bilinear shape, C fixed at 0.
-struct CornerModel : gauss_newton::NoFurtherFallback<CornerModel> {
+struct CornerModel : NoFurtherFallback<CornerModel> {
   static constexpr int kParams = 2;
   static constexpr bool kEqualResExit = false;
 
@@ -70,7 +70,7 @@ struct CornerModel : gauss_newton::NoFurtherFallback<CornerModel> {
     return Value(i, f, g);
   }
 
-  std::string_view Point(std::int32_t i, double& f, gauss_newton::Jacobian<2>& J) const {
+  std::string_view Point(std::int32_t i, double& f, Jacobian<2>& J) const {
     double g = 0;
     const std::string_view failure = Value(i, f, g);
     if (!failure.empty()) return failure;
@@ -83,9 +83,9 @@ struct CornerModel : gauss_newton::NoFurtherFallback<CornerModel> {
   }
 
   void BeginIteration(bool first) { CountIteration(eng, first); }
-  void LimitStep(const gauss_newton::Step<2>& /*d*/, double& /*lambda*/) const {}
+  void LimitStep(const GaussNewtonStep<2>& /*d*/, double& /*lambda*/) const {}
 
-  bool OverIterationLimit() const { return eng.IterationCount > gauss_newton::kIterationLimit; }
+  bool OverIterationLimit() const { return eng.state.hyperbolaIterations > kFitIterationLimit; }
 
   Engine& eng;
   const Seq& x;
@@ -97,7 +97,7 @@ struct CornerModel : gauss_newton::NoFurtherFallback<CornerModel> {
   std::array<double*, 3> P;
 };
 
-// Returns false when the fit failed (B = A = 0, CalcMessage set).
+// Returns false when the fit failed (B = A = 0, calcMessage set).
 bool NoCFit(Engine& eng,
             const Seq& x,
             const Seq& y,
@@ -108,13 +108,16 @@ bool NoCFit(Engine& eng,
             double& res,
             double& previousRes) {
   CornerModel model(eng, x, y, n, B, A, E);
-  if (gauss_newton::Run(eng, model, res, previousRes) == gauss_newton::End::Failed) return false;
-  eng.FallbackState = 2;
+  if (RunGaussNewton(eng, model, res, previousRes) == GaussNewtonEnd::Failed) return false;
+  eng.state.hyperbola = HyperbolaFallback::DampingRestart;
   return true;
 }
 
 // y = ((A - B x + E) + sqrt((B x - A + E)^2 + 4C)) / 2: B, A and C together.
-struct ShapeModel : gauss_newton::RestartAndFallback<ShapeModel, 2> {
+struct ShapeModel : RestartAndFallback<ShapeModel,
+                                       HyperbolaFallback,
+                                       HyperbolaFallback::ReportAtEnd,
+                                       HyperbolaFallback::DampingRestart> {
   static constexpr int kParams = 3;
   static constexpr bool kEqualResExit = true;
 
@@ -129,6 +132,7 @@ struct ShapeModel : gauss_newton::RestartAndFallback<ShapeModel, 2> {
              double& residual,
              double& previousResidual)
       : eng(engine),
+        fallback(engine.state.hyperbola),
         x(lives),
         y(stresses),
         n(count),
@@ -166,7 +170,7 @@ struct ShapeModel : gauss_newton::RestartAndFallback<ShapeModel, 2> {
     return Value(i, f, g, s);
   }
 
-  std::string_view Point(std::int32_t i, double& f, gauss_newton::Jacobian<3>& J) const {
+  std::string_view Point(std::int32_t i, double& f, Jacobian<3>& J) const {
     double g = 0;
     double s = 0;
     const std::string_view failure = Value(i, f, g, s);
@@ -187,7 +191,7 @@ struct ShapeModel : gauss_newton::RestartAndFallback<ShapeModel, 2> {
   }
 
   void BeginIteration(bool first) { CountIteration(eng, first); }
-  void LimitStep(const gauss_newton::Step<3>& /*d*/, double& /*lambda*/) const {}
+  void LimitStep(const GaussNewtonStep<3>& /*d*/, double& /*lambda*/) const {}
 
   // When the rounding collapses (the damping exit), restart once from C = 0, then settle for the
   // bilinear shape; a step that changes nothing restarts from C = 0 as well.
@@ -199,9 +203,10 @@ struct ShapeModel : gauss_newton::RestartAndFallback<ShapeModel, 2> {
   bool Restart();
   bool FallBack() { return NoCFit(eng, x, y, n, B, A, E, res, previousRes); }
 
-  bool OverIterationLimit() const { return eng.IterationCount > gauss_newton::kIterationLimit; }
+  bool OverIterationLimit() const { return eng.state.hyperbolaIterations > kFitIterationLimit; }
 
   Engine& eng;
+  HyperbolaFallback& fallback;
   const Seq& x;
   const Seq& y;
   std::int32_t n;
@@ -216,7 +221,7 @@ struct ShapeModel : gauss_newton::RestartAndFallback<ShapeModel, 2> {
   double startA;
 };
 
-// Returns false when the fit, its restart or its fallback failed (B = A = 0, CalcMessage set).
+// Returns false when the fit, its restart or its fallback failed (B = A = 0, calcMessage set).
 bool HyperbolaFit(Engine& eng,
                   const Seq& x,
                   const Seq& y,
@@ -228,22 +233,22 @@ bool HyperbolaFit(Engine& eng,
                   double& res,
                   double& previousRes) {
   ShapeModel model(eng, x, y, n, B, A, C, E, res, previousRes);
-  if (gauss_newton::Run(eng, model, res, previousRes) == gauss_newton::End::Failed) return false;
+  if (RunGaussNewton(eng, model, res, previousRes) == GaussNewtonEnd::Failed) return false;
   // A restart after the damping exit leaves the report to the fit that started it; one after
   // an unchanged RES reports itself.
-  if (eng.FallbackState == 2) {
-    eng.FallbackState = 1;
+  if (eng.state.hyperbola == HyperbolaFallback::DampingRestart) {
+    eng.state.hyperbola = HyperbolaFallback::ReportAtEnd;
     return true;
   }
-  eng.FallbackState = 0;
-  if (eng.CalcMessage == kMsgInverseError) {
-    eng.CalcMessage = kMsgReviewModel;
+  eng.state.hyperbola = HyperbolaFallback::None;
+  if (eng.calcMessage == kMsgInverseError) {
+    eng.calcMessage = kMsgReviewModel;
     return true;
   }
   if (C == 0) {
-    gauss_newton::ReportSimplerModel(eng, kMsgHyperbolaCZero, kRemarkHyperbolaCZero);
+    ReportSimplerModel(eng, kMsgHyperbolaCZero, kRemarkHyperbolaCZero);
   }
-  gauss_newton::ReportFitConvergence(eng, res);
+  ReportFitConvergence(eng, res);
   return true;
 }
 
@@ -251,29 +256,14 @@ bool ShapeModel::Restart() { return HyperbolaFit(eng, x, y, n, B, A, C, E, res, 
 
 }  // namespace
 
-void HyperbolaRegression(Engine& eng,
-                         const Seq& x,
-                         const Seq& y,
-                         std::int32_t n,
-                         double& B,
-                         double& A,
-                         double& C,
-                         double E,
-                         double& res,
-                         double& previousRes) {
-  HyperbolaFit(eng, x, y, n, B, A, C, E, res, previousRes);
+void HyperbolaRegression(
+    Engine& eng, const Seq& x, const Seq& y, std::int32_t n, double E, HyperbolaCoefficients& fit) {
+  HyperbolaFit(eng, x, y, n, fit.B, fit.A, fit.C, E, fit.res, eng.state.previousRes);
 }
 
-void HyperbolaRegressionNoC(Engine& eng,
-                            const Seq& x,
-                            const Seq& y,
-                            std::int32_t n,
-                            double& B,
-                            double& A,
-                            double E,
-                            double& res,
-                            double& previousRes) {
-  NoCFit(eng, x, y, n, B, A, E, res, previousRes);
+void HyperbolaRegressionNoC(
+    Engine& eng, const Seq& x, const Seq& y, std::int32_t n, double E, HyperbolaCoefficients& fit) {
+  NoCFit(eng, x, y, n, fit.B, fit.A, E, fit.res, eng.state.previousRes);
 }
 
 }  // namespace sn

@@ -23,7 +23,10 @@ void AbortFit(double& first, double& second) {
 // that a falling S-N line has a positive B. The caller zeroes res: a fit that is built of
 // several lines adds them up.
 void LinearRegression(
-    Engine& eng, const Seq& x, const Seq& y, std::int32_t n, double& B, double& A, double& res) {
+    Engine& eng, const Seq& x, const Seq& y, std::int32_t n, LineCoefficients& line) {
+  double& B = line.B;
+  double& A = line.A;
+  double& res = line.res;
   double sx = 0;
   double sxx = 0;
   double sy = 0;
@@ -39,7 +42,7 @@ void LinearRegression(
   const double sxSx = Checked(sx * sx, "LinearRegression");
   // All lives equal (a single datum included): the slope is undetermined.
   if (nSxx == sxSx) {
-    eng.CalcMessage = kMsgDenominatorZero;
+    eng.calcMessage = kMsgDenominatorZero;
     AbortFit(B, A);
     return;
   }
@@ -55,24 +58,13 @@ void LinearRegression(
 // The inclined part of the bilinear model: y = yw + B*(xk - x) through the knee (xk, yw), fitted
 // to the specimens at or left of the knee. The specimens right of the knee belong to the
 // horizontal part and are left to the caller.
-void KneeLineRegression(Engine& eng,
-                        const Seq& x,
-                        const Seq& y,
-                        std::int32_t n,
-                        double& B,
-                        double& A,
-                        double yw,
-                        double xk,
-                        double& res) {
-  const auto fail = [&] {
-    eng.CalcMessage = kMsgDenominatorZero;
-    res = kNoResult;
-    AbortFit(B, A);
+LineCoefficients KneeLineRegression(
+    Engine& eng, const Seq& x, const Seq& y, std::int32_t n, double yw, double xk) {
+  const auto fail = [&eng] {
+    eng.calcMessage = kMsgDenominatorZero;
+    return LineCoefficients{0, 0, kNoResult};
   };
-  if (n < 1) {
-    fail();
-    return;
-  }
+  if (n < 1) return fail();
   double s1 = 0;
   double s2 = 0;
   double s3 = 0;
@@ -84,12 +76,9 @@ void KneeLineRegression(Engine& eng,
     s3 = Checked(s3 + d * y[i], "KneeLineRegression");
   }
   // No specimen left of the knee, or all of them exactly at it.
-  if (s2 == 0) {
-    fail();
-    return;
-  }
-  B = Checked((s3 - yw * s1) / s2, "KneeLineRegression");
-  A = Checked(B * xk + yw, "KneeLineRegression");
+  if (s2 == 0) return fail();
+  const double B = Checked((s3 - yw * s1) / s2, "KneeLineRegression");
+  return {B, Checked(B * xk + yw, "KneeLineRegression"), 0};
 }
 
 // Gauss-Jordan elimination with partial pivoting on the row- and column-scaled matrix. Scaling
@@ -97,7 +86,7 @@ void KneeLineRegression(Engine& eng,
 // slope near 1 beside an intercept near 1000 or a shape constant near 0.01). A pivot below 1e-100
 // ends the elimination silently: the Gauss-Newton fits go on with what the right half holds.
 void InvertMatrix(Engine& eng, AugmentedMatrix& M, std::int16_t m) {
-  const auto fail = [&] { eng.CalcMessage = kMsgInverseError; };
+  const auto fail = [&] { eng.calcMessage = kMsgInverseError; };
   std::array<double, 4> rowScale{};
   std::array<double, 4> colScale{};
   for (int i = 1; i <= m; ++i) {
@@ -155,13 +144,14 @@ void InvertMatrix(Engine& eng, AugmentedMatrix& M, std::int16_t m) {
 // A fit whose last change of RES lies fewer than 5 digits below RES may not have settled; the
 // user is told by how many digits it did.
 void ReportConvergence(Engine& eng) {
-  eng.ConvergenceDigits = static_cast<std::int16_t>(eng.ConvergenceDigits - 1);
-  if (eng.ConvergenceDigits < 5) {
-    eng.CalcMessage = "残差2乗和の変化幅ΔRES=10^-nの指数がn=" +
-                      std::to_string(std::abs(static_cast<int>(eng.ConvergenceDigits))) + "です。";
-    eng.ui.ShowMessage(eng.CalcMessage, MessageIcon::None, MessageButtons::Ok);
+  eng.state.convergenceDigits = static_cast<std::int16_t>(eng.state.convergenceDigits - 1);
+  if (eng.state.convergenceDigits < 5) {
+    eng.calcMessage = "残差2乗和の変化幅ΔRES=10^-nの指数がn=" +
+                      std::to_string(std::abs(static_cast<int>(eng.state.convergenceDigits))) +
+                      "です。";
+    eng.ui.ShowMessage(eng.calcMessage, MessageIcon::None, MessageButtons::Ok);
   }
-  eng.CalcMessage.clear();
+  eng.calcMessage.clear();
 }
 
 std::int16_t FloorLog10(double x) { return static_cast<std::int16_t>(std::floor(SafeLog10(x))); }

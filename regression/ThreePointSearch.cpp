@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <future>
 #include <string>
-#include <system_error>
 #include <utility>
+
+#include "core/WorkSharing.h"
 
 namespace sn {
 
@@ -49,7 +49,8 @@ ThreePointOutcome ThreePointSearch(Engine& eng,
     return point;
   };
   // t + h here and t - h on a second thread; a fault of t + h ends the search before t - h's
-  // results are looked at, as on one thread, where t - h would not have been evaluated.
+  // results are looked at, as on one thread, where t - h would not have been evaluated. Without
+  // a second thread to be had, t - h follows t + h on this one.
   const auto obtainBoth = [&](double tPlus, double tMinus) {
     const auto oneAfterTheOther = [&] {
       out.plus = obtain(tPlus);
@@ -61,24 +62,11 @@ ThreePointOutcome ThreePointSearch(Engine& eng,
     }
     SearchPoint minus{tMinus};
     std::string minusFailure;
-    std::future<void> other;
-    try {
-      other = std::async(std::launch::async, [&settings, &minus, &minusFailure] {
-        minusFailure = settings.independent(minus);
-      });
-    } catch (const std::system_error&) {
-      oneAfterTheOther();  // no thread to be had: the same on this one
-      return;
-    }
-    try {
-      out.plus = obtain(tPlus);
-    } catch (...) {
-      other.wait();
-      throw;
-    }
-    other.get();
+    WithSecondThread(
+        [&] { out.plus = obtain(tPlus); },
+        [&settings, &minus, &minusFailure] { minusFailure = settings.independent(minus); });
     ++out.evaluations;
-    if (!minusFailure.empty()) eng.CalcMessage = std::move(minusFailure);
+    if (!minusFailure.empty()) eng.calcMessage = std::move(minusFailure);
     out.minus = minus;
   };
 
@@ -122,7 +110,7 @@ ThreePointOutcome ThreePointSearch(Engine& eng,
     }
 
     if (settings.iterationLimit > 0 && counter > settings.iterationLimit) {
-      eng.CalcMessage = kMsgIterationLimit;
+      eng.calcMessage = kMsgIterationLimit;
       out.end = SearchEnd::IterationLimit;
       break;
     }
@@ -138,16 +126,16 @@ ThreePointOutcome ThreePointSearch(Engine& eng,
 void ReportSearchConvergence(Engine& eng, double r0, double rPlus, double rMinus) {
   // An exact fit has no residual left to measure convergence against; the fit stands.
   if (r0 == 0) {
-    eng.CalcMessage.clear();
+    eng.calcMessage.clear();
     return;
   }
   // A failed centre is the fit's failure: its message is what the user must read.
   if (r0 == kNoResult) return;
   if (rPlus != rMinus) {
-    eng.ConvergenceDigits = static_cast<std::int16_t>(
+    eng.state.convergenceDigits = static_cast<std::int16_t>(
         FloorLog10(r0) - FloorLog10(Checked(std::fabs(rPlus - rMinus), "convergence digits")));
   } else {
-    eng.ConvergenceDigits = FloorLog10(r0);
+    eng.state.convergenceDigits = FloorLog10(r0);
   }
   ReportConvergence(eng);
 }

@@ -15,7 +15,7 @@
 //   settings.iterationLimit = 0;    // 0 = none; the bilinear model uses 1000
 //   const ThreePointOutcome out = ThreePointSearch(eng, t, settings, [&](SearchPoint& point) {
 //     // Evaluate RES at point.t; store the closed-form side results in point.first/second.
-//     // A failed evaluation sets point.res = kNoResult (and CalcMessage) and zeroes its side
+//     // A failed evaluation sets point.res = kNoResult (and calcMessage) and zeroes its side
 //     // results; it may also zero point.t (the curve model's candidate exponent).
 //   });
 //   if (out.end == SearchEnd::IterationLimit) { AbortFit(B, A); return; }  // message is set
@@ -25,7 +25,7 @@
 // Each iteration takes t + h, then t - h, then t, in that order. A point whose parameter equals
 // exactly one of the previous iteration's is not evaluated again but given that evaluation's
 // result (after a halving the centre repeats; after a move the new centre and often a neighbour
-// do), so the evaluation must depend on point.t alone; the engine's CalcMessage, which a failed
+// do), so the evaluation must depend on point.t alone; the engine's calcMessage, which a failed
 // evaluation sets and a successful one leaves alone, ends the same either way. The centre is
 // taken on the caller's own t, so an evaluation that zeroes its abscissa zeroes the caller's t.
 // The search never makes the convergence report itself, because the curve model's
@@ -52,7 +52,7 @@ struct SearchPoint {
 using SearchEvaluation = std::function<void(SearchPoint& point)>;
 
 // The same evaluation in a form that writes nothing but its point: it returns the failure text
-// that the evaluation would put in CalcMessage ("" when it succeeds).
+// that the evaluation would put in calcMessage ("" when it succeeds).
 using IndependentEvaluation = std::function<std::string(SearchPoint& point)>;
 
 // How the search is set up for one model.
@@ -74,7 +74,7 @@ enum class SearchEnd {
   Converged,      // h fell below 1e-8 after a halving or a move
   CentreWorst,    // the centre's RES exceeded both neighbours'
   EqualRes,       // the centre's RES equalled a neighbour's
-  IterationLimit  // the counter exceeded the limit: CalcMessage holds kMsgIterationLimit
+  IterationLimit  // the counter exceeded the limit: calcMessage holds kMsgIterationLimit
 };
 
 // The last iteration of the search.
@@ -95,11 +95,11 @@ ThreePointOutcome ThreePointSearch(Engine& eng,
                                    const ThreePointSettings& settings,
                                    const SearchEvaluation& evaluate);
 
-// The convergence report at the end of a search: ConvergenceDigits := Int(log R0) -
+// The convergence report at the end of a search: convergenceDigits := Int(log R0) -
 // Int(log |R+ - R-|) (only Int(log R0) when R+ = R-), then ReportConvergence. Two outcomes are
 // not reported, so that no logarithm of 0 is taken and no failure text is lost:
-// - R0 = 0 exactly is an exact fit: the result stands, CalcMessage is left empty.
-// - R0 = kNoResult is a failed centre: CalcMessage keeps the failed evaluation's message for the
+// - R0 = 0 exactly is an exact fit: the result stands, calcMessage is left empty.
+// - R0 = kNoResult is a failed centre: calcMessage keeps the failed evaluation's message for the
 //   caller's failure report.
 void ReportSearchConvergence(Engine& eng, double r0, double rPlus, double rMinus);
 

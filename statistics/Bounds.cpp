@@ -63,18 +63,20 @@ LinearBasis LinearBoundsBasis(const TestDataSet& data, const AnalysisSettings& s
   SilentInterface ui;
   std::string remark;
   Engine engine(ui, remark);
-  double res = 0;
+  LineCoefficients line{basis.B, basis.A, 0};
   try {
-    LinearRegression(engine, x, y, basis.n, basis.B, basis.A, res);
+    LinearRegression(engine, x, y, basis.n, line);
+    basis.B = line.B;
+    basis.A = line.A;
   } catch (const ArithmeticFault&) {
     basis.B = basis.A = 0;
   }
   if (basis.B == 0 && basis.A == 0) {
     basis.message =
-        engine.CalcMessage.empty() ? std::string(kMsgBoundsFewData) : engine.CalcMessage;
+        engine.calcMessage.empty() ? std::string(kMsgBoundsFewData) : engine.calcMessage;
     return basis;
   }
-  basis.s = std::sqrt(res / (basis.n - 2));
+  basis.s = std::sqrt(line.res / (basis.n - 2));
   basis.ok = true;
   return basis;
 }

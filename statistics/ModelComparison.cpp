@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <future>
 #include <limits>
 
 #include "core/ModelName.h"
+#include "core/WorkSharing.h"
 #include "regression/Engine.h"
 #include "regression/FitRules.h"
 #include "statistics/SilentInterface.h"
@@ -62,12 +62,13 @@ double CurveValue(const ModelEntry& m, const FitResult& r, double x) {
 std::string FitLikeTheRun(const ModelEntry& m,
                           const TestDataSet& data,
                           const AnalysisSettings& settings,
+                          std::int32_t twoThreadSpecimens,
                           FitResult& result) {
   if (LacksFatigueLimit(m.name, settings.fatigueLimit)) return std::string(kMsgNoFatigueLimit);
   AnalysisSettings own = settings;
   own.modelName = std::string(m.name);
   SilentInterface ui;
-  Engine engine(ui, result.remark);
+  Engine engine(ui, result.remark, twoThreadSpecimens);
   FitStatus status = FitStatus::ArithmeticFault;
   try {
     status = FitModel(engine, data, own, result);
@@ -82,7 +83,7 @@ std::string FitLikeTheRun(const ModelEntry& m,
     if (!FitLeftFailed(
             ModelIdentity{m.doubleLog ? AxisType::DoubleLogarithmic : AxisType::SemiLogarithmic,
                           m.kind},
-            result, engine.CalcMessage)) {
+            result, engine.calcMessage)) {
       if (m.kind == ModelKind::Hyperbola) {
         const double knee = HyperbolaKnee(result);
         if (std::isfinite(knee)) result.kneeLogCycles = knee;
@@ -90,7 +91,7 @@ std::string FitLikeTheRun(const ModelEntry& m,
       return {};
     }
   }
-  return FitFailureMessage(engine.CalcMessage);
+  return FitFailureMessage(engine.calcMessage);
 }
 
 void FillStandardFigures(const ModelEntry& m, const FitResult& r, ComparisonRow& row) {
@@ -132,30 +133,27 @@ void FillCommonFigures(const ModelEntry& m,
 }  // namespace
 
 std::vector<ComparisonRow> CompareModels(const TestDataSet& data,
-                                         const AnalysisSettings& settings) {
+                                         const AnalysisSettings& settings,
+                                         std::int32_t twoThreadSpecimens) {
   std::vector<ComparisonRow> rows;
   if (data.brokenCount <= 0) return rows;
-  // The eight fits share nothing but the read-only data, so they run side by side.
-  std::vector<std::future<ComparisonRow>> pending;
-  pending.reserve(kModels.size());
-  for (const ModelEntry& m : kModels) {
-    pending.push_back(std::async(std::launch::async, [&data, &settings, &m] {
-      ComparisonRow row;
-      row.modelName = std::string(m.name);
-      row.rangeOk = StressRangeSuffices(data);
-      row.countOk = data.brokenCount >= RequiredBrokenCount(m.name);
-      row.nb = data.brokenCount;
-      row.p = m.p;
-      FitResult result;
-      row.message = FitLikeTheRun(m, data, settings, result);
-      if (row.message.empty()) {
-        FillStandardFigures(m, result, row);
-        FillCommonFigures(m, result, data, row);
-      }
-      return row;
-    }));
-  }
-  for (auto& row : pending) rows.push_back(row.get());
+  // The eight fits share nothing but the read-only data, so two threads take them in turn.
+  rows.resize(kModels.size());
+  ShareOutPieces(static_cast<std::int32_t>(kModels.size()), [&](std::int32_t k) {
+    const ModelEntry& m = kModels[static_cast<std::size_t>(k)];
+    ComparisonRow& row = rows[static_cast<std::size_t>(k)];
+    row.modelName = std::string(m.name);
+    row.rangeOk = StressRangeSuffices(data);
+    row.countOk = data.brokenCount >= RequiredBrokenCount(m.name);
+    row.nb = data.brokenCount;
+    row.p = m.p;
+    FitResult result;
+    row.message = FitLikeTheRun(m, data, settings, twoThreadSpecimens, result);
+    if (row.message.empty()) {
+      FillStandardFigures(m, result, row);
+      FillCommonFigures(m, result, data, row);
+    }
+  });
 
   double smallest = std::numeric_limits<double>::infinity();
   for (const ComparisonRow& row : rows) {

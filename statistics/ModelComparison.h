@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Records.h"
+#include "core/WorkSharing.h"
 
 namespace sn::stats {
 
@@ -41,7 +42,11 @@ struct ComparisonRow {
 // All eight models, each fitted in a fresh state with the standard's starting values and engine
 // calls as the analysis run would (fatigue limit from settings), the preconditions reported but
 // not enforced and no message shown. Rows ranked by AICc ascending; ties and the rows without an
-// AICc keep the standard's order of the models. Empty when no broken specimen is loaded.
-std::vector<ComparisonRow> CompareModels(const TestDataSet& data, const AnalysisSettings& settings);
+// AICc keep the standard's order of the models. Empty when no broken specimen is loaded. The
+// fits share the models out between two threads, and each fit its per-specimen work from
+// twoThreadSpecimens specimens on (core/WorkSharing.h); the rows are the same either way.
+std::vector<ComparisonRow> CompareModels(const TestDataSet& data,
+                                         const AnalysisSettings& settings,
+                                         std::int32_t twoThreadSpecimens = kTwoThreadSpecimens);
 
 }  // namespace sn::stats

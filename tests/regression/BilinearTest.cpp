@@ -14,17 +14,11 @@ using test::EngineFixture;
 using test::Ones;
 
 // The bilinear fit's result.
-struct Bilinear {
-  double B{-1};
-  double A{-1};
-  double xk{0};
-  double res{0};
-};
+using Bilinear = BilinearCoefficients;
 
 Bilinear Fit(Engine& eng, const Seq& x, const Seq& y, std::int32_t n, double E, double xk0) {
-  Bilinear r;
-  r.xk = xk0;
-  BilinearRegression(eng, x, y, n, r.B, r.A, E, r.xk, r.res);
+  Bilinear r{-1, -1, xk0, 0};
+  BilinearRegression(eng, x, y, n, E, r);
   return r;
 }
 
@@ -40,7 +34,7 @@ TEST(BilinearRegression, FindsKneeOfScatteredData) {
   EXPECT_EQ(r.A, r.B * r.xk + 200.0);  // the line meets the level at the knee
   EXPECT_GT(r.res, 0.0);
   EXPECT_LT(r.res, 10.0);
-  EXPECT_TRUE(f.eng.CalcMessage.empty());
+  EXPECT_TRUE(f.eng.calcMessage.empty());
 }
 
 // With the knee right of every specimen the result is the line through (xk, E) fitted to all
@@ -53,8 +47,7 @@ TEST(BilinearRegression, KneeRightOfEverySpecimen) {
   const Bilinear r = Fit(f.eng, x, y, 5, E, 5.0);
   EXPECT_GT(r.xk, 5.8);
 
-  double B = 0, A = 0, unused = 0;
-  KneeLineRegression(f.eng, x, y, 5, B, A, E, r.xk, unused);
+  const auto [B, A, unused] = KneeLineRegression(f.eng, x, y, 5, E, r.xk);
   EXPECT_EQ(r.B, B);
   EXPECT_EQ(r.A, A);
   double res = 0;
@@ -83,7 +76,7 @@ TEST(BilinearRegression, EntriesBeyondCountDoNotMatter) {
 TEST(BilinearRegression, IterationLimit) {
   EngineFixture f;
   const Bilinear r = Fit(f.eng, Ones({1, 2, 3}), Ones({100, 100, 100}), 3, 50.0, 6.0);
-  EXPECT_EQ(f.eng.CalcMessage, kMsgIterationLimit);
+  EXPECT_EQ(f.eng.calcMessage, kMsgIterationLimit);
   EXPECT_EQ(r.B, 0.0);
   EXPECT_EQ(r.A, 0.0);
   EXPECT_NEAR(r.xk, 6.0 + 1001 * 0.6, 1e-6);
@@ -98,7 +91,7 @@ TEST(BilinearRegression, FailedCentreKeepsMessage) {
   EXPECT_EQ(r.B, 0.0);
   EXPECT_EQ(r.A, 0.0);
   EXPECT_EQ(r.res, kNoResult);
-  EXPECT_EQ(f.eng.CalcMessage, kMsgDenominatorZero);
+  EXPECT_EQ(f.eng.calcMessage, kMsgDenominatorZero);
   EXPECT_TRUE(f.ui.messages.empty());
 }
 
@@ -106,15 +99,15 @@ TEST(BilinearRegression, FailedCentreKeepsMessage) {
 // stops at once, and the exact fit stands with no logarithm of 0 and no message.
 TEST(BilinearRegression, ExactFitStandsWithoutReport) {
   EngineFixture f;
-  f.eng.ConvergenceDigits = 3;
+  f.eng.state.convergenceDigits = 3;
   const Bilinear r = Fit(f.eng, Ones({5.0}), Ones({300.0}), 1, 200.0, 6.0);
   EXPECT_EQ(r.xk, 6.0);
   EXPECT_EQ(r.B, 100.0);
   EXPECT_EQ(r.A, 800.0);
   EXPECT_EQ(r.res, 0.0);
-  EXPECT_TRUE(f.eng.CalcMessage.empty());
+  EXPECT_TRUE(f.eng.calcMessage.empty());
   EXPECT_TRUE(f.ui.messages.empty());
-  EXPECT_EQ(f.eng.ConvergenceDigits, 3);
+  EXPECT_EQ(f.eng.state.convergenceDigits, 3);
 }
 
 }  // namespace

@@ -65,11 +65,7 @@ const Specimens kSteepening = Make({{420, 2.1e4},
 
 // The double-logarithmic start values of the analysis run: the start curve passes through
 // (minCycles, maxStress) with D0 = half the lowest broken stress.
-struct Start {
-  double p;
-  double q;
-  double D;
-};
+using Start = CurveCoefficients;
 Start RunStart(const Specimens& s, double minBroken, double lowestLevelCycles) {
   Start st{};
   st.p = (SafeLog10(s.maxStress) - SafeLog10(minBroken)) /
@@ -118,16 +114,14 @@ void ExpectLocalMinimum(const std::function<double(const std::array<double, 3>&)
 TEST(CurveFixedExponent, ExactCurveGivesItsCoefficients) {
   EngineFixture f;
   const Specimens s = OnCurve(1000, 0.2, 100, {1e4, 3e4, 1e5, 3e5, 1e6, 3e6, 1e7});
-  double p = 0.2;
-  double q = 0;
-  double D = 0;
-  double res = -1;
-  CurveFixedExponent(f.eng, s.N, s.sigma, s.n, p, q, D, res);
+  CurveCoefficients fit{0.2, 0, 0, -1};
+  auto& [p, q, D, res] = fit;
+  CurveFixedExponent(f.eng, s.N, s.sigma, s.n, fit);
   EXPECT_EQ(p, 0.2);
   EXPECT_NEAR(q, 3.0, 1e-12);
   EXPECT_NEAR(D, 100.0, 1e-10);
   EXPECT_LT(res, 1e-20);
-  EXPECT_TRUE(f.eng.CalcMessage.empty());
+  EXPECT_TRUE(f.eng.calcMessage.empty());
 }
 
 // A failed evaluation is a very bad point for the search: RES = 1e255, exponent and log alpha
@@ -150,12 +144,10 @@ TEST(CurveFixedExponent, FailuresMarkThePointAsNoResult) {
   };
   for (const Case& c : cases) {
     EngineFixture f;
-    double p = c.exponent;
-    double q = 5;
-    double D = -7;
-    double res = 0;
-    CurveFixedExponent(f.eng, c.data.N, c.data.sigma, c.data.n, p, q, D, res);
-    EXPECT_EQ(f.eng.CalcMessage, c.message) << c.name;
+    CurveCoefficients fit{c.exponent, 5, -7, 0};
+    auto& [p, q, D, res] = fit;
+    CurveFixedExponent(f.eng, c.data.N, c.data.sigma, c.data.n, fit);
+    EXPECT_EQ(f.eng.calcMessage, c.message) << c.name;
     EXPECT_EQ(res, 1e255) << c.name;
     EXPECT_EQ(p, 0) << c.name;
     EXPECT_EQ(q, 0) << c.name;
@@ -171,17 +163,15 @@ TEST(CurveFixedExponent, FailuresMarkThePointAsNoResult) {
 TEST(CurveRegressionSemiLog, ExactCurveIsFoundAtTheStartExponent) {
   EngineFixture f;
   const Specimens s = OnCurve(1000, 0.2, 100, {1e4, 3e4, 1e5, 3e5, 1e6, 3e6, 1e7});
-  double p = 0;
-  double q = 0;
-  double D = 0;
-  double res = 0;
-  CurveRegressionSemiLog(f.eng, s.N, s.sigma, s.logN, s.logSigma, s.n, p, q, D, res);
+  CurveCoefficients fit;
+  auto& [p, q, D, res] = fit;
+  CurveRegressionSemiLog(f.eng, s.N, s.sigma, s.logN, s.logSigma, s.n, fit);
   EXPECT_EQ(p, 0.2);
   EXPECT_NEAR(std::pow(10.0, q), 1000.0, 1e-8);
   EXPECT_NEAR(D, 100.0, 1e-9);
   EXPECT_GT(res, 0);
   EXPECT_LT(res, 1e-20);
-  EXPECT_TRUE(f.eng.CalcMessage.empty());
+  EXPECT_TRUE(f.eng.calcMessage.empty());
   EXPECT_TRUE(f.ui.PlainOk());
 }
 
@@ -194,11 +184,9 @@ TEST(CurveRegressionSemiLog, LargeDataSetFindsTheExactCurve) {
     Add(s, 1000 * std::pow(N, -0.2) + 100, N);
   }
   EngineFixture f;
-  double p = 0;
-  double q = 0;
-  double D = 0;
-  double res = 0;
-  CurveRegressionSemiLog(f.eng, s.N, s.sigma, s.logN, s.logSigma, s.n, p, q, D, res);
+  CurveCoefficients fit;
+  auto& [p, q, D, res] = fit;
+  CurveRegressionSemiLog(f.eng, s.N, s.sigma, s.logN, s.logSigma, s.n, fit);
   EXPECT_EQ(p, 0.2);
   EXPECT_NEAR(std::pow(10.0, q), 1000.0, 1e-8);
   EXPECT_NEAR(D, 100.0, 1e-9);
@@ -208,15 +196,13 @@ TEST(CurveRegressionSemiLog, LargeDataSetFindsTheExactCurve) {
 // Scattered data: the search finds the exponent, and q, D are the closed form at it.
 TEST(CurveRegressionSemiLog, ScatteredDataConverge) {
   EngineFixture f;
-  double p = 0;
-  double q = 0;
-  double D = 0;
-  double res = 0;
-  CurveRegressionSemiLog(f.eng, kSteel.N, kSteel.sigma, kSteel.logN, kSteel.logSigma, kSteel.n, p,
-                         q, D, res);
+  CurveCoefficients fit;
+  auto& [p, q, D, res] = fit;
+  CurveRegressionSemiLog(f.eng, kSteel.N, kSteel.sigma, kSteel.logN, kSteel.logSigma, kSteel.n,
+                         fit);
   ASSERT_FALSE(p == 0 && q == 0);
   EXPECT_GT(D, 0);
-  EXPECT_TRUE(f.eng.CalcMessage.empty());
+  EXPECT_TRUE(f.eng.calcMessage.empty());
   EXPECT_NEAR(res, SemiLogRes(kSteel, p, q, D), 1e-9 * res);
   ExpectLocalMinimum([](const auto& P) { return SemiLogRes(kSteel, P[0], P[1], P[2]); }, {p, q, D},
                      {1e-3 * p, 1e-4, 1e-2});
@@ -226,25 +212,21 @@ TEST(CurveRegressionSemiLog, ScatteredDataConverge) {
 // double-logarithmic axes, D = 0, with RES measured in MPa^2, and the user is not told.
 TEST(CurveRegressionSemiLog, NegativeOffsetFallsBackToTheDoubleLogLine) {
   EngineFixture f;
-  double p = 0;
-  double q = 0;
-  double D = 0;
-  double res = 0;
+  CurveCoefficients fit;
+  auto& [p, q, D, res] = fit;
   CurveRegressionSemiLog(f.eng, kSteepening.N, kSteepening.sigma, kSteepening.logN,
-                         kSteepening.logSigma, kSteepening.n, p, q, D, res);
-  double lineB = 0;
-  double lineA = 0;
-  double lineRes = 0;
+                         kSteepening.logSigma, kSteepening.n, fit);
+  LineCoefficients line;
+  auto& [lineB, lineA, lineRes] = line;
   EngineFixture g;
-  LinearRegression(g.eng, kSteepening.logN, kSteepening.logSigma, kSteepening.n, lineB, lineA,
-                   lineRes);
+  LinearRegression(g.eng, kSteepening.logN, kSteepening.logSigma, kSteepening.n, line);
   EXPECT_EQ(D, 0);
   EXPECT_EQ(p, lineB);
   EXPECT_EQ(q, lineA);
   EXPECT_NEAR(res, SemiLogRes(kSteepening, p, q, 0), 1e-9 * res);
   EXPECT_GT(res, 1000);  // MPa^2, not the log-stress RES of the line
   EXPECT_TRUE(f.ui.messages.empty());
-  EXPECT_TRUE(f.eng.CalcMessage.empty());
+  EXPECT_TRUE(f.eng.calcMessage.empty());
 }
 
 // Lives that make the denominator exactly zero at every exponent (1 cycle: every power is 1)
@@ -253,14 +235,12 @@ TEST(CurveRegressionSemiLog, NegativeOffsetFallsBackToTheDoubleLogLine) {
 TEST(CurveRegressionSemiLog, EqualLivesFail) {
   EngineFixture f;
   const Specimens s = Make({{400, 1}, {350, 1}, {300, 1}});
-  double p = 0;
-  double q = 0;
-  double D = 0;
-  double res = 0;
-  CurveRegressionSemiLog(f.eng, s.N, s.sigma, s.logN, s.logSigma, s.n, p, q, D, res);
+  CurveCoefficients fit;
+  auto& [p, q, D, res] = fit;
+  CurveRegressionSemiLog(f.eng, s.N, s.sigma, s.logN, s.logSigma, s.n, fit);
   EXPECT_EQ(p, 0);
   EXPECT_EQ(q, 0);
-  EXPECT_EQ(f.eng.CalcMessage, "線形回帰で分母がゼロになりました｡");
+  EXPECT_EQ(f.eng.calcMessage, "線形回帰で分母がゼロになりました｡");
 }
 
 // --- double-logarithmic fit ----------------------------------------------------------------------
@@ -270,13 +250,12 @@ TEST(CurveRegressionSemiLog, EqualLivesFail) {
 TEST(CurveRegressionDoubleLog, ScatteredDataConverge) {
   EngineFixture f;
   Start st = RunStart(kSteel, kSteelMinBroken, kSteelLowestLevelCycles);
-  double res = 0;
-  double previousRes = 0;
-  CurveRegressionDoubleLog(f.eng, kSteel.N, kSteel.logSigma, kSteel.n, st.p, st.q, st.D,
-                           kSteel.maxStress, kSteel.minStress, res, previousRes);
-  EXPECT_EQ(f.eng.FallbackState, 0);
+  CurveRegressionDoubleLog(f.eng, kSteel.N, kSteel.logSigma, kSteel.n, kSteel.maxStress,
+                           kSteel.minStress, st);
+  const double res = st.res;
+  EXPECT_EQ(f.eng.state.curve, CurveFallback::None);
   EXPECT_GT(st.D, 0);
-  EXPECT_TRUE(f.eng.CalcMessage.empty());
+  EXPECT_TRUE(f.eng.calcMessage.empty());
   EXPECT_TRUE(f.remark.empty());
   EXPECT_NEAR(res, DoubleLogRes(kSteel, st.p, st.q, st.D), 1e-6 * res);
   ExpectLocalMinimum([](const auto& P) { return DoubleLogRes(kSteel, P[0], P[1], P[2]); },
@@ -291,27 +270,24 @@ TEST(CurveRegressionDoubleLog, FallbackToTheLineShowsTheDZeroMessageOnce) {
     EngineFixture f;
     f.remark = remark;
     Start st = RunStart(kSteepening, 150, 9.5e5);
-    double res = 0;
-    double previousRes = 0;
-    CurveRegressionDoubleLog(f.eng, kSteepening.N, kSteepening.logSigma, kSteepening.n, st.p, st.q,
-                             st.D, kSteepening.maxStress, kSteepening.minStress, res, previousRes);
+    CurveRegressionDoubleLog(f.eng, kSteepening.N, kSteepening.logSigma, kSteepening.n,
+                             kSteepening.maxStress, kSteepening.minStress, st);
+    const double res = st.res;
     const std::string sentence =
         "The analytical result becomes D=0, is analyzed as double logarithm rectilinear model.";
     EXPECT_EQ(f.ui.messages,
               std::vector<std::string>{
                   "Being to be D=0, it becomes double logarithm rectilinear model."});
     EXPECT_TRUE(f.ui.PlainOk());
-    EXPECT_EQ(f.eng.CalcMessage, "Being to be D=0, it becomes double logarithm rectilinear model.");
+    EXPECT_EQ(f.eng.calcMessage, "Being to be D=0, it becomes double logarithm rectilinear model.");
     EXPECT_EQ(f.remark, *remark == '\0' ? sentence : std::string(remark) + "\t\t" + sentence);
     EXPECT_EQ(st.D, 0);
-    EXPECT_EQ(f.eng.FallbackState, 2);
+    EXPECT_EQ(f.eng.state.curve, CurveFallback::ReportAtEnd);
     // The line without offset is the least-squares line of the double-logarithmic data.
-    double lineB = 0;
-    double lineA = 0;
-    double lineRes = 0;
+    LineCoefficients line;
+    auto& [lineB, lineA, lineRes] = line;
     EngineFixture g;
-    LinearRegression(g.eng, kSteepening.logN, kSteepening.logSigma, kSteepening.n, lineB, lineA,
-                     lineRes);
+    LinearRegression(g.eng, kSteepening.logN, kSteepening.logSigma, kSteepening.n, line);
     EXPECT_NEAR(st.p, lineB, 1e-4);
     EXPECT_NEAR(st.q, lineA, 1e-3);
     EXPECT_NEAR(res, lineRes, 1e-6 * lineRes);
@@ -331,19 +307,16 @@ TEST(CurveRegressionDoubleLog, UnchangedResRestartsFromZeroOffset) {
     s.logSigma.push_back(SafeLog10(std::pow(N, -p0) * std::pow(10.0, q0) + D0));
     ++s.n;
   }
-  double p = p0;
-  double q = q0;
-  double D = D0;
-  double res = 0;
-  double previousRes = 0;
-  CurveRegressionDoubleLog(f.eng, s.N, s.logSigma, s.n, p, q, D, 400, 150, res, previousRes);
-  EXPECT_EQ(f.eng.FallbackState, 2);
+  CurveCoefficients fit{p0, q0, D0, 0};
+  auto& [p, q, D, res] = fit;
+  CurveRegressionDoubleLog(f.eng, s.N, s.logSigma, s.n, 400, 150, fit);
+  EXPECT_EQ(f.eng.state.curve, CurveFallback::ReportAtEnd);
   EXPECT_NEAR(p, p0, 1e-4);
   EXPECT_NEAR(q, q0, 1e-4);
   EXPECT_NEAR(D, D0, 1e-2);
   EXPECT_LT(res, 1e-8);
   EXPECT_LE(f.ui.messages.size(), 1u);
-  EXPECT_TRUE(f.eng.CalcMessage.empty());
+  EXPECT_TRUE(f.eng.calcMessage.empty());
   EXPECT_TRUE(f.remark.empty());
 }
 
@@ -353,11 +326,9 @@ TEST(CurveRegressionDoubleLog, NonPositiveStressAtStartFails) {
   EngineFixture f;
   Start st = RunStart(kSteel, kSteelMinBroken, kSteelLowestLevelCycles);
   st.D = -400;  // g is about 150 at the longest lives
-  double res = 0;
-  double previousRes = 0;
-  CurveRegressionDoubleLog(f.eng, kSteel.N, kSteel.logSigma, kSteel.n, st.p, st.q, st.D,
-                           kSteel.maxStress, kSteel.minStress, res, previousRes);
-  EXPECT_EQ(f.eng.CalcMessage, "(g + D) ≦ 0 になりました｡");
+  CurveRegressionDoubleLog(f.eng, kSteel.N, kSteel.logSigma, kSteel.n, kSteel.maxStress,
+                           kSteel.minStress, st);
+  EXPECT_EQ(f.eng.calcMessage, "(g + D) ≦ 0 になりました｡");
   EXPECT_EQ(st.p, 0);
   EXPECT_EQ(st.q, 0);
   EXPECT_TRUE(f.ui.messages.empty());
@@ -379,16 +350,12 @@ TEST(CurveRegressionDoubleLog, StartOffsetAboveSomeStressesIsAllowed) {
                             {285, 1.3e6},
                             {150, 2e6}});
   const double D0 = 200;  // above the 150 MPa specimen
-  double p = 0.1;
-  double q = SafeLog10(420 - D0) + p * SafeLog10(2.1e4);
-  double D = D0;
-  double res = 0;
-  double previousRes = 0;
-  CurveRegressionDoubleLog(f.eng, s.N, s.logSigma, s.n, p, q, D, s.maxStress, s.minStress, res,
-                           previousRes);
+  CurveCoefficients fit{0.1, SafeLog10(420 - D0) + 0.1 * SafeLog10(2.1e4), D0, 0};
+  auto& [p, q, D, res] = fit;
+  CurveRegressionDoubleLog(f.eng, s.N, s.logSigma, s.n, s.maxStress, s.minStress, fit);
   EXPECT_FALSE(p == 0 && q == 0);
   EXPECT_EQ(D, 0);
-  EXPECT_EQ(f.eng.CalcMessage, "Being to be D=0, it becomes double logarithm rectilinear model.");
+  EXPECT_EQ(f.eng.calcMessage, "Being to be D=0, it becomes double logarithm rectilinear model.");
 }
 
 // Stress rising slowly with life: the exponent is driven towards zero, the fit without offset
@@ -398,45 +365,42 @@ TEST(CurveRegressionDoubleLog, FailedFallbackEndsTheFit) {
   EngineFixture f;
   Specimens s;
   for (double N : {1e4, 3e4, 1e5, 3e5, 1e6, 1e7}) Add(s, 100 * std::pow(N, 0.001), N);
-  double p = 0.05;
-  double D = 50;
-  double q = SafeLog10(s.maxStress - D) + p * 4;
-  double res = 0;
-  double previousRes = 0;
-  CurveRegressionDoubleLog(f.eng, s.N, s.logSigma, s.n, p, q, D, s.maxStress, s.minStress, res,
-                           previousRes);
+  CurveCoefficients fit{0.05, 0, 50, 0};
+  auto& [p, q, D, res] = fit;
+  q = SafeLog10(s.maxStress - D) + p * 4;
+  CurveRegressionDoubleLog(f.eng, s.N, s.logSigma, s.n, s.maxStress, s.minStress, fit);
   EXPECT_EQ(p, 0);
   EXPECT_EQ(q, 0);
-  EXPECT_EQ(f.eng.CalcMessage, "DampingCoe < DampingCoeLimit になりました｡");
+  EXPECT_EQ(f.eng.calcMessage, "DampingCoe < DampingCoeLimit になりました｡");
   EXPECT_TRUE(f.ui.messages.empty());
   EXPECT_TRUE(f.remark.empty());
 }
 
 // --- fit without offset -------------------------------------------------------------------------
 
-// The straight line log sigma = q - p log N; on convergence FallbackState becomes 2 unless the
-// fit runs inside a restart (1).
+// The straight line log sigma = q - p log N; on convergence the state becomes ReportAtEnd unless
+// the fit runs inside a restart.
 TEST(CurveRegressionNoOffset, ConvergesToTheLeastSquaresLine) {
-  double lineB = 0;
-  double lineA = 0;
-  double lineRes = 0;
+  LineCoefficients line;
+  auto& [lineB, lineA, lineRes] = line;
   EngineFixture g;
-  LinearRegression(g.eng, kSteel.logN, kSteel.logSigma, kSteel.n, lineB, lineA, lineRes);
-  const std::pair<std::int16_t, std::int16_t> states[] = {{0, 2}, {1, 1}, {2, 2}};
+  LinearRegression(g.eng, kSteel.logN, kSteel.logSigma, kSteel.n, line);
+  const std::pair<CurveFallback, CurveFallback> states[] = {
+      {CurveFallback::None, CurveFallback::ReportAtEnd},
+      {CurveFallback::Restart, CurveFallback::Restart},
+      {CurveFallback::ReportAtEnd, CurveFallback::ReportAtEnd}};
   for (const auto& [before, after] : states) {
     EngineFixture f;
-    f.eng.FallbackState = before;
-    double p = 0.1;
-    double q = 3.2;
-    double res = 0;
-    double previousRes = 0;
-    CurveRegressionNoOffset(f.eng, kSteel.N, kSteel.logSigma, kSteel.n, p, q, res, previousRes);
-    EXPECT_EQ(f.eng.FallbackState, after);
+    f.eng.state.curve = before;
+    CurveCoefficients fit{0.1, 3.2};
+    auto& [p, q, D, res] = fit;
+    CurveRegressionNoOffset(f.eng, kSteel.N, kSteel.logSigma, kSteel.n, fit);
+    EXPECT_EQ(f.eng.state.curve, after);
     EXPECT_NEAR(p, lineB, 1e-4);
     EXPECT_NEAR(q, lineA, 1e-3);
     EXPECT_NEAR(res, lineRes, 1e-6 * lineRes);
     EXPECT_TRUE(f.ui.messages.empty());
-    EXPECT_TRUE(f.eng.CalcMessage.empty());
+    EXPECT_TRUE(f.eng.calcMessage.empty());
   }
 }
 
@@ -445,16 +409,14 @@ TEST(CurveRegressionNoOffset, ConvergesToTheLeastSquaresLine) {
 TEST(CurveRegressionNoOffset, ExactStartValuesConverge) {
   const Specimens s = Make({{100, 10}, {100, 100}, {100, 1000}});
   EngineFixture f;
-  f.eng.FallbackState = 1;
-  double p = 0;
-  double q = 2;
-  double res = 0;
-  double previousRes = 0;
-  CurveRegressionNoOffset(f.eng, s.N, s.logSigma, s.n, p, q, res, previousRes);
+  f.eng.state.curve = CurveFallback::Restart;
+  CurveCoefficients fit{0, 2};
+  auto& [p, q, D, res] = fit;
+  CurveRegressionNoOffset(f.eng, s.N, s.logSigma, s.n, fit);
   EXPECT_EQ(p, 0);
   EXPECT_EQ(q, 2);
   EXPECT_EQ(res, 0);
-  EXPECT_TRUE(f.eng.CalcMessage.empty());
+  EXPECT_TRUE(f.eng.calcMessage.empty());
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST(FitModel, AllEightModelsFitRealisticData) {
     FitRun run;
     run.status = FitModel(run.eng, data, Settings(c.name, 207.5), run.result);
     const FitResult& r = run.result;
-    EXPECT_EQ(run.status, FitStatus::Fitted) << c.name << ": " << run.eng.CalcMessage;
+    EXPECT_EQ(run.status, FitStatus::Fitted) << c.name << ": " << run.eng.calcMessage;
     EXPECT_EQ(r.fitCount, c.fitCount) << c.name;
     EXPECT_GT(r.res, 0.0) << c.name;
     EXPECT_GT(r.coefB, 0.0) << c.name;
@@ -161,7 +161,7 @@ TEST(FitModel, EngineFailureIsFailed) {
   EXPECT_EQ(run.result.coefB, 0.0);
   EXPECT_EQ(run.result.coefA, 0.0);
   EXPECT_EQ(run.result.res, 0.0);
-  EXPECT_EQ(run.eng.CalcMessage, kMsgDenominatorZero);
+  EXPECT_EQ(run.eng.calcMessage, kMsgDenominatorZero);
 }
 
 // The double-logarithmic curve model refuses data whose lowest-level life equals the shortest
@@ -174,7 +174,7 @@ TEST(FitModel, DoubleLogCurveLivesEqual) {
   run.result.coefA = 5;
   EXPECT_EQ(FitModel(run.eng, data, Settings("Double logarithmic curve model", 0), run.result),
             FitStatus::Failed);
-  EXPECT_EQ(run.eng.CalcMessage, kMsgLivesEqual);
+  EXPECT_EQ(run.eng.calcMessage, kMsgLivesEqual);
   EXPECT_EQ(run.result.coefB, 4.0);
   EXPECT_EQ(run.result.coefA, 5.0);
 }
@@ -200,7 +200,7 @@ TEST(FitModel, DoubleLogCurveWithoutTrendEnds) {
   FitRun run;
   EXPECT_EQ(FitModel(run.eng, data, Settings("Double logarithmic curve model", 0), run.result),
             FitStatus::Failed);
-  EXPECT_EQ(run.eng.CalcMessage, kMsgIterationLimit);
+  EXPECT_EQ(run.eng.calcMessage, kMsgIterationLimit);
   EXPECT_EQ(run.result.coefB, 0.0);
   EXPECT_EQ(run.result.coefA, 0.0);
 }
@@ -215,6 +215,18 @@ TEST(FitModel, ArithmeticFaultInStartValues) {
             FitStatus::ArithmeticFault);
   EXPECT_EQ(run.result.levelE, 180.0);
   EXPECT_EQ(run.result.coefB, 4.0);
+}
+
+// A fault inside the engine leaves the result as far as the fit had written it, which the run
+// judges: here the line's B and A stand before its squared residuals overflow.
+TEST(FitModel, ArithmeticFaultInTheFitLeavesWhatItWrote) {
+  const TestDataSet data = MakeDataSet({{3e160, 1e4}, {2e160, 1e6}, {1e160, 1e5}}, {});
+  FitRun run;
+  EXPECT_EQ(FitModel(run.eng, data, Settings("Semi-logarithmic linear model", 0), run.result),
+            FitStatus::ArithmeticFault);
+  EXPECT_TRUE(std::isfinite(run.result.coefB) && run.result.coefB != 0) << run.result.coefB;
+  EXPECT_TRUE(std::isfinite(run.result.coefA) && run.result.coefA != 0) << run.result.coefA;
+  EXPECT_EQ(run.result.fitCount, 3);
 }
 
 // A logarithm below 1e-255 is not the fit's to handle: it ends the whole command.

@@ -11,8 +11,7 @@
 namespace sn {
 namespace {
 
-using gauss_newton::End;
-using gauss_newton::ExitAction;
+using End = GaussNewtonEnd;
 using test::EngineFixture;
 
 // The line y = a + b*x with hooks that count their calls and answer as the test says.
@@ -29,7 +28,7 @@ struct LineModel {
     f = *P[1] + *P[2] * x[i];
     return {};
   }
-  std::string_view Point(std::int32_t i, double& f, gauss_newton::Jacobian<2>& J) const {
+  std::string_view Point(std::int32_t i, double& f, Jacobian<2>& J) const {
     if (i == failInIteration) return "iteration failure";
     f = *P[1] + *P[2] * x[i];
     J[1] = 1;
@@ -37,7 +36,7 @@ struct LineModel {
     return {};
   }
   void BeginIteration(bool first) { iterations = first ? 1 : iterations + 1; }
-  void LimitStep(const gauss_newton::Step<2>& /*d*/, double& /*lambda*/) const {}
+  void LimitStep(const GaussNewtonStep<2>& /*d*/, double& /*lambda*/) const {}
   ExitAction OnDamping() {
     ++dampingExits;
     return ExitAction::Finish;
@@ -73,8 +72,8 @@ TEST(GaussNewton, HalfStepsConvergeOnAnExactLine) {
   double res = 0;
   double previousRes = 0;
   LineModel model(kX, kLine, a, b);
-  EXPECT_EQ(gauss_newton::Run(f.eng, model, res, previousRes), End::Converged);
-  EXPECT_DOUBLE_EQ(f.eng.ResTolerance, 216e-8);
+  EXPECT_EQ(RunGaussNewton(f.eng, model, res, previousRes), End::Converged);
+  EXPECT_DOUBLE_EQ(f.eng.state.resTolerance, 216e-8);
   EXPECT_EQ(model.iterations, 16);
   EXPECT_NEAR(a, 2 + 2 * std::ldexp(1.0, -16), 1e-12);
   EXPECT_NEAR(b, 3 + 2 * std::ldexp(1.0, -16), 1e-12);
@@ -94,7 +93,7 @@ TEST(GaussNewton, StepTowardsNegativeValueIsDampedUntilTheExit) {
   double res = 0;
   double previousRes = 0;
   LineModel model(kX, kRising, a, b);
-  EXPECT_EQ(gauss_newton::Run(f.eng, model, res, previousRes), End::Finished);
+  EXPECT_EQ(RunGaussNewton(f.eng, model, res, previousRes), End::Finished);
   EXPECT_EQ(model.dampingExits, 1);
   EXPECT_GT(a, 0);
   EXPECT_NEAR(a, std::ldexp(1.0, -model.iterations), 1e-15);
@@ -112,8 +111,8 @@ TEST(GaussNewton, ZeroStepAtNegativeParameterFails) {
   double previousRes = 0;
   const Seq y{0, -0.5, 0, 0.5, 1};  // exactly y = -1 + 0.5x: the step is exactly 0
   LineModel model(kX, y, a, b);
-  EXPECT_EQ(gauss_newton::Run(f.eng, model, res, previousRes), End::Failed);
-  EXPECT_EQ(f.eng.CalcMessage, "dx = 0 となり割ることができません｡");
+  EXPECT_EQ(RunGaussNewton(f.eng, model, res, previousRes), End::Failed);
+  EXPECT_EQ(f.eng.calcMessage, "dx = 0 となり割ることができません｡");
   EXPECT_EQ(a, 0);
   EXPECT_EQ(b, 0);
 }
@@ -134,41 +133,54 @@ TEST(GaussNewton, RefusedPointFailsWithItsText) {
     LineModel model(kX, kLine, a, b);
     model.failAtStart = c.atStart;
     model.failInIteration = c.inIteration;
-    EXPECT_EQ(gauss_newton::Run(f.eng, model, res, previousRes), End::Failed);
-    EXPECT_EQ(f.eng.CalcMessage, c.text);
+    EXPECT_EQ(RunGaussNewton(f.eng, model, res, previousRes), End::Failed);
+    EXPECT_EQ(f.eng.calcMessage, c.text);
     EXPECT_EQ(a, 0);
     EXPECT_EQ(b, 0);
   }
 }
 
+// The line with the exits of a fit that restarts and falls back, counting its restarts.
+enum class LineFallback { None, Restarted };
+struct RestartingLine : LineModel,
+                        RestartAndFallback<RestartingLine,
+                                           LineFallback,
+                                           LineFallback::Restarted,
+                                           LineFallback::Restarted> {
+  using LineModel::LineModel;
+  using RestartAndFallback::OnDamping;
+  using RestartAndFallback::OnEqualRes;
+  void BackToStart() {}
+  bool Restart() {
+    ++restarts;
+    return true;
+  }
+  bool FallBack() { return true; }
+  LineFallback fallback{LineFallback::None};
+  std::int32_t restarts{0};
+};
+
 // Start values that fit exactly leave RES = previous RES = 0 in the first iteration: the restart
-// exit while FallbackState is 0; otherwise the fit has converged at once, although the tolerance
-// is 0 and |0 - 0| < 0 does not hold (it used to run into the iteration limit, or for ever).
+// exit before any restart; after one the fit has converged at once, although the tolerance is 0
+// and |0 - 0| < 0 does not hold (it used to run into the iteration limit, or for ever).
 TEST(GaussNewton, UnchangedResRestartsOnlyInTheFirstFit) {
-  for (std::int16_t state : {0, 1, 2}) {
+  for (const LineFallback state : {LineFallback::None, LineFallback::Restarted}) {
     EngineFixture f;
-    f.eng.FallbackState = state;
     double a = 2;
     double b = 3;
     double res = 1;
     double previousRes = 1;
-    LineModel model(kX, kLine, a, b);
+    RestartingLine model(kX, kLine, a, b);
+    model.fallback = state;
     model.iterationLimit = 3;
-    const End end = gauss_newton::Run(f.eng, model, res, previousRes);
-    if (state == 0) {
-      EXPECT_EQ(end, End::Finished);
-      EXPECT_EQ(model.equalResExits, 1);
-      EXPECT_EQ(model.iterations, 1);
-      EXPECT_EQ(a, 2);
-    } else {
-      EXPECT_EQ(end, End::Converged) << state;
-      EXPECT_EQ(model.equalResExits, 0);
-      EXPECT_EQ(model.iterations, 1);
-      EXPECT_TRUE(f.eng.CalcMessage.empty());
-      EXPECT_EQ(a, 2);
-      EXPECT_EQ(b, 3);
-    }
-    EXPECT_EQ(f.eng.ResTolerance, 0);
+    EXPECT_EQ(RunGaussNewton(f.eng, model, res, previousRes), End::Converged);
+    EXPECT_EQ(model.restarts, state == LineFallback::None ? 1 : 0);
+    EXPECT_EQ(model.fallback, LineFallback::Restarted);
+    EXPECT_EQ(model.iterations, 1);
+    EXPECT_TRUE(f.eng.calcMessage.empty());
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 3);
+    EXPECT_EQ(f.eng.state.resTolerance, 0);
   }
 }
 
@@ -178,7 +190,7 @@ TEST(GaussNewton, ConvergenceReport) {
   struct Case {
     double res;
     double tolerance;
-    std::int16_t digits;  // ConvergenceDigits afterwards
+    std::int16_t digits;  // convergenceDigits afterwards
     const char* shown;    // "" when no message box
   };
   const Case cases[] = {
@@ -190,12 +202,12 @@ TEST(GaussNewton, ConvergenceReport) {
   };
   for (const Case& c : cases) {
     EngineFixture f;
-    f.eng.ConvergenceDigits = 42;
-    f.eng.ResTolerance = c.tolerance;
-    f.eng.CalcMessage = "Being to be C=0, it becomes the bi-linear model.";
-    gauss_newton::ReportFitConvergence(f.eng, c.res);
-    EXPECT_EQ(f.eng.ConvergenceDigits, c.digits) << c.res;
-    EXPECT_TRUE(f.eng.CalcMessage.empty());
+    f.eng.state.convergenceDigits = 42;
+    f.eng.state.resTolerance = c.tolerance;
+    f.eng.calcMessage = "Being to be C=0, it becomes the bi-linear model.";
+    ReportFitConvergence(f.eng, c.res);
+    EXPECT_EQ(f.eng.state.convergenceDigits, c.digits) << c.res;
+    EXPECT_TRUE(f.eng.calcMessage.empty());
     if (*c.shown == '\0') {
       EXPECT_TRUE(f.ui.messages.empty()) << c.res;
     } else {
@@ -207,9 +219,9 @@ TEST(GaussNewton, ConvergenceReport) {
 // A fallback sentence joins an existing remark after two tabs, and stands alone otherwise.
 TEST(GaussNewton, AppendRemark) {
   EngineFixture f;
-  gauss_newton::AppendRemark(f.eng, "first");
+  AppendRemark(f.eng, "first");
   EXPECT_EQ(f.remark, "first");
-  gauss_newton::AppendRemark(f.eng, "second");
+  AppendRemark(f.eng, "second");
   EXPECT_EQ(f.remark, "first\t\tsecond");
 }
 

@@ -24,13 +24,11 @@ constexpr const char* kCZeroRemark =
 // Broken specimens as the run hands them to the hyperbola fit (x = log N, y = stress or its log),
 // with the run's start values: the start asymptote runs from (log minCycles, maxStress) to
 // (log lowestLevelCycles, minBrokenStress), and C0 = 0.01.
-struct Broken {
+struct Broken : HyperbolaCoefficients {
+  Broken() { C = 0.01; }
   Seq x{0.0};
   Seq y{0.0};
   std::int32_t n{0};
-  double B{0};
-  double A{0};
-  double C{0.01};
 };
 
 // (stress in MPa, cycles), ordered by stress descending and cycles ascending.
@@ -83,14 +81,13 @@ TEST(HyperbolaRegression, ScatteredDataConverge) {
     EngineFixture f;
     Broken b = Make(kSteel, doubleLog);
     const double E = doubleLog ? SafeLog10(kSteelLimit) : kSteelLimit;
-    double res = 0;
-    double previousRes = 0;
-    HyperbolaRegression(f.eng, b.x, b.y, b.n, b.B, b.A, b.C, E, res, previousRes);
+    HyperbolaRegression(f.eng, b.x, b.y, b.n, E, b);
+    const double res = b.res;
     EXPECT_GT(b.C, 0) << doubleLog;
-    EXPECT_EQ(f.eng.FallbackState, 0);
-    EXPECT_TRUE(f.eng.CalcMessage.empty()) << doubleLog;
+    EXPECT_EQ(f.eng.state.hyperbola, HyperbolaFallback::None);
+    EXPECT_TRUE(f.eng.calcMessage.empty()) << doubleLog;
     EXPECT_TRUE(f.ui.messages.empty()) << doubleLog;
-    EXPECT_LT(f.eng.IterationCount, 100);
+    EXPECT_LT(f.eng.state.hyperbolaIterations, 100);
     EXPECT_NEAR(res, Res(b, b.B, b.A, b.C, E), 1e-6 * res);
     const std::array<double, 3> best{b.B, b.A, b.C};
     const std::array<double, 3> steps{1e-3 * b.B, 1e-3 * b.A, 1e-2 * b.C};
@@ -108,7 +105,7 @@ TEST(HyperbolaRegression, ScatteredDataConverge) {
 // Specimens on the bilinear line sigma = max(1000 - 120 x, 280) but one 5 MPa below the corner:
 // no hyperbola above both asymptotes comes closer, C is driven below zero and collapses to
 // exactly 0 through the restart and the fit without C. The C=0 box comes once, the remark gains
-// its sentence, and the convergence report empties CalcMessage.
+// its sentence, and the convergence report empties calcMessage.
 TEST(HyperbolaRegression, SpecimenBelowTheCornerCollapsesC) {
   for (const char* remark : {"", "本解析は試験応力範囲が狭くVEXL標準を満足していません。"}) {
     EngineFixture f;
@@ -122,17 +119,16 @@ TEST(HyperbolaRegression, SpecimenBelowTheCornerCollapsesC) {
                      {280, cycles(7)},
                      {275, cycles(6)}},
                     false);
-    double res = 0;
-    double previousRes = 0;
-    HyperbolaRegression(f.eng, b.x, b.y, b.n, b.B, b.A, b.C, 280, res, previousRes);
+    HyperbolaRegression(f.eng, b.x, b.y, b.n, 280, b);
+    const double res = b.res;
     EXPECT_EQ(b.C, 0);
     EXPECT_NEAR(b.B, 120, 1e-3);
     EXPECT_NEAR(b.A, 1000, 1e-2);
     EXPECT_NEAR(res, 25, 1e-6);  // the 5 MPa of the specimen below the corner
-    EXPECT_EQ(f.eng.FallbackState, 0);
+    EXPECT_EQ(f.eng.state.hyperbola, HyperbolaFallback::None);
     EXPECT_EQ(f.ui.messages, std::vector<std::string>{kCZeroMessage});
     EXPECT_TRUE(f.ui.PlainOk());
-    EXPECT_TRUE(f.eng.CalcMessage.empty());
+    EXPECT_TRUE(f.eng.calcMessage.empty());
     EXPECT_EQ(f.remark, *remark == '\0' ? std::string(kCZeroRemark)
                                         : std::string(remark) + "\t\t" + kCZeroRemark);
   }
@@ -152,14 +148,12 @@ TEST(HyperbolaRegression, SpecimensOnTheBilinearLineLeaveCSmallButPositive) {
                    {280, cycles(6.5)},
                    {280, cycles(7)}},
                   false);
-  double res = 0;
-  double previousRes = 0;
-  HyperbolaRegression(f.eng, b.x, b.y, b.n, b.B, b.A, b.C, 280, res, previousRes);
+  HyperbolaRegression(f.eng, b.x, b.y, b.n, 280, b);
   EXPECT_GT(b.C, 0);
   EXPECT_LT(b.C, 1e-4);
   EXPECT_NEAR(b.B, 120, 1e-2);
   EXPECT_NEAR(b.A, 1000, 1e-1);
-  EXPECT_TRUE(f.eng.CalcMessage.empty());
+  EXPECT_TRUE(f.eng.calcMessage.empty());
   EXPECT_TRUE(f.remark.empty());
   EXPECT_EQ(std::count(f.ui.messages.begin(), f.ui.messages.end(), kCZeroMessage), 0);
 }
@@ -172,13 +166,12 @@ TEST(HyperbolaRegression, SpecimenAtTheCornerOfTheRestart) {
   // x given directly so that B0 = (500 - 300) / (6 - 4) = 100 and A0 = 900 are exact.
   const Seq x{0, 4, 4.5, 5, 5.5, 6};
   const Seq y{0, 500, 450, 400, 330, 300};
-  double B = (500.0 - 300.0) / (6.0 - 4.0);
-  double A = 500 + B * 4;
-  double C = 0.01;
-  double res = 0;
-  double previousRes = 0;
+  HyperbolaCoefficients fit{(500.0 - 300.0) / (6.0 - 4.0)};
+  auto& [B, A, C, res] = fit;
+  A = 500 + B * 4;
+  C = 0.01;
   ASSERT_EQ(B * 6 - A + 300, 0);
-  HyperbolaRegression(f.eng, x, y, 5, B, A, C, 300, res, previousRes);
+  HyperbolaRegression(f.eng, x, y, 5, 300, fit);
   EXPECT_EQ(C, 0);
   EXPECT_NEAR(B, 112, 1e-3);
   EXPECT_NEAR(A, 952, 1e-2);
@@ -203,18 +196,15 @@ TEST(HyperbolaRegression, UnchangedResRestartsAndBothReport) {
     const double h = B0 * x[i] - A0 - E;
     y.push_back((std::sqrt(g * g + 4 * C0) - h) / 2);
   }
-  double B = B0;
-  double A = A0;
-  double C = C0;
-  double res = 0;
-  double previousRes = 0;
-  HyperbolaRegression(f.eng, x, y, 7, B, A, C, E, res, previousRes);
-  EXPECT_EQ(f.eng.FallbackState, 0);
+  HyperbolaCoefficients fit{B0, A0, C0};
+  auto& [B, A, C, res] = fit;
+  HyperbolaRegression(f.eng, x, y, 7, E, fit);
+  EXPECT_EQ(f.eng.state.hyperbola, HyperbolaFallback::None);
   EXPECT_NEAR(B, B0, 1e-3);
   EXPECT_NEAR(A, A0, 1e-2);
   EXPECT_NEAR(C, C0, 0.1);
   EXPECT_EQ(f.ui.messages.size(), 2u);  // ΔRES warnings of the restart and of the outer fit
-  EXPECT_TRUE(f.eng.CalcMessage.empty());
+  EXPECT_TRUE(f.eng.calcMessage.empty());
   EXPECT_TRUE(f.remark.empty());
 }
 
@@ -224,13 +214,10 @@ TEST(HyperbolaRegression, NegativeRadicandAtStartFails) {
   EngineFixture f;
   const Seq x{0, 4, 5, 6};
   const Seq y{0, 500, 400, 300};
-  double B = 100;
-  double A = 900;
-  double C = -1;
-  double res = 0;
-  double previousRes = 0;
-  HyperbolaRegression(f.eng, x, y, 3, B, A, C, 300, res, previousRes);
-  EXPECT_EQ(f.eng.CalcMessage, "平方根の中がゼロ以下になり計算できません。");
+  HyperbolaCoefficients fit{100, 900, -1};
+  auto& [B, A, C, res] = fit;
+  HyperbolaRegression(f.eng, x, y, 3, 300, fit);
+  EXPECT_EQ(f.eng.calcMessage, "平方根の中がゼロ以下になり計算できません。");
   EXPECT_EQ(B, 0);
   EXPECT_EQ(A, 0);
   EXPECT_EQ(C, -1);
@@ -245,11 +232,9 @@ TEST(HyperbolaRegression, IterationLimit) {
   Broken b = Make(
       {{263, 25226}, {257, 31979}, {196, 1380540}, {190, 179137}, {190, 551251}, {184, 499827}},
       false);
-  double res = 0;
-  double previousRes = 0;
-  HyperbolaRegression(f.eng, b.x, b.y, b.n, b.B, b.A, b.C, 202.42, res, previousRes);
-  EXPECT_EQ(f.eng.CalcMessage, "計算回数が1000回を越えました。");
-  EXPECT_EQ(f.eng.IterationCount, 1001);
+  HyperbolaRegression(f.eng, b.x, b.y, b.n, 202.42, b);
+  EXPECT_EQ(f.eng.calcMessage, "計算回数が1000回を越えました。");
+  EXPECT_EQ(f.eng.state.hyperbolaIterations, 1001);
   EXPECT_EQ(b.B, 0);
   EXPECT_EQ(b.A, 0);
   EXPECT_TRUE(f.ui.messages.empty());
@@ -263,15 +248,12 @@ TEST(HyperbolaRegression, FailedFallbackEndsTheFit) {
   EngineFixture f;
   const Seq x{0, 4, 5, 6, 7};
   const Seq y{0, 300, 310, 330, 360};
-  double B = 20;
-  double A = 400;
-  double C = 0.01;
-  double res = 0;
-  double previousRes = 0;
-  HyperbolaRegression(f.eng, x, y, 4, B, A, C, 280, res, previousRes);
+  HyperbolaCoefficients fit{20, 400, 0.01};
+  auto& [B, A, C, res] = fit;
+  HyperbolaRegression(f.eng, x, y, 4, 280, fit);
   EXPECT_EQ(B, 0);
   EXPECT_EQ(A, 0);
-  EXPECT_EQ(f.eng.CalcMessage, "DampingCoe < DampingCoeLimit になりました｡");
+  EXPECT_EQ(f.eng.calcMessage, "DampingCoe < DampingCoeLimit になりました｡");
   EXPECT_TRUE(f.ui.messages.empty());
   EXPECT_TRUE(f.remark.empty());
 }
@@ -282,13 +264,10 @@ TEST(HyperbolaRegression, SingularMatrixAsksForReview) {
   EngineFixture f;
   const Seq x{0, 4, 5, 6, 7};
   const Seq y{0, 420, 380, 350, 330};
-  double B = 50;
-  double A = 400;  // 400 - 50 x lies below E = 300 for every x here
-  double C = 0;
-  double res = 0;
-  double previousRes = 0;
-  HyperbolaRegression(f.eng, x, y, 4, B, A, C, 300, res, previousRes);
-  EXPECT_EQ(f.eng.CalcMessage, "データか回帰モデルを見直してください。");
+  HyperbolaCoefficients fit{50, 400, 0};  // 400 - 50 x lies below E = 300 for every x here
+  auto& [B, A, C, res] = fit;
+  HyperbolaRegression(f.eng, x, y, 4, 300, fit);
+  EXPECT_EQ(f.eng.calcMessage, "データか回帰モデルを見直してください。");
   EXPECT_EQ(B, 50);
   EXPECT_EQ(A, 400);
   EXPECT_TRUE(f.ui.messages.empty());
@@ -297,21 +276,19 @@ TEST(HyperbolaRegression, SingularMatrixAsksForReview) {
 // --- the fit without C ---------------------------------------------------------------------------
 
 // Specimens on a bilinear line, one of them exactly at the corner of the start line: g/|g| is
-// taken as 0 there, the fit converges to the line and sets FallbackState to 2.
+// taken as 0 there, the fit converges to the line and leaves the state at DampingRestart.
 TEST(HyperbolaRegressionNoC, SpecimenAtTheCornerConverges) {
   EngineFixture f;
   const Seq x{0, 4, 5, 6, 7, 8};
   const Seq y{0, 500, 400, 300, 300, 300};  // max(900 - 100 x, 300)
-  double B = 90;
-  double A = 840;  // corner at x = 6: 90 * 6 - 840 + 300 = 0
-  double res = 0;
-  double previousRes = 0;
+  HyperbolaCoefficients fit{90, 840};       // corner at x = 6: 90 * 6 - 840 + 300 = 0
+  auto& [B, A, C, res] = fit;
   ASSERT_EQ(B * 6 - A + 300, 0);
-  HyperbolaRegressionNoC(f.eng, x, y, 5, B, A, 300, res, previousRes);
-  EXPECT_EQ(f.eng.FallbackState, 2);
+  HyperbolaRegressionNoC(f.eng, x, y, 5, 300, fit);
+  EXPECT_EQ(f.eng.state.hyperbola, HyperbolaFallback::DampingRestart);
   EXPECT_NEAR(B, 100, 1e-3);
   EXPECT_NEAR(A, 900, 1e-2);
-  EXPECT_TRUE(f.eng.CalcMessage.empty());
+  EXPECT_TRUE(f.eng.calcMessage.empty());
   EXPECT_TRUE(f.ui.messages.empty());
 }
 
@@ -319,12 +296,11 @@ TEST(HyperbolaRegressionNoC, SpecimenAtTheCornerConverges) {
 TEST(HyperbolaRegressionNoC, ScatteredDataConverge) {
   EngineFixture f;
   Broken b = Make(kSteel, false);
-  double res = 0;
-  double previousRes = 0;
-  HyperbolaRegressionNoC(f.eng, b.x, b.y, b.n, b.B, b.A, kSteelLimit, res, previousRes);
+  HyperbolaRegressionNoC(f.eng, b.x, b.y, b.n, kSteelLimit, b);
+  const double res = b.res;
   EXPECT_FALSE(b.B == 0 && b.A == 0);
-  EXPECT_EQ(f.eng.FallbackState, 2);
-  EXPECT_TRUE(f.eng.CalcMessage.empty());
+  EXPECT_EQ(f.eng.state.hyperbola, HyperbolaFallback::DampingRestart);
+  EXPECT_TRUE(f.eng.calcMessage.empty());
   EXPECT_NEAR(res, Res(b, b.B, b.A, 0, kSteelLimit), 1e-6 * res);
   const Broken start = Make(kSteel, false);
   EXPECT_LT(res, Res(start, start.B, start.A, 0, kSteelLimit));

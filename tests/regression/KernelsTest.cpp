@@ -21,12 +21,13 @@ TEST(LinearRegression, TwoSpecimensSemiLog) {
   EngineFixture f;
   const Seq x = Ones({SafeLog10(1e4), SafeLog10(1e6)});
   const Seq y = Ones({300, 200});
-  double B = -1, A = -1, res = 0;
-  LinearRegression(f.eng, x, y, 2, B, A, res);
+  LineCoefficients line{-1, -1, 0};
+  auto& [B, A, res] = line;
+  LinearRegression(f.eng, x, y, 2, line);
   EXPECT_NEAR(B, 50.0, 1e-12);
   EXPECT_NEAR(A, 500.0, 1e-12);
   EXPECT_NEAR(res, 0.0, 1e-20);
-  EXPECT_TRUE(f.eng.CalcMessage.empty());
+  EXPECT_TRUE(f.eng.calcMessage.empty());
 }
 
 // The same specimens on double-logarithmic axes.
@@ -34,8 +35,9 @@ TEST(LinearRegression, TwoSpecimensDoubleLog) {
   EngineFixture f;
   const Seq x = Ones({SafeLog10(1e4), SafeLog10(1e6)});
   const Seq y = Ones({SafeLog10(300), SafeLog10(200)});
-  double B = 0, A = 0, res = 0;
-  LinearRegression(f.eng, x, y, 2, B, A, res);
+  LineCoefficients line{0, 0, 0};
+  auto& [B, A, res] = line;
+  LinearRegression(f.eng, x, y, 2, line);
   const double expectedB = (SafeLog10(300) - SafeLog10(200)) / 2;
   EXPECT_NEAR(B, expectedB, 1e-14);
   EXPECT_NEAR(A, SafeLog10(300) + 4 * expectedB, 1e-14);
@@ -45,8 +47,9 @@ TEST(LinearRegression, TwoSpecimensDoubleLog) {
 // Exact arithmetic: (1, 3), (2, 1) gives B = 2, A = 5, and RES is added to, never reset.
 TEST(LinearRegression, AddsToIncomingRes) {
   EngineFixture f;
-  double B = 0, A = 0, res = 0.25;
-  LinearRegression(f.eng, Ones({1, 2}), Ones({3, 1}), 2, B, A, res);
+  LineCoefficients line{0, 0, 0.25};
+  auto& [B, A, res] = line;
+  LinearRegression(f.eng, Ones({1, 2}), Ones({3, 1}), 2, line);
   EXPECT_EQ(B, 2.0);
   EXPECT_EQ(A, 5.0);
   EXPECT_EQ(res, 0.25);
@@ -56,8 +59,9 @@ TEST(LinearRegression, AddsToIncomingRes) {
 TEST(LinearRegression, ScatteredPointsKnownSolution) {
   EngineFixture f;
   // y = 10 - 2x with residuals +1, -1, -1, +1 (orthogonal to 1 and x).
-  double B = 0, A = 0, res = 0;
-  LinearRegression(f.eng, Ones({0, 1, 2, 3}), Ones({11, 7, 5, 5}), 4, B, A, res);
+  LineCoefficients line{0, 0, 0};
+  auto& [B, A, res] = line;
+  LinearRegression(f.eng, Ones({0, 1, 2, 3}), Ones({11, 7, 5, 5}), 4, line);
   EXPECT_NEAR(B, 2.0, 1e-14);
   EXPECT_NEAR(A, 10.0, 1e-14);
   EXPECT_NEAR(res, 4.0, 1e-13);
@@ -78,9 +82,10 @@ TEST(LinearRegression, UndeterminedSlopeFails) {
   for (const auto& c : cases) {
     EngineFixture f;
     const Seq y = Ones({100, 200, 300});
-    double B = 7, A = 8, res = 0.5;
-    LinearRegression(f.eng, c.x, y, c.n, B, A, res);
-    EXPECT_EQ(f.eng.CalcMessage, kMsgDenominatorZero) << c.n;
+    LineCoefficients line{7, 8, 0.5};
+    auto& [B, A, res] = line;
+    LinearRegression(f.eng, c.x, y, c.n, line);
+    EXPECT_EQ(f.eng.calcMessage, kMsgDenominatorZero) << c.n;
     EXPECT_EQ(B, 0.0);
     EXPECT_EQ(A, 0.0);
     EXPECT_EQ(res, 0.5);
@@ -90,30 +95,31 @@ TEST(LinearRegression, UndeterminedSlopeFails) {
 // Overflowing sums end the fit with an arithmetic fault before B and A are written.
 TEST(LinearRegression, OverflowThrowsAndLeavesResultsUntouched) {
   EngineFixture f;
-  double B = 7, A = 8, res = 0;
-  EXPECT_THROW(LinearRegression(f.eng, Ones({1e200, 2e200}), Ones({1, 2}), 2, B, A, res),
+  LineCoefficients line{7, 8, 0};
+  auto& [B, A, res] = line;
+  EXPECT_THROW(LinearRegression(f.eng, Ones({1e200, 2e200}), Ones({1, 2}), 2, line),
                ArithmeticFault);
   EXPECT_EQ(B, 7.0);
   EXPECT_EQ(A, 8.0);
   EXPECT_EQ(res, 0.0);
 }
 
-// The line through (2, 1) fitted to (0, 3), (1, 2): B = 1, A = 3; RES is not touched.
+// The line through (2, 1) fitted to (0, 3), (1, 2): B = 1, A = 3; its RES is 0, for the caller
+// adds the specimens right of the knee.
 TEST(KneeLineRegression, LineThroughKnee) {
   EngineFixture f;
-  double B = 0, A = 0, res = 0.75;
-  KneeLineRegression(f.eng, Ones({0, 1}), Ones({3, 2}), 2, B, A, 1.0, 2.0, res);
+  const auto [B, A, res] = KneeLineRegression(f.eng, Ones({0, 1}), Ones({3, 2}), 2, 1.0, 2.0);
   EXPECT_EQ(B, 1.0);
   EXPECT_EQ(A, 3.0);
-  EXPECT_EQ(res, 0.75);
-  EXPECT_TRUE(f.eng.CalcMessage.empty());
+  EXPECT_EQ(res, 0.0);
+  EXPECT_TRUE(f.eng.calcMessage.empty());
 }
 
 // Specimens right of the knee do not pull on the inclined line.
 TEST(KneeLineRegression, IgnoresSpecimensRightOfKnee) {
   EngineFixture f;
-  double B = 0, A = 0, res = 0;
-  KneeLineRegression(f.eng, Ones({0, 1, 5, 9}), Ones({3, 2, -40, 77}), 4, B, A, 1.0, 2.0, res);
+  const auto [B, A, res] =
+      KneeLineRegression(f.eng, Ones({0, 1, 5, 9}), Ones({3, 2, -40, 77}), 4, 1.0, 2.0);
   EXPECT_EQ(B, 1.0);
   EXPECT_EQ(A, 3.0);
 }
@@ -127,12 +133,11 @@ TEST(KneeLineRegression, NothingLeftOfKneeFails) {
   const Case cases[] = {{Ones({3, 4}), 2}, {Ones({2, 2}), 2}, {Ones({}), 0}};
   for (const auto& c : cases) {
     EngineFixture f;
-    double B = 7, A = 8, res = 0;
-    KneeLineRegression(f.eng, c.x, Ones({5, 6}), c.n, B, A, 1.0, 2.0, res);
+    const auto [B, A, res] = KneeLineRegression(f.eng, c.x, Ones({5, 6}), c.n, 1.0, 2.0);
     EXPECT_EQ(res, kNoResult);
     EXPECT_EQ(B, 0.0);
     EXPECT_EQ(A, 0.0);
-    EXPECT_EQ(f.eng.CalcMessage, kMsgDenominatorZero);
+    EXPECT_EQ(f.eng.calcMessage, kMsgDenominatorZero);
   }
 }
 
@@ -171,7 +176,7 @@ TEST(InvertMatrix, DiagonalGivesReciprocals) {
   EXPECT_DOUBLE_EQ(M(3, 6), 0.0004);
   EXPECT_EQ(M(1, 5), 0.0);
   EXPECT_EQ(M(3, 4), 0.0);
-  EXPECT_TRUE(f.eng.CalcMessage.empty());
+  EXPECT_TRUE(f.eng.calcMessage.empty());
 }
 
 // A zero first pivot is cured by a row exchange.
@@ -186,7 +191,7 @@ TEST(InvertMatrix, ZeroPivotExchangesRows) {
     AugmentedMatrix M = Augmented(left);
     InvertMatrix(f.eng, M, static_cast<std::int16_t>(left.size()));
     ExpectInverse(M, left, 1e-14);
-    EXPECT_TRUE(f.eng.CalcMessage.empty());
+    EXPECT_TRUE(f.eng.calcMessage.empty());
   }
 }
 
@@ -208,12 +213,12 @@ TEST(InvertMatrix, ZeroColumnOrNanReportsError) {
     EngineFixture f;
     AugmentedMatrix M = Augmented(left);
     InvertMatrix(f.eng, M, 2);
-    EXPECT_EQ(f.eng.CalcMessage, kMsgInverseError);
+    EXPECT_EQ(f.eng.calcMessage, kMsgInverseError);
   }
 }
 
 // The report warns below 5 remaining digits, shows the absolute digit count, and always leaves
-// CalcMessage empty.
+// calcMessage empty.
 TEST(ReportConvergence, WarnsBelowFiveDigits) {
   struct Case {
     std::int16_t digits;
@@ -227,11 +232,11 @@ TEST(ReportConvergence, WarnsBelowFiveDigits) {
   };
   for (const auto& c : cases) {
     EngineFixture f;
-    f.eng.ConvergenceDigits = c.digits;
-    f.eng.CalcMessage = "earlier";
+    f.eng.state.convergenceDigits = c.digits;
+    f.eng.calcMessage = "earlier";
     ReportConvergence(f.eng);
-    EXPECT_EQ(f.eng.ConvergenceDigits, c.digits - 1);
-    EXPECT_TRUE(f.eng.CalcMessage.empty());
+    EXPECT_EQ(f.eng.state.convergenceDigits, c.digits - 1);
+    EXPECT_TRUE(f.eng.calcMessage.empty());
     if (c.shown == nullptr) {
       EXPECT_TRUE(f.ui.messages.empty()) << c.digits;
     } else {

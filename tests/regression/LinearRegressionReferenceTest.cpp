@@ -24,8 +24,9 @@ TEST(LinearRegression, MatchesTheCertifiedNorrisValues) {
             0.1, 778.1, 668.8, 339.3, 448.9, 10.8,  557.7, 228.3, 998.0, 888.8, 119.6, 0.3,
             0.6, 557.6, 339.3, 888.0, 998.5, 778.9, 10.2,  117.6, 228.9, 668.4, 449.2, 0.2});
   EngineFixture f;
-  double B = 0, A = 0, res = 0;
-  LinearRegression(f.eng, x, y, 36, B, A, res);
+  LineCoefficients line{0, 0, 0};
+  auto& [B, A, res] = line;
+  LinearRegression(f.eng, x, y, 36, line);
   // The engine's line is y = A - B x: B is the negated certified slope.
   constexpr double kSlope = 1.00211681802045;
   constexpr double kIntercept = -0.262323073774029;

@@ -131,7 +131,7 @@ TEST(ThreePointSearch, IterationLimit) {
   const auto out = ThreePointSearch(f.eng, t, s, [](SearchPoint& p) { p.res = 1.0 / p.t; });
   EXPECT_EQ(out.end, SearchEnd::IterationLimit);
   EXPECT_EQ(out.iterations, 1001);
-  EXPECT_EQ(f.eng.CalcMessage, kMsgIterationLimit);
+  EXPECT_EQ(f.eng.calcMessage, kMsgIterationLimit);
   EXPECT_NEAR(t, 1.0 + 1001 * 0.1, 1e-9);
 }
 
@@ -149,7 +149,7 @@ TEST(ThreePointSearch, StopWithinLimitIsNoFailure) {
   EXPECT_EQ(out.iterations, 4);
   EXPECT_EQ(out.end, SearchEnd::EqualRes);
   EXPECT_EQ(t, 3.0);
-  EXPECT_TRUE(f.eng.CalcMessage.empty());
+  EXPECT_TRUE(f.eng.calcMessage.empty());
 }
 
 // The caller's RES argument is the centre's RES after every iteration.
@@ -169,7 +169,7 @@ TEST(ThreePointSearch, FailedCentreKeepsItsMessage) {
   double t = 0.2;
   const auto out = ThreePointSearch(f.eng, t, CurveSettings(0.2), [&](SearchPoint& p) {
     if (p.t == 0.2) {
-      f.eng.CalcMessage = kMsgAlphaNegative;
+      f.eng.calcMessage = kMsgAlphaNegative;
       p.res = kNoResult;
       p.t = 0;
       return;
@@ -181,7 +181,7 @@ TEST(ThreePointSearch, FailedCentreKeepsItsMessage) {
   EXPECT_EQ(t, 0.0);
   EXPECT_EQ(out.centre.first, 0.0);
   ReportSearchConvergence(f.eng, out.centre.res, out.plus.res, out.minus.res);
-  EXPECT_EQ(f.eng.CalcMessage, kMsgAlphaNegative);
+  EXPECT_EQ(f.eng.calcMessage, kMsgAlphaNegative);
   EXPECT_TRUE(f.ui.messages.empty());
 }
 
@@ -189,7 +189,7 @@ TEST(ThreePointSearch, FailedCentreKeepsItsMessage) {
 TEST(ReportSearchConvergence, DigitCount) {
   struct Case {
     double r0, rPlus, rMinus;
-    std::int16_t digitsAfter;  // ConvergenceDigits after the report's decrement
+    std::int16_t digitsAfter;  // convergenceDigits after the report's decrement
   };
   const Case cases[] = {
       {1e7, 5e7, 5e7, 6},           // equal neighbours: Int(log 1e7) = 7
@@ -201,20 +201,20 @@ TEST(ReportSearchConvergence, DigitCount) {
   for (const auto& c : cases) {
     EngineFixture f;
     ReportSearchConvergence(f.eng, c.r0, c.rPlus, c.rMinus);
-    EXPECT_EQ(f.eng.ConvergenceDigits, c.digitsAfter) << c.r0 << " " << c.rMinus;
+    EXPECT_EQ(f.eng.state.convergenceDigits, c.digitsAfter) << c.r0 << " " << c.rMinus;
     EXPECT_EQ(f.ui.messages.size(), c.digitsAfter < 5 ? 1u : 0u);
-    EXPECT_TRUE(f.eng.CalcMessage.empty());
+    EXPECT_TRUE(f.eng.calcMessage.empty());
   }
 }
 
-// An exact fit (R0 = 0) takes no logarithm and shows nothing; CalcMessage is left empty.
+// An exact fit (R0 = 0) takes no logarithm and shows nothing; calcMessage is left empty.
 TEST(ReportSearchConvergence, ExactFitIsNotReported) {
   EngineFixture f;
-  f.eng.CalcMessage = kMsgDenominatorZero;  // left by a failed neighbour
-  f.eng.ConvergenceDigits = 9;
+  f.eng.calcMessage = kMsgDenominatorZero;  // left by a failed neighbour
+  f.eng.state.convergenceDigits = 9;
   ReportSearchConvergence(f.eng, 0.0, 0.0, 0.0);
-  EXPECT_TRUE(f.eng.CalcMessage.empty());
-  EXPECT_EQ(f.eng.ConvergenceDigits, 9);
+  EXPECT_TRUE(f.eng.calcMessage.empty());
+  EXPECT_EQ(f.eng.state.convergenceDigits, 9);
   EXPECT_TRUE(f.ui.messages.empty());
 }
 
@@ -265,7 +265,7 @@ TEST(ThreePointSearch, NeighboursSideBySideEndAsOnOneThread) {
       try {
         const auto out = ThreePointSearch(f.eng, r.t, settings, [&](SearchPoint& p) {
           const std::string failure = measure(p);
-          if (!failure.empty()) f.eng.CalcMessage = failure;
+          if (!failure.empty()) f.eng.calcMessage = failure;
         });
         r.end = out.end;
         r.h = out.h;
@@ -274,7 +274,7 @@ TEST(ThreePointSearch, NeighboursSideBySideEndAsOnOneThread) {
       } catch (const ArithmeticFault& e) {
         r.thrown = e.what();
       }
-      r.message = f.eng.CalcMessage;
+      r.message = f.eng.calcMessage;
       return r;
     };
     const Result one = run(false);

@@ -1,5 +1,5 @@
-// Tests that the fits give the same result to the bit on two threads as on one: the ordered
-// pass with its replay of failures and faults, and the curve and hyperbola fits end to end.
+// Tests that the fits give the same result to the bit on two threads as on one: the curve,
+// hyperbola and bilinear fits end to end (the ordered pass itself: tests/core/WorkSharingTest).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/WorkSharing.h"
 #include "regression/Engine.h"
-#include "regression/TwoThreads.h"
 #include "tests/support/CurveFitData.h"
 #include "tests/support/EngineFixture.h"
 
@@ -29,119 +29,12 @@ using test::EngineFixture;
 using test::Specimens;
 
 // A threshold that keeps every pass on one thread, and ones that send every pass to two: the
-// specimens then go out in chunks of one (threshold 2) or several (a quarter of the threshold).
+// specimens then go out in chunks of one (threshold 2) or of sixteen (a quarter of 64).
 constexpr std::int32_t kOneThread = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kSingleChunks = 2;
-constexpr std::int32_t kChunksOfTwo = 8;
 constexpr std::int32_t kChunksOfSixteen = 64;
 
-// --- the ordered pass ----------------------------------------------------------------------------
-
-// What a pass over 1..9 did: the specimens accumulated in their order, and how it ended.
-struct PassTrace {
-  std::vector<std::int32_t> accumulated;
-  std::string ended;  // "" when it went through, "text: ..." or "thrown: ..."
-};
-
-// Values that fail with a text at failAt, throw at throwAt, and sums that throw at sumThrowsAt
-// (0: never): the pass must stop where the loop over 1..9 would, whichever thread computed the
-// stopping value and however far the other thread had gone.
-PassTrace Pass(std::int32_t threshold,
-               std::int32_t failAt,
-               std::int32_t throwAt,
-               std::int32_t sumThrowsAt) {
-  PassTrace trace;
-  std::vector<double> slots;
-  const auto value = [&](std::int32_t i, double& v) -> std::string_view {
-    if (i == throwAt) throw ArithmeticFault("value");
-    if (i == failAt) return "refused";
-    v = 10.0 * i;
-    return {};
-  };
-  const auto accumulate = [&](std::int32_t i, double v) {
-    if (i == sumThrowsAt) throw ArithmeticFault("sum");
-    EXPECT_EQ(v, 10.0 * i);
-    trace.accumulated.push_back(i);
-  };
-  try {
-    const std::string_view failure =
-        EvaluateInOrder(9, threshold, slots, value, NoRepeats, accumulate);
-    if (!failure.empty()) trace.ended = "text: " + std::string(failure);
-  } catch (const ArithmeticFault& e) {
-    trace.ended = std::string("thrown: ") + e.what();
-  }
-  return trace;
-}
-
-TEST(EvaluateInOrder, StopsWhereTheOneThreadLoopStops) {
-  struct Case {
-    std::int32_t failAt;
-    std::int32_t throwAt;
-    std::int32_t sumThrowsAt;
-    std::int32_t accumulated;  // specimens 1..accumulated reach the sums
-    const char* ended;
-  };
-  const Case cases[] = {
-      {0, 0, 0, 9, ""},
-      {2, 0, 0, 1, "text: refused"},  // a failing value early
-      {7, 0, 0, 6, "text: refused"},  // ... and late
-      {0, 3, 0, 2, "thrown: value"},  // a fault of a value early
-      {0, 8, 0, 7, "thrown: value"},  // ... and late
-      {3, 7, 0, 2, "text: refused"},  // the earlier of a failure and a fault wins
-      {7, 3, 0, 2, "thrown: value"},  //
-      {6, 0, 4, 3, "thrown: sum"},    // a fault of the sums before a later failing value
-      {6, 0, 8, 5, "text: refused"},  // a failing value before a later fault of the sums
-      {0, 9, 5, 4, "thrown: sum"},    // the sums stop before a later value's fault is met
-      {9, 0, 0, 8, "text: refused"},  // the last specimen, alone in its chunk of two
-      {1, 0, 0, 0, "text: refused"},  // the first specimen
-  };
-  for (const Case& c : cases) {
-    for (const std::int32_t threshold : {kOneThread, kSingleChunks, kChunksOfTwo}) {
-      const PassTrace trace = Pass(threshold, c.failAt, c.throwAt, c.sumThrowsAt);
-      std::vector<std::int32_t> expected;
-      for (std::int32_t i = 1; i <= c.accumulated; ++i) expected.push_back(i);
-      const std::string label = "fail " + std::to_string(c.failAt) + ", throw " +
-                                std::to_string(c.throwAt) + ", sum throws " +
-                                std::to_string(c.sumThrowsAt) + ", threshold " +
-                                std::to_string(threshold);
-      EXPECT_EQ(trace.accumulated, expected) << label;
-      EXPECT_EQ(trace.ended, c.ended) << label;
-    }
-  }
-}
-
-// A specimen with the inputs of the one before it takes that one's values over without value
-// being called again, also where it opens a chunk of its own (then value gives the same again).
-TEST(EvaluateInOrder, RepeatingSpecimensTakeTheValuesBeforeThem) {
-  const std::vector<double> input{0, 1, 1, 1, 2, 3, 3, 4, 5, 5};
-  // Calls of value: one per new input; on two threads also at each chunk that opens on a repeat
-  // (chunks of one: every specimen; chunks of two: 3 and 9 as well).
-  const std::pair<std::int32_t, std::int32_t> thresholdCalls[] = {
-      {kOneThread, 5}, {kSingleChunks, 9}, {kChunksOfTwo, 7}};
-  for (const auto& [threshold, expectedCalls] : thresholdCalls) {
-    std::vector<double> slots;
-    std::vector<double> summed;
-    std::atomic<std::int32_t> calls{0};
-    const std::string_view failure = EvaluateInOrder(
-        9, threshold, slots,
-        [&](std::int32_t i, double& v) -> std::string_view {
-          ++calls;
-          v = 10 * input[static_cast<std::size_t>(i)];
-          return {};
-        },
-        [&](std::int32_t i) {
-          return input[static_cast<std::size_t>(i)] == input[static_cast<std::size_t>(i) - 1];
-        },
-        [&](std::int32_t /*i*/, double v) { summed.push_back(v); });
-    EXPECT_TRUE(failure.empty());
-    EXPECT_EQ(summed, (std::vector<double>{10, 10, 10, 20, 30, 30, 40, 50, 50})) << threshold;
-    EXPECT_EQ(calls.load(), expectedCalls) << threshold;
-  }
-}
-
-// --- the fits end to end -------------------------------------------------------------------------
-
-// Everything a fit leaves behind: its by-reference numbers (coefficients, RES, previous RES) as
+// Everything a fit leaves behind: its numbers (coefficients, RES, previous RES) as
 // bit patterns, the engine working values, what the user was shown, and a fault it threw.
 struct Outcome {
   std::vector<std::uint64_t> numbers;
@@ -149,7 +42,8 @@ struct Outcome {
   std::string message;
   std::string remark;
   std::vector<std::string> shown;
-  std::int16_t fallback{0};
+  CurveFallback curve{CurveFallback::None};
+  HyperbolaFallback hyperbola{HyperbolaFallback::None};
   std::int16_t digits{0};
   std::int32_t iterations{0};
   std::string thrown;  // the fault's type and text, "" when none
@@ -159,8 +53,7 @@ struct Outcome {
 using Fit = std::function<void(Engine& eng, std::vector<double>& values)>;
 
 Outcome RunFit(std::int32_t threshold, const Fit& fit) {
-  const ScopedTwoThreadSpecimens scoped(threshold);
-  EngineFixture f;
+  EngineFixture f(threshold);
   std::vector<double> values;
   Outcome o;
   try {
@@ -169,13 +62,14 @@ Outcome RunFit(std::int32_t threshold, const Fit& fit) {
     o.thrown = std::string(typeid(e).name()) + ": " + e.what();
   }
   for (const double v : values) o.numbers.push_back(std::bit_cast<std::uint64_t>(v));
-  o.tolerance = std::bit_cast<std::uint64_t>(f.eng.ResTolerance);
-  o.message = f.eng.CalcMessage;
+  o.tolerance = std::bit_cast<std::uint64_t>(f.eng.state.resTolerance);
+  o.message = f.eng.calcMessage;
   o.remark = f.remark;
   o.shown = f.ui.messages;
-  o.fallback = f.eng.FallbackState;
-  o.digits = f.eng.ConvergenceDigits;
-  o.iterations = f.eng.IterationCount;
+  o.curve = f.eng.state.curve;
+  o.hyperbola = f.eng.state.hyperbola;
+  o.digits = f.eng.state.convergenceDigits;
+  o.iterations = f.eng.state.hyperbolaIterations;
   return o;
 }
 
@@ -235,16 +129,17 @@ Fit DoubleLogCurve(const Specimens& s, const Specimens& starts, double startD = 
                      (SafeLog10(Max(starts.N)) - SafeLog10(minCycles));
     const double D = std::isnan(startD) ? 0.5 * minStress : startD;
     const double q = SafeLog10(maxStress - D) + p * SafeLog10(minCycles);
-    v = {p, q, D, 0, 0};
-    CurveRegressionDoubleLog(eng, s.N, s.logSigma, s.n, v[0], v[1], v[2], maxStress, minStress,
-                             v[3], v[4]);
+    CurveCoefficients fit{p, q, D};
+    const WriteBack back([&] { v = {fit.p, fit.q, fit.D, fit.res, eng.state.previousRes}; });
+    CurveRegressionDoubleLog(eng, s.N, s.logSigma, s.n, maxStress, minStress, fit);
   };
 }
 
 Fit SemiLogCurve(const Specimens& s) {
   return [&s](Engine& eng, std::vector<double>& v) {
-    v = {0, 0, 0, 0};
-    CurveRegressionSemiLog(eng, s.N, s.sigma, s.logN, s.logSigma, s.n, v[0], v[1], v[2], v[3]);
+    CurveCoefficients fit;
+    const WriteBack back([&] { v = {fit.p, fit.q, fit.D, fit.res}; });
+    CurveRegressionSemiLog(eng, s.N, s.sigma, s.logN, s.logSigma, s.n, fit);
   };
 }
 
@@ -256,9 +151,9 @@ Fit Hyperbola(
   return [&s, &starts, doubleLog, E, startC](Engine& eng, std::vector<double>& v) {
     const Seq& y0 = doubleLog ? starts.logSigma : starts.sigma;
     const double B = (Max(y0) - Min(y0)) / (Max(starts.logN) - Min(starts.logN));
-    v = {B, Max(y0) + B * Min(starts.logN), startC, 0, 0};
-    HyperbolaRegression(eng, s.logN, doubleLog ? s.logSigma : s.sigma, s.n, v[0], v[1], v[2], E,
-                        v[3], v[4]);
+    HyperbolaCoefficients fit{B, Max(y0) + B * Min(starts.logN), startC};
+    const WriteBack back([&] { v = {fit.B, fit.A, fit.C, fit.res, eng.state.previousRes}; });
+    HyperbolaRegression(eng, s.logN, doubleLog ? s.logSigma : s.sigma, s.n, E, fit);
   };
 }
 
@@ -266,8 +161,9 @@ Fit Hyperbola(
 // are measured side by side on large data sets.
 Fit Bilinear(const Specimens& s, double E, double xk) {
   return [&s, E, xk](Engine& eng, std::vector<double>& v) {
-    v = {0, 0, xk, 0};
-    BilinearRegression(eng, s.logN, s.sigma, s.n, v[0], v[1], E, v[2], v[3]);
+    BilinearCoefficients fit{0, 0, xk};
+    const WriteBack back([&] { v = {fit.B, fit.A, fit.xk, fit.res}; });
+    BilinearRegression(eng, s.logN, s.sigma, s.n, E, fit);
   };
 }
 
@@ -338,7 +234,7 @@ TEST(TwoThreads, FitsComeOutTheSameToTheBit) {
       {"double-log curve converging with an offset", DoubleLogCurve(kSteel, kSteel),
        [](const Outcome& o) {
          EXPECT_EQ(o.thrown, "");
-         EXPECT_EQ(o.fallback, 0);
+         EXPECT_EQ(o.curve, CurveFallback::None);
          EXPECT_GT(std::bit_cast<double>(o.numbers[2]), 0);
        }},
       {"double-log curve on an odd count", DoubleLogCurve(kOddSteel, kOddSteel),
@@ -347,7 +243,7 @@ TEST(TwoThreads, FitsComeOutTheSameToTheBit) {
        DoubleLogCurve(kSteepening, kSteepening),
        [](const Outcome& o) {
          EXPECT_EQ(o.message, kMsgCurveDZero);
-         EXPECT_EQ(o.fallback, 2);
+         EXPECT_EQ(o.curve, CurveFallback::ReportAtEnd);
          EXPECT_EQ(std::bit_cast<double>(o.numbers[2]), 0.0);
        }},
       {"double-log curve failing at the start (g + D <= 0 at long lives)",
@@ -414,7 +310,8 @@ TEST(TwoThreads, FitsComeOutTheSameToTheBit) {
       EXPECT_EQ(two.message, one.message);
       EXPECT_EQ(two.remark, one.remark);
       EXPECT_EQ(two.shown, one.shown);
-      EXPECT_EQ(two.fallback, one.fallback);
+      EXPECT_EQ(two.curve, one.curve);
+      EXPECT_EQ(two.hyperbola, one.hyperbola);
       EXPECT_EQ(two.digits, one.digits);
       EXPECT_EQ(two.iterations, one.iterations);
       EXPECT_EQ(two.thrown, one.thrown);

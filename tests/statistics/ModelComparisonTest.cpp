@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -136,6 +138,31 @@ TEST(CompareModels, OneModelFailingAndTooFewForAicc) {
   }
   EXPECT_FALSE(Row(rows, "Semi-logarithmic hyperbola model").countOk);  // r = 6
   EXPECT_TRUE(Row(rows, "Semi-logarithmic linear model").rangeOk);      // 1.2 x 260 <= 400
+}
+
+// Every fit's passes on two threads (from 2 specimens on) give the rows of one thread to the bit.
+TEST(CompareModels, SameRowsWhereverTheFitsShareTheirWork) {
+  const TestDataSet data = test::SteelData();
+  AnalysisSettings settings;
+  settings.fatigueLimit = 270;
+  const auto one = CompareModels(data, settings, std::numeric_limits<std::int32_t>::max());
+  const auto two = CompareModels(data, settings, 2);
+  ASSERT_EQ(one.size(), 8u);
+  ASSERT_EQ(two.size(), one.size());
+  for (std::size_t i = 0; i < one.size(); ++i) {
+    SCOPED_TRACE(one[i].modelName);
+    EXPECT_EQ(two[i].modelName, one[i].modelName);
+    EXPECT_EQ(two[i].message, one[i].message);
+    EXPECT_EQ(two[i].coefB, one[i].coefB);
+    EXPECT_EQ(two[i].coefA, one[i].coefA);
+    EXPECT_EQ(two[i].offsetD, one[i].offsetD);
+    EXPECT_EQ(two[i].shapeC, one[i].shapeC);
+    EXPECT_EQ(two[i].res, one[i].res);
+    EXPECT_EQ(two[i].kneeLife, one[i].kneeLife);
+    EXPECT_EQ(two[i].sse, one[i].sse);
+    EXPECT_EQ(two[i].weight, one[i].weight);
+    EXPECT_EQ(two[i].rank, one[i].rank);
+  }
 }
 
 // Nothing loaded: no rows.

@@ -1,6 +1,7 @@
 // An engine with its own recording user interface and remark, for the regression tests.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -9,10 +10,13 @@
 
 namespace sn::test {
 
+// twoThreadSpecimens: from how many specimens the fits share their work with a second thread.
 struct EngineFixture {
+  explicit EngineFixture(std::int32_t twoThreadSpecimens = kTwoThreadSpecimens)
+      : eng{ui, remark, twoThreadSpecimens} {}
   RecordingUserInterface ui;
   std::string remark;
-  Engine eng{ui, remark};
+  Engine eng;
 };
 
 // A 1-based sequence from its entries.
