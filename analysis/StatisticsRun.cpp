@@ -23,6 +23,9 @@ constexpr Colour kBoundColours[] = {0xC06000, 0x008000, 0xA000A0};  // blue, gre
 
 std::string Percent(double value) { return FormatSignificant(value, 4) + "%"; }
 
+// A stress of the report's lines, "-" where none is defined.
+std::string StressText(double mpa) { return std::isnan(mpa) ? "-" : FormatSignificant(mpa, 5); }
+
 // A figure of the comparison table, "-" where the model has none.
 std::string Cell(const std::optional<double>& value, int digits, bool fixed) {
   if (!value) return "-";
@@ -79,6 +82,18 @@ StatisticsReport RunStatistics(const Session& session, const StatisticsRequest& 
       }
     }
   }
+  // A stress at or below 0 MPa is left without a value, and said once.
+  bool undefined = false;
+  for (const MlCurveValues& v : report.mlCurves) {
+    undefined = undefined || std::any_of(v.stress.begin(), v.stress.end(),
+                                         [](double s) { return std::isnan(s); });
+  }
+  for (const stats::BoundTable& table : report.bounds) {
+    for (const stats::BoundValue& v : table.values) {
+      undefined = undefined || std::isnan(v.lower) || std::isnan(v.upper);
+    }
+  }
+  if (undefined) report.messages.emplace_back(stats::kMsgStressNotPositive);
   return report;
 }
 
@@ -172,8 +187,8 @@ std::vector<std::string> StatisticsReportLines(const StatisticsRequest& request,
     for (const MlCurveValues& curve : report.mlCurves) {
       std::string line = "ML P" + FormatSignificant(curve.curve.probability, 6) + "%:";
       for (std::size_t i = 0; i < curve.stress.size() && i < report.lives.size(); ++i) {
-        line += " N=" + FormatSignificant(report.lives[i], 6) + " " +
-                FormatSignificant(curve.stress[i], 5) + " MPa";
+        line += " N=" + FormatSignificant(report.lives[i], 6) + " " + StressText(curve.stress[i]) +
+                " MPa";
       }
       lines.push_back(line);
     }
@@ -187,8 +202,8 @@ std::vector<std::string> StatisticsReportLines(const StatisticsRequest& request,
     }
     line += ":";
     for (const stats::BoundValue& v : table.values) {
-      line += " N=" + FormatSignificant(v.life, 6) + " " + FormatSignificant(v.lower, 5) + ".." +
-              FormatSignificant(v.upper, 5) + " MPa";
+      line += " N=" + FormatSignificant(v.life, 6) + " " + StressText(v.lower) + ".." +
+              StressText(v.upper) + " MPa";
     }
     lines.push_back(line);
   }

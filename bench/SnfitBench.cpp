@@ -1,12 +1,16 @@
 // Benchmarks of the whole batch command: snfit started as its own process on generated
 // test-result files of 10^3 to 10^6 specimens for each model family, writing the JSON summary
-// only, so that its cost against the data size is visible; and its start-up on a small file.
+// only, so that its cost against the data size is visible; every output of one run together,
+// and the high-resolution PNG alone, with the process's peak memory; and its start-up on a
+// small file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -43,6 +47,8 @@ class SnfitFiles {
   }
 
   std::string Summary() const { return (folder_ / "summary.json").string(); }
+  // An output path in the folder, without its extension.
+  std::string Output(const std::string& stem) const { return (folder_ / stem).string(); }
 
  private:
   std::filesystem::path folder_ =
@@ -57,8 +63,9 @@ SnfitFiles& Files() {
 }
 
 // Runs snfit with these arguments, its standard output and error discarded; its exit status,
-// or -1 if it could not be started or did not exit.
-int RunSnfit(const std::vector<std::string>& args) {
+// or -1 if it could not be started or did not exit. peakKilobytes, when given, receives the
+// process's largest resident set.
+int RunSnfit(const std::vector<std::string>& args, long* peakKilobytes = nullptr) {
   std::vector<char*> argv;
   std::string program = SN_SNFIT_PATH;
   argv.push_back(program.data());
@@ -74,18 +81,25 @@ int RunSnfit(const std::vector<std::string>& args) {
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
+  if (peakKilobytes != nullptr) *peakKilobytes = usage.ru_maxrss;
   return WEXITSTATUS(status);
 }
 
+// Runs snfit once per iteration; the counter peakMB is the largest resident set of any run.
 void Measure(benchmark::State& state, const std::vector<std::string>& args) {
+  long peak = 0;
   for (auto _ : state) {
-    const int status = RunSnfit(args);
+    long kilobytes = 0;
+    const int status = RunSnfit(args, &kilobytes);
+    peak = std::max(peak, kilobytes);
     if (status != 0) {
       state.SkipWithError(("snfit exited with " + std::to_string(status)).c_str());
       break;
     }
   }
+  state.counters["peakMB"] = static_cast<double>(peak) / 1024;
 }
 
 // The whole process on state.range(0) specimens: load, fit, P-S-N curves, JSON summary.
@@ -106,6 +120,34 @@ SN_SNFIT_BENCHMARK(linear);
 SN_SNFIT_BENCHMARK(curve);
 SN_SNFIT_BENCHMARK(bilinear);
 SN_SNFIT_BENCHMARK(hyperbola);
+
+// Every output of one run together on state.range(0) specimens: summary, PNG, bitmap, results
+// file, metafile, SVG, PDF, curve points and report, with the P-S-N curves and the statistics.
+void BM_SnfitEveryOutput(benchmark::State& state) {
+  const std::string& file = Files().PathFor(state.range(0));
+  const std::string out = Files().Output("every");
+  Measure(
+      state,
+      {"--axis",     "semi",     "--model",           "linear",    "--psn",       "1",
+       "--ml",       "--bounds", "confidence",        "--json",    out + ".json", "--png",
+       out + ".png", "--bmp",    out + ".bmp",        "--results", out + ".dat",  "--emf",
+       out + ".emf", "--svg",    out + ".svg",        "--pdf",     out + ".pdf",  "--curves-csv",
+       out + ".csv", "--report", out + "-report.pdf", file});
+}
+BENCHMARK(BM_SnfitEveryOutput)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The diagram as a PNG of 300 dots per inch (1630 x 1181 pixels) on state.range(0) specimens.
+void BM_SnfitPng300Dpi(benchmark::State& state) {
+  const std::string& file = Files().PathFor(state.range(0));
+  Measure(state, {"--axis", "semi", "--model", "linear", "--psn", "1", "--png",
+                  Files().Output("dpi") + ".png", "--dpi", "300", file});
+}
+BENCHMARK(BM_SnfitPng300Dpi)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Start-up and end of the process around a small analysis: 30 specimens, JSON only; and the
 // usage text alone, the floor that loading the program costs.

@@ -40,14 +40,15 @@ bool ReadWithOverrides(const std::string& path,
                        const ImportOptions& o,
                        ImportRecord& record,
                        ImportTable& table,
-                       std::string& failure) {
+                       std::string& failure,
+                       InputDigest* digest) {
   ImportSettings& s = record.settings;
   if (o.sheet) s.sheet = *o.sheet;
-  if (!ReadImportFile(path, s, true, table, failure)) return false;
+  if (!ReadImportFile(path, s, true, table, failure, nullptr, digest)) return false;
   record.workbook = IsWorkbookPath(path);
   if (!record.workbook && o.delimiter && *o.delimiter != s.delimiter) {
     s.delimiter = *o.delimiter;
-    if (!ReadImportFile(path, s, false, table, failure)) return false;
+    if (!ReadImportFile(path, s, false, table, failure, nullptr, digest)) return false;
     DetectTableSettings(table, s);
   }
   if (o.decimalComma) s.decimalComma = true;
@@ -87,12 +88,13 @@ bool ImportFile(const std::string& path,
                 std::string_view knownLimitText,
                 UserInterface& ui,
                 std::ostream& err,
-                ImportRecord& record) {
+                ImportRecord& record,
+                InputDigest* digest) {
   record = ImportRecord{};
   record.file = path;
   ImportTable table;
   std::string failure;
-  if (!ReadWithOverrides(path, options, record, table, failure)) {
+  if (!ReadWithOverrides(path, options, record, table, failure, digest)) {
     ui.ShowMessage(failure, MessageIcon::None, MessageButtons::Ok);
     return false;
   }

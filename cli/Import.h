@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/Session.h"
+#include "core/InputFile.h"
 #include "core/UserInterface.h"
 #include "importer/ImportSettings.h"
 
@@ -42,13 +43,15 @@ struct ImportRecord {
 
 // Reads path through the importer with the detected settings and the overrides, prints the
 // settings to err and adds the specimens to the records. On failure the reason goes through
-// ui, the records stay as they were and false is returned.
+// ui, the records stay as they were and false is returned. With digest, a text file's read sets
+// it to the size and SHA-256 of the bytes read (a workbook leaves it alone).
 bool ImportFile(const std::string& path,
                 const ImportOptions& options,
                 Session& session,
                 std::string_view knownLimitText,
                 UserInterface& ui,
                 std::ostream& err,
-                ImportRecord& record);
+                ImportRecord& record,
+                InputDigest* digest = nullptr);
 
 }  // namespace sn::cli

@@ -30,6 +30,7 @@
 #include "output/FileReplace.h"
 #include "output/ImageFile_qt.h"
 #include "output/MetafileExport.h"
+#include "output/ReportPdf_qt.h"
 #include "output/ResultsFile.h"
 #include "render/BlankSurface.h"
 #include "render/QImageSurface_qt.h"
@@ -93,24 +94,31 @@ bool LoadAll(const SnfitOptions& options,
              std::vector<ImportRecord>& imports,
              std::vector<InputFileRecord>& inputs) {
   const std::string knownLimitText = options.fatigueLimitText.value_or("");
+  // The report records each input as the load read it: hashed on that one read.
+  const bool describe = !options.reportPath.empty();
   for (const auto& path : options.files) {
     const std::int32_t before = session.data.brokenCount + session.data.runOutCount;
     bool loaded = false;
+    std::optional<InputDigest> digest;
+    if (describe) digest.emplace();
+    InputDigest* const wanted = digest ? &*digest : nullptr;
     try {
       if (options.importer.enabled) {
         loaded = ImportFile(path, options.importer, session, knownLimitText, ui, std::cerr,
-                            imports.emplace_back());
+                            imports.emplace_back(), wanted);
       } else {
-        loaded = LoadTestFile(session.data, session.settings, path, knownLimitText, ui);
+        loaded = LoadTestFile(session.data, session.settings, path, knownLimitText, ui, wanted);
       }
     } catch (const LogDomainError&) {
       ui.ShowMessage(kLogDomainMessage, MessageIcon::None, MessageButtons::Ok);
     }
     if (!loaded) return false;
-    InputFileRecord input;
+    if (!describe) continue;
     const std::int32_t added = session.data.brokenCount + session.data.runOutCount - before;
-    if (!options.reportPath.empty() && DescribeInputFile(path, added, input)) {
-      inputs.push_back(input);
+    if (!digest->sha256.empty()) {
+      inputs.push_back(InputFileRecordOf(path, *digest, added));
+    } else if (InputFileRecord input; DescribeInputFile(path, added, input)) {
+      inputs.push_back(input);  // a workbook: its archive is read by parts, hashed apart
     }
   }
   return true;

@@ -55,10 +55,11 @@ bool LoadTestFile(TestDataSet& data,
                   AnalysisSettings& settings,
                   const std::string& path,
                   std::string_view knownLimitText,
-                  UserInterface& ui) {
+                  UserInterface& ui,
+                  InputDigest* digest) {
   return LoadSpecimens(data, settings, path, knownLimitText, ui,
-                       [&path](TestDataSet& staged, std::string& failure) {
-                         return ReadSpecimens(path, staged, failure);
+                       [&path, digest](TestDataSet& staged, std::string& failure) {
+                         return ReadSpecimens(path, staged, failure, digest);
                        });
 }
 

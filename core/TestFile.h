@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/InputFile.h"
 #include "core/Records.h"
 #include "core/UserInterface.h"
 
@@ -17,12 +18,14 @@ namespace sn {
 // of the known-value box, when it is not empty) and appends the run-outs of at least 1e6 cycles
 // to the analysis data. Sets data.filePath, data.fileTitle and settings.fatigueLimit = 0 before
 // it reads. On failure it shows the reason through ui (OK button, no icon), returns false and
-// leaves counts, sequences, extremes and analysisCount exactly as they were.
+// leaves counts, sequences, extremes and analysisCount exactly as they were. With digest, a
+// successful load sets it to the size and SHA-256 of the bytes it read (the file is read once).
 bool LoadTestFile(TestDataSet& data,
                   AnalysisSettings& settings,
                   const std::string& path,
                   std::string_view knownLimitText,
-                  UserInterface& ui);
+                  UserInterface& ui,
+                  InputDigest* digest = nullptr);
 
 // One specimen read by another reader than LoadTestFile: stress amplitude in MPa (> 0), cycles
 // reached (> 0), and whether it ran out unbroken.

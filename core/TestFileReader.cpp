@@ -4,16 +4,16 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
+#include "core/Arithmetic.h"
+#include "core/InputFile.h"
 #include "core/LineScanner.h"
 #include "core/NumberText.h"
 #include "core/UserInterface.h"
@@ -30,7 +30,7 @@ bool FieldValue(const FieldText& field, const char* name, double& value, std::st
   // A number needs no check for foreign characters: no text that holds one is a number.
   if (!field.text.empty() && !field.tooLong) {
     const ParsedNumber n = ParseDecimal(field.text);
-    if (n.status == NumberStatus::Ok && n.value > 0) {
+    if (n.status == NumberStatus::Ok && n.value >= kLogFloor) {
       value = n.value;
       return true;
     }
@@ -46,8 +46,8 @@ bool FieldValue(const FieldText& field, const char* name, double& value, std::st
   } else {
     const ParsedNumber n = ParseDecimal(field.text);
     switch (n.status) {
-      case NumberStatus::Ok:  // 0 or below: a positive number is taken above
-        problem = "が0以下です。";
+      case NumberStatus::Ok:  // 0 or below, or too small for its logarithm
+        problem = n.value > 0 ? "を対数で表せません。" : "が0以下です。";
         break;
       case NumberStatus::NotANumber:
         problem = "が数値ではありません。";
@@ -69,9 +69,11 @@ std::string LineFailure(std::uint64_t lineNumber, const std::string& problem) {
   return std::to_string(lineNumber) + "行目: " + problem;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
+// The longest line the reader takes, line end not counted: far above any line of test
+// results, it keeps a file without line ends (a device, a binary file) from being read without
+// bound into one line.
+constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+constexpr const char* kLineTooLong = "行が長すぎます (1 MB まで)。";
 
 // The new specimens of a file or of a part of it, appended to the stress and cycles sequences of
 // target (a TestDataSet or SpecimenLists) and counted in its counts.
@@ -144,6 +146,10 @@ bool ReadWholeLines(const char* p,
   WholeLine whole;
   while (p < end) {
     const char* const eol = ReadWholeLine(p, end, whole);
+    if (static_cast<std::size_t>(eol - p) > kMaxLineBytes) {
+      failure = kLineTooLong;
+      return false;
+    }
     if (!collector.TakeLine(whole, failure)) return false;
     if (eol == end) break;
     ++lineNumber;
@@ -245,47 +251,54 @@ void KeepLoadedEntries(TestDataSet& staged) {
   staged.runOutCycles.resize(staged.runOutStress.size());
 }
 
-bool ReadSpecimens(const std::string& path, TestDataSet& staged, std::string& failure) {
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    failure = std::string("ファイルを開けません。") + std::string(kLineBreak) + path;
-    return false;
-  }
+bool ReadSpecimens(const std::string& path,
+                   TestDataSet& staged,
+                   std::string& failure,
+                   InputDigest* digest) {
+  InputFile file;
+  if (!file.Open(path, digest != nullptr, failure)) return false;
   KeepLoadedEntries(staged);
   const std::string readFailure =
       std::string("ファイルを読み込めません。") + std::string(kLineBreak) + path;
+  // The digest of what was read, once the whole file has been read.
+  const auto finished = [&file, digest] {
+    if (digest != nullptr) *digest = file.Finish();
+    return true;
+  };
 
-  std::error_code sizeError;
-  const std::uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
-  if (!sizeError && fileSize >= kTwoThreadReadBytes && fileSize < kWholeFileBytes &&
+  const std::optional<std::uintmax_t> fileSize = file.RegularSize();
+  if (fileSize && *fileSize >= kTwoThreadReadBytes && *fileSize < kWholeFileBytes &&
       staged.brokenCount < kTwoThreadCountLimit && staged.runOutCount < kTwoThreadCountLimit) {
     // The whole file, if it still has the size it had: one byte more shows that it has grown.
     // Without the memory for it, the file is read as it comes.
-    const auto size = static_cast<std::size_t>(fileSize);
+    const auto size = static_cast<std::size_t>(*fileSize);
     const std::unique_ptr<char[]> text(new (std::nothrow) char[size + 1]);
     if (text) {
-      const std::size_t got = std::fread(text.get(), 1, size + 1, file.get());
-      if (std::ferror(file.get())) {
+      const std::size_t got = file.Read(text.get(), size + 1);
+      if (file.Failed()) {
         failure = readFailure;
         return false;
       }
-      if (got == size) return ReadTextOnTwoThreads({text.get(), size}, staged, failure);
-      std::rewind(file.get());  // the file has changed: read it as it comes
+      if (got == size) {
+        return ReadTextOnTwoThreads({text.get(), size}, staged, failure) && finished();
+      }
+      file.Rewind();  // the file has changed: read it as it comes
     }
   }
 
   SpecimenCollector<TestDataSet> collector(staged);
   WholeLine whole;
-  LineState line;           // a line that straddles two reads
-  bool straddling = false;  // line holds the start of the line being read
+  LineState line;                   // a line that straddles two reads
+  bool straddling = false;          // line holds the start of the line being read
+  std::size_t straddlingBytes = 0;  // the length of that line so far
   std::uint64_t lineNumber = 1;
   bool skipLineFeed = false;  // the last read ended in a CR whose LF may open the next read
   // A small file needs no full-size buffer; a file whose size is unknown gets the full size.
   const std::size_t bufferSize =
-      !sizeError && fileSize < kChunkSize ? static_cast<std::size_t>(fileSize) + 1 : kChunkSize;
+      fileSize && *fileSize < kChunkSize ? static_cast<std::size_t>(*fileSize) + 1 : kChunkSize;
   const std::unique_ptr<char[]> buffer(new char[bufferSize]);
   for (;;) {
-    const std::size_t got = std::fread(buffer.get(), 1, bufferSize, file.get());
+    const std::size_t got = file.Read(buffer.get(), bufferSize);
     if (got == 0) break;
     const char* p = buffer.get();
     const char* const end = p + got;
@@ -296,6 +309,11 @@ bool ReadSpecimens(const std::string& path, TestDataSet& staged, std::string& fa
       if (straddling) {
         // The rest of a line whose start came with the last read.
         eol = line.Feed(p, end);
+        straddlingBytes += static_cast<std::size_t>(eol - p);
+        if (straddlingBytes > kMaxLineBytes) {
+          failure = LineFailure(lineNumber, kLineTooLong);
+          return false;
+        }
         if (eol == end) break;
         if (!collector.TakeLine(line, failure)) {
           failure = LineFailure(lineNumber, failure);
@@ -309,6 +327,7 @@ bool ReadSpecimens(const std::string& path, TestDataSet& staged, std::string& fa
           // The line goes on in the next read (or ends the file without a line end).
           line.Feed(p, end);
           straddling = true;
+          straddlingBytes = static_cast<std::size_t>(end - p);
           break;
         }
         if (!collector.TakeLine(whole, failure)) {
@@ -327,11 +346,11 @@ bool ReadSpecimens(const std::string& path, TestDataSet& staged, std::string& fa
       }
     }
   }
-  if (std::ferror(file.get())) {
+  if (file.Failed()) {
     failure = readFailure;
     return false;
   }
-  if (collector.TakeLine(line, failure)) return true;
+  if (collector.TakeLine(line, failure)) return finished();
   failure = LineFailure(lineNumber, failure);
   return false;
 }

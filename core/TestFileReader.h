@@ -4,14 +4,19 @@
 
 #include <string>
 
+#include "core/InputFile.h"
 #include "core/Records.h"
 
 namespace sn {
 
 // Reads the file's records into the staged set after its loaded entries (KeepLoadedEntries)
-// and counts them. False with failure set when the file cannot be opened or read or a data line
-// cannot be read.
-bool ReadSpecimens(const std::string& path, TestDataSet& staged, std::string& failure);
+// and counts them. False with failure set when the file names a device, cannot be opened or read,
+// or a line is too long or a data line cannot be read. With digest, a file read to its end sets
+// it to the bytes that were read.
+bool ReadSpecimens(const std::string& path,
+                   TestDataSet& staged,
+                   std::string& failure,
+                   InputDigest* digest = nullptr);
 
 // Cuts the stress and cycles sequences back to the specimens already loaded (entries 1..nb and
 // 1..nr), so that step 3 appends the new ones after them in place of the long run-outs of the

@@ -6,6 +6,7 @@
 #include <QShortcut>
 
 #include "analysis/TypedValues.h"
+#include "core/InputFile.h"
 #include "core/TestFile.h"
 #include "gui/ImportDialog.h"
 #include "gui/RecentFiles.h"
@@ -134,6 +135,11 @@ void SettingsWindow::FitGridColumns() {
 }
 
 void SettingsWindow::OpenDataFile(const std::string& path) {
+  // A named pipe would hold the window until a writer came: only regular files are opened here.
+  if (const std::string refusal = StreamRefusal(path); !refusal.empty()) {
+    ui_.ShowMessage(refusal, MessageIcon::None, MessageButtons::Ok);
+    return;
+  }
   const std::int32_t before = session_.data.brokenCount + session_.data.runOutCount;
   const std::string knownLimitText = txtFatigueLimit_Main->text().toStdString();
   const bool loaded =

@@ -8,11 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <system_error>
+
+#include "core/InputFile.h"
 
 namespace sn {
 namespace {
@@ -319,24 +318,31 @@ bool ReadDelimitedFile(const std::string& path,
                        ImportSettings& settings,
                        bool detect,
                        ImportTable& table,
-                       std::string& error) {
-  std::error_code sizeError;
-  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-  if (!sizeError && size > kMaxTextFileBytes) {
-    error = "ファイルが大きすぎます (200 MB まで)。\n\r" + path;
+                       std::string& error,
+                       InputDigest* digest) {
+  // One read as the bytes come, so that a pipe is read too; a device is refused.
+  InputFile file;
+  if (!file.Open(path, digest != nullptr, error)) return false;
+  const std::string tooLarge = "ファイルが大きすぎます (200 MB まで)。\n\r" + path;
+  if (file.RegularSize() && *file.RegularSize() > kMaxTextFileBytes) {
+    error = tooLarge;
     return false;
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file || sizeError) {
-    error = "ファイルを開けません。\n\r" + path;
-    return false;
+  std::string bytes;
+  if (file.RegularSize()) bytes.reserve(static_cast<std::size_t>(*file.RegularSize()));
+  std::array<char, std::size_t{1} << 16> chunk{};
+  while (const std::size_t got = file.Read(chunk.data(), chunk.size())) {
+    if (bytes.size() + got > kMaxTextFileBytes) {
+      error = tooLarge;
+      return false;
+    }
+    bytes.append(chunk.data(), got);
   }
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (static_cast<std::uintmax_t>(file.gcount()) != size) {
+  if (file.Failed()) {
     error = "ファイルを読み込めません。\n\r" + path;
     return false;
   }
+  if (digest != nullptr) *digest = file.Finish();
   if (detect) settings.encoding = DetectEncoding(bytes);
   std::string text;
   if (detect && settings.encoding == TextEncoding::Utf8 && !StartsWith(bytes, kUtf8Bom)) {

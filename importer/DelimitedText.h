@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/InputFile.h"
 #include "importer/ImportSettings.h"
 #include "importer/ImportTable.h"
 
@@ -33,12 +34,15 @@ ImportTable SplitDelimited(std::string_view text, Delimiter delimiter);
 
 // Reads the file at path. With detect, sets settings.encoding and settings.delimiter from the
 // bytes first, then the table's settings (DetectTableSettings); without, uses settings as
-// given. False with error (Japanese, naming the file) if the file cannot be read or decoded.
+// given. False with error (Japanese, naming the file) if the file names a device, cannot be
+// read or decoded. The file is read once as its bytes come (a pipe too); with digest, their
+// size and SHA-256 are set there.
 bool ReadDelimitedFile(const std::string& path,
                        ImportSettings& settings,
                        bool detect,
                        ImportTable& table,
-                       std::string& error);
+                       std::string& error,
+                       InputDigest* digest = nullptr);
 
 // The largest text file the importer reads, in bytes.
 inline constexpr std::uintmax_t kMaxTextFileBytes = std::uintmax_t{200} << 20;

@@ -458,10 +458,11 @@ bool ReadImportFile(const std::string& path,
                     bool detect,
                     ImportTable& table,
                     std::string& error,
-                    std::vector<std::string>* sheetNames) {
+                    std::vector<std::string>* sheetNames,
+                    InputDigest* digest) {
   if (IsWorkbookPath(path)) return ReadWorkbook(path, settings, detect, table, error, sheetNames);
   if (sheetNames != nullptr) sheetNames->clear();
-  return ReadDelimitedFile(path, settings, detect, table, error);
+  return ReadDelimitedFile(path, settings, detect, table, error, digest);
 }
 
 }  // namespace sn

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/InputFile.h"
 #include "importer/ImportSettings.h"
 #include "importer/ImportTable.h"
 
@@ -51,12 +52,14 @@ bool ReadWorkbook(const std::string& path,
 // Whether path names a workbook (by its extension .xlsx, any case).
 bool IsWorkbookPath(const std::string& path);
 
-// Reads a workbook or a delimited text file, by the extension of path.
+// Reads a workbook or a delimited text file, by the extension of path. With digest, a text file
+// sets it to the size and SHA-256 of the bytes read (a workbook leaves it alone).
 bool ReadImportFile(const std::string& path,
                     ImportSettings& settings,
                     bool detect,
                     ImportTable& table,
                     std::string& error,
-                    std::vector<std::string>* sheetNames = nullptr);
+                    std::vector<std::string>* sheetNames = nullptr,
+                    InputDigest* digest = nullptr);
 
 }  // namespace sn

@@ -69,7 +69,8 @@ QImage DiagramImage(const CanvasPicture& picture, int dpi) {
   image.setDotsPerMeterY(dotsPerMetre);
   image.fill(Qt::white);
   QPainter painter(&image);
-  DrawCanvasPicture(painter, QRectF(image.rect()), picture);
+  // Thousands of markers: each size and sub-pixel place is drawn once and copied from there.
+  DrawCanvasPicture(painter, QRectF(image.rect()), picture, true);
   painter.end();
   return image;
 }

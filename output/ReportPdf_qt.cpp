@@ -2,9 +2,6 @@
 #include "output/ReportPdf_qt.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
-#include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -13,7 +10,11 @@
 #include <QPdfWriter>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "core/NumberText.h"
 #include "output/DiagramExport_qt.h"
@@ -29,10 +30,44 @@ namespace {
 
 constexpr int kResolution = 1200;  // device units per inch
 constexpr double kMarginMm = 18.0;
+// The most specimens the data table lists.
+constexpr std::size_t kReportedSpecimens = 1000;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QString Number(double value) { return Q(FormatShortest(value)); }
+
+// A file name or path as the system gave its bytes: UTF-8 as it reads, and every byte that is
+// not part of a valid UTF-8 sequence shown as \xHH, so that such a name is still recorded.
+QString PathText(const std::string& bytes) {
+  QString text;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    std::size_t length = 0;  // of the sequence the lead byte opens; 0: no lead byte
+    if (lead < 0x80) {
+      length = 1;
+    } else if ((lead >> 5) == 0x6) {
+      length = 2;
+    } else if ((lead >> 4) == 0xE) {
+      length = 3;
+    } else if ((lead >> 3) == 0x1E) {
+      length = 4;
+    }
+    const QString piece = length == 0 || i + length > bytes.size()
+                              ? QString()
+                              : QString::fromUtf8(bytes.data() + i, static_cast<qsizetype>(length));
+    // A sequence decodes to one code point (two UTF-16 units above the BMP) without U+FFFD.
+    if (!piece.isEmpty() && !piece.contains(QChar::ReplacementCharacter)) {
+      text += piece;
+      i += length;
+    } else {
+      text += QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, u'0');
+      ++i;
+    }
+  }
+  return text;
+}
 
 QString YesNo(bool value) { return value ? QStringLiteral("する") : QStringLiteral("しない"); }
 
@@ -202,16 +237,30 @@ QString PsnOptionText(const AnalysisSettings& settings) {
 
 }  // namespace
 
-bool DescribeInputFile(const std::string& path, std::int32_t specimens, InputFileRecord& record) {
-  QFile file(Q(path));
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  if (!hash.addData(&file)) return false;
-  record.path = QFileInfo(Q(path)).absoluteFilePath().toStdString();
-  record.name = QFileInfo(Q(path)).fileName().toStdString();
-  record.size = static_cast<std::uint64_t>(file.size());
-  record.sha256 = hash.result().toHex().toStdString();
+InputFileRecord InputFileRecordOf(const std::string& path,
+                                  const InputDigest& digest,
+                                  std::int32_t specimens) {
+  InputFileRecord record;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  record.path = error ? path : absolute.lexically_normal().string();
+  record.name = std::filesystem::path(path).filename().string();
+  record.size = digest.size;
+  record.sha256 = digest.sha256;
   record.specimens = specimens;
+  record.regularFile = digest.regularFile;
+  return record;
+}
+
+bool DescribeInputFile(const std::string& path, std::int32_t specimens, InputFileRecord& record) {
+  InputFile file;
+  std::string failure;
+  if (!file.Open(path, true, failure)) return false;
+  std::array<char, std::size_t{1} << 16> chunk{};
+  while (file.Read(chunk.data(), chunk.size()) > 0) {
+  }
+  if (file.Failed()) return false;
+  record = InputFileRecordOf(path, file.Finish(), specimens);
   return true;
 }
 
@@ -239,9 +288,13 @@ QByteArray ReportPdf(const ReportContent& c) {
   if (c.inputs.empty()) report.Paragraph(QStringLiteral("記録なし"));
   for (std::size_t i = 0; i < c.inputs.size(); ++i) {
     const InputFileRecord& input = c.inputs[i];
-    report.Pair(QStringLiteral("ファイル %1").arg(i + 1), Q(input.name));
-    report.Pair(QStringLiteral("　パス"), Q(input.path));
+    report.Pair(QStringLiteral("ファイル %1").arg(i + 1), PathText(input.name));
+    report.Pair(QStringLiteral("　パス"), PathText(input.path));
     report.Pair(QStringLiteral("　大きさ"), QStringLiteral("%1 バイト").arg(input.size));
+    if (!input.regularFile) {
+      report.Pair(QStringLiteral("　種類"),
+                  QStringLiteral("通常のファイルではない入力 (パイプなど) を一度だけ読んだもの"));
+    }
     report.Pair(QStringLiteral("　SHA-256"), Q(input.sha256), FixedFont(9));
     report.Pair(QStringLiteral("　読み込んだ試験片数"), QString::number(input.specimens));
   }
@@ -309,20 +362,31 @@ QByteArray ReportPdf(const ReportContent& c) {
   report.Picture(c.picture);
 
   report.Heading(QStringLiteral("データ"));
+  // The order of the results file: the broken specimens, then the run-outs; at most the first
+  // kReportedSpecimens of them, so that a large test series does not make thousands of pages.
   std::vector<QStringList> rows;
-  for (std::int32_t i = 1;
-       i <= d.brokenCount && i < static_cast<std::int32_t>(d.brokenStress.size()); ++i) {
-    rows.push_back({QString::number(rows.size() + 1), Number(d.brokenStress[i]),
-                    Number(d.brokenCycles[i]), QStringLiteral("破断")});
-  }
-  for (std::int32_t j = 1;
-       j <= d.runOutCount && j < static_cast<std::int32_t>(d.runOutStress.size()); ++j) {
-    rows.push_back({QString::number(rows.size() + 1), Number(d.runOutStress[j]),
-                    Number(d.runOutCycles[j]), QStringLiteral("未破断")});
-  }
+  const auto addRows = [&rows](const Seq& stress, const Seq& cycles, std::int32_t count,
+                               const QString& state) {
+    for (std::int32_t i = 1; i <= count && i < static_cast<std::int32_t>(stress.size()) &&
+                             rows.size() < kReportedSpecimens;
+         ++i) {
+      rows.push_back(
+          {QString::number(rows.size() + 1), Number(stress[i]), Number(cycles[i]), state});
+    }
+  };
+  addRows(d.brokenStress, d.brokenCycles, d.brokenCount, QStringLiteral("破断"));
+  addRows(d.runOutStress, d.runOutCycles, d.runOutCount, QStringLiteral("未破断"));
   report.Table({QStringLiteral("No."), QStringLiteral("応力振幅 (MPa)"),
                 QStringLiteral("繰返し数 (cycles)"), QStringLiteral("状態")},
                rows, {15, 40, 45, 30}, {true, true, true, false});
+  const std::int64_t specimens =
+      std::int64_t{std::max(d.brokenCount, 0)} + std::int64_t{std::max(d.runOutCount, 0)};
+  if (specimens > static_cast<std::int64_t>(rows.size())) {
+    report.Paragraph(
+        QStringLiteral("ほか %1 件の試験片は省略しました (全 %2 件は結果ファイルにあります)。")
+            .arg(specimens - static_cast<std::int64_t>(rows.size()))
+            .arg(specimens));
+  }
 
   if (!c.statistics.empty()) {
     report.Heading(QStringLiteral("統計"));

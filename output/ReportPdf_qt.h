@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/InputFile.h"
 #include "core/Records.h"
 #include "output/CurvePoints.h"
 #include "render/CanvasRecorder.h"
@@ -18,12 +19,18 @@ namespace sn {
 
 // A test-result file as it was loaded.
 struct InputFileRecord {
-  std::string path;           // full path as opened
-  std::string name;           // file name without its folder
+  std::string path;           // full path as opened, the system's bytes (not always UTF-8)
+  std::string name;           // file name without its folder, likewise
   std::uint64_t size{0};      // bytes
   std::string sha256;         // 64 lower-case hexadecimal digits
   std::int32_t specimens{0};  // specimens the load added (broken and run-out)
+  bool regularFile{true};     // false: a pipe or the like, read once as a stream
 };
+
+// The record of the input at path from what its load read (digest) and added.
+InputFileRecord InputFileRecordOf(const std::string& path,
+                                  const InputDigest& digest,
+                                  std::int32_t specimens);
 
 // Reads the file at path for its size and SHA-256. False (record untouched) if it cannot be
 // read.

@@ -1,13 +1,196 @@
 // The recorder of the screen canvas's picture, and its replay on another surface.
 #include "render/CanvasRecorder.h"
 
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
 namespace sn {
 
 namespace {
 
 std::uint32_t IndexOf(std::size_t index) { return static_cast<std::uint32_t>(index); }
 
+// Appends the bytes of value to key.
+template <class T>
+void AddBytes(std::string& key, const T& value) {
+  char bytes[sizeof(T)];
+  std::memcpy(bytes, &value, sizeof(T));
+  key.append(bytes, sizeof(T));
+}
+
+void AddPen(std::string& key, const Pen& pen) {
+  AddBytes(key, pen.style);
+  AddBytes(key, pen.width);
+  AddBytes(key, pen.colour);
+}
+
+void AddBrush(std::string& key, const Brush& brush) {
+  AddBytes(key, brush.colour);
+  AddBytes(key, brush.hollow);
+}
+
 }  // namespace
+
+void CanvasRecorder::BeginFigureBatch() {
+  if (behind_ != nullptr) behind_->BeginFigureBatch();
+  batchStart_ = entries_.size();
+}
+
+void CanvasRecorder::EndFigureBatch() {
+  if (behind_ != nullptr) behind_->EndFigureBatch();
+  if (batchStart_) DropCoveredCopies();
+  batchStart_.reset();
+}
+
+// The batch's calls fall into pieces that each end with a closed figure (the lines before it, a
+// run-out's arrow, belong to it). A piece whose lines and figure, with the pen, brush and points
+// they are drawn with, come again later is covered by that later copy and is left out. The pieces
+// kept are written again with the pen, brush and position each needs, and the batch ends in the
+// state it ended in.
+void CanvasRecorder::DropCoveredCopies() {
+  const std::size_t start = *batchStart_;
+  // The state at the start of the batch: the last pen, brush and position selected before it
+  // (indices into their tables; none where nothing was selected).
+  std::optional<std::uint32_t> pen;
+  std::optional<std::uint32_t> brush;
+  std::optional<std::uint32_t> position;
+  for (std::size_t k = 0; k < start; ++k) {
+    const Entry& e = entries_[k];
+    if (e.op == SurfaceOp::SelectPen) pen = e.index;
+    if (e.op == SurfaceOp::SelectBrush) brush = e.index;
+    if (e.op == SurfaceOp::MoveTo || e.op == SurfaceOp::LineTo) position = e.index;
+  }
+  // The state the kept pieces are written from.
+  std::optional<std::uint32_t> shownPen = pen;
+  std::optional<std::uint32_t> shownBrush = brush;
+  std::optional<std::uint32_t> shownPosition = position;
+  // A drawing call with the state it is drawn in.
+  struct Drawn {
+    Entry entry;
+    std::optional<std::uint32_t> pen;
+    std::optional<std::uint32_t> brush;
+    std::optional<std::uint32_t> from;  // LineTo: the position it starts at
+  };
+  std::vector<Drawn> drawn;
+  std::vector<std::size_t> pieceEnds;  // one past each piece's last drawing call in drawn
+  for (std::size_t k = start; k < entries_.size(); ++k) {
+    const Entry& e = entries_[k];
+    switch (e.op) {
+      case SurfaceOp::SelectPen:
+        pen = e.index;
+        break;
+      case SurfaceOp::SelectBrush:
+        brush = e.index;
+        break;
+      case SurfaceOp::MoveTo:
+        position = e.index;
+        break;
+      case SurfaceOp::LineTo:
+        drawn.push_back({e, pen, std::nullopt, position});
+        position = e.index;
+        break;
+      case SurfaceOp::Polygon:
+      case SurfaceOp::Rectangle:
+      case SurfaceOp::Ellipse:
+        drawn.push_back({e, pen, brush, std::nullopt});
+        pieceEnds.push_back(drawn.size());
+        break;
+      default:  // text or fonts in a batch: its calls stay as they are
+        return;
+    }
+  }
+  if (pieceEnds.empty() || pieceEnds.back() != drawn.size()) pieceEnds.push_back(drawn.size());
+
+  const Pen noPen{};
+  const Brush noBrush{};
+  const Point origin{};
+  const auto pieceKey = [&](std::size_t first, std::size_t end) {
+    std::string key;
+    for (std::size_t d = first; d < end; ++d) {
+      const Drawn& c = drawn[d];
+      AddBytes(key, c.entry.op);
+      AddPen(key, c.pen ? pens_[*c.pen] : noPen);
+      switch (c.entry.op) {
+        case SurfaceOp::LineTo:
+          AddBytes(key, c.from ? points_[*c.from] : origin);
+          AddBytes(key, points_[c.entry.index]);
+          break;
+        case SurfaceOp::Polygon: {
+          AddBrush(key, c.brush ? brushes_[*c.brush] : noBrush);
+          const PolygonRun& run = polygons_[c.entry.index];
+          AddBytes(key, run.count);
+          for (std::uint32_t i = 0; i < run.count; ++i) {
+            AddBytes(key, polygonPoints_[run.first + i]);
+          }
+          break;
+        }
+        default:  // Rectangle, Ellipse
+          AddBrush(key, c.brush ? brushes_[*c.brush] : noBrush);
+          AddBytes(key, boxes_[c.entry.index]);
+          break;
+      }
+    }
+    return key;
+  };
+  // The last piece of each key, and each piece's entry in that table (its nodes stay put).
+  std::unordered_map<std::string, std::size_t> last;
+  std::vector<const std::size_t*> lastOf(pieceEnds.size());
+  for (std::size_t p = 0, first = 0; p < pieceEnds.size(); first = pieceEnds[p++]) {
+    std::size_t& slot = last[pieceKey(first, pieceEnds[p])];
+    slot = p;
+    lastOf[p] = &slot;
+  }
+  if (last.size() == pieceEnds.size()) return;  // no copies
+
+  const std::optional<std::uint32_t> endPen = pen;
+  const std::optional<std::uint32_t> endBrush = brush;
+  const std::optional<std::uint32_t> endPosition = position;
+  entries_.resize(start);
+  const auto selectPen = [&](const std::optional<std::uint32_t>& wanted) {
+    if (wanted && (!shownPen || !(pens_[*shownPen] == pens_[*wanted]))) {
+      Keep(SurfaceOp::SelectPen, *wanted);
+      shownPen = wanted;
+    }
+  };
+  const auto selectBrush = [&](const std::optional<std::uint32_t>& wanted) {
+    if (wanted && (!shownBrush || !(brushes_[*shownBrush] == brushes_[*wanted]))) {
+      Keep(SurfaceOp::SelectBrush, *wanted);
+      shownBrush = wanted;
+    }
+  };
+  const auto moveTo = [&](const std::optional<std::uint32_t>& wanted) {
+    const Point at = wanted ? points_[*wanted] : origin;
+    const Point shown = shownPosition ? points_[*shownPosition] : origin;
+    if (!(at == shown)) {
+      if (!wanted) {
+        points_.push_back(origin);
+        Keep(SurfaceOp::MoveTo, points_.size() - 1);
+        shownPosition = IndexOf(points_.size() - 1);
+        return;
+      }
+      Keep(SurfaceOp::MoveTo, *wanted);
+      shownPosition = wanted;
+    }
+  };
+  for (std::size_t p = 0, first = 0; p < pieceEnds.size(); first = pieceEnds[p++]) {
+    if (*lastOf[p] != p) continue;
+    for (std::size_t d = first; d < pieceEnds[p]; ++d) {
+      const Drawn& c = drawn[d];
+      selectPen(c.pen);
+      if (c.entry.op == SurfaceOp::LineTo) {
+        moveTo(c.from);
+        shownPosition = c.entry.index;
+      } else {
+        selectBrush(c.brush);
+      }
+      entries_.push_back(c.entry);
+    }
+  }
+  selectPen(endPen);
+  selectBrush(endBrush);
+  moveTo(endPosition);
+}
 
 void CanvasRecorder::Keep(SurfaceOp op, std::size_t index) {
   entries_.push_back(Entry{op, IndexOf(index)});
@@ -29,6 +212,7 @@ void CanvasRecorder::Forget() {
 void CanvasRecorder::Clear(Colour background) {
   if (behind_ != nullptr) behind_->Clear(background);
   Forget();
+  batchStart_.reset();
   colours_.push_back(background);
   Keep(SurfaceOp::Clear, colours_.size() - 1);
 }
@@ -99,7 +283,7 @@ void CanvasRecorder::TextOut(Point p, std::string_view text, TextAlign align) {
 void CanvasRecorder::KeepFirst(std::size_t count) {
   if (count >= entries_.size()) return;
   entries_.resize(count);
-  // Each table keeps the arguments up to the last call still kept that uses it.
+  // Each table keeps the arguments up to the last one a call still kept uses.
   std::size_t colours = 0, pens = 0, brushes = 0, fonts = 0, points = 0, polygons = 0, boxes = 0,
               texts = 0;
   for (const Entry& e : entries_) {
@@ -107,30 +291,30 @@ void CanvasRecorder::KeepFirst(std::size_t count) {
     switch (e.op) {
       case SurfaceOp::Clear:
       case SurfaceOp::SetTextColor:
-        colours = used;
+        colours = std::max(colours, used);
         break;
       case SurfaceOp::SelectPen:
-        pens = used;
+        pens = std::max(pens, used);
         break;
       case SurfaceOp::SelectBrush:
-        brushes = used;
+        brushes = std::max(brushes, used);
         break;
       case SurfaceOp::SelectFont:
-        fonts = used;
+        fonts = std::max(fonts, used);
         break;
       case SurfaceOp::MoveTo:
       case SurfaceOp::LineTo:
-        points = used;
+        points = std::max(points, used);
         break;
       case SurfaceOp::Polygon:
-        polygons = used;
+        polygons = std::max(polygons, used);
         break;
       case SurfaceOp::Rectangle:
       case SurfaceOp::Ellipse:
-        boxes = used;
+        boxes = std::max(boxes, used);
         break;
       case SurfaceOp::TextOut:
-        texts = used;
+        texts = std::max(texts, used);
         break;
     }
   }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,7 +31,9 @@ struct CanvasPicture {
 //
 // A diagram of many specimens makes several calls per marker, so the calls are kept compactly
 // (an operation and an index into a table of its arguments) and made into SurfaceCall records
-// only when the picture is asked for.
+// only when the picture is asked for. Of the figures of a figure batch (the markers and run-out
+// arrows) only the last copy at each place is kept: a copy drawn again later with the same pen
+// and brush is covered by it, so the picture is the same with each marker drawn once.
 class CanvasRecorder final : public DrawingSurface {
  public:
   explicit CanvasRecorder(DrawingSurface* behind = nullptr) : behind_(behind) {}
@@ -46,13 +49,10 @@ class CanvasRecorder final : public DrawingSurface {
   void Rectangle(const Box& box) override;
   void Ellipse(const Box& box) override;
   void TextOut(Point p, std::string_view text, TextAlign align) override;
-  // A batch is the surface behind's affair: the calls are kept one by one all the same.
-  void BeginFigureBatch() override {
-    if (behind_ != nullptr) behind_->BeginFigureBatch();
-  }
-  void EndFigureBatch() override {
-    if (behind_ != nullptr) behind_->EndFigureBatch();
-  }
+  // The batch goes on to the surface behind; at its end the kept calls lose the copies covered by
+  // later identical ones.
+  void BeginFigureBatch() override;
+  void EndFigureBatch() override;
 
   // The calls of the present picture, in their order.
   std::vector<SurfaceCall> Calls() const;
@@ -86,6 +86,7 @@ class CanvasRecorder final : public DrawingSurface {
 
   void Keep(SurfaceOp op, std::size_t index);
   void Forget();
+  void DropCoveredCopies();
 
   DrawingSurface* behind_;
   std::vector<Entry> entries_;
@@ -98,6 +99,8 @@ class CanvasRecorder final : public DrawingSurface {
   std::vector<Point> polygonPoints_;
   std::vector<Box> boxes_;
   std::vector<Text> texts_;
+  // The first entry of the open figure batch; none outside a batch or after a Clear in it.
+  std::optional<std::size_t> batchStart_;
 };
 
 // Draws the calls on target in their order.

@@ -194,9 +194,15 @@ void DrawScaledCanvas(QPainter& painter,
 
 }  // namespace
 
-void DrawCanvasPicture(QPainter& painter, const QRectF& target, const CanvasPicture& picture) {
+void DrawCanvasPicture(QPainter& painter,
+                       const QRectF& target,
+                       const CanvasPicture& picture,
+                       bool stampMarkers) {
   DrawScaledCanvas(painter, target, picture.width, picture.height,
-                   [&picture](PainterSurface& surface) { Replay(picture.calls, surface); });
+                   [&picture, stampMarkers](PainterSurface& surface) {
+                     surface.StampEllipses(stampMarkers);
+                     Replay(picture.calls, surface);
+                   });
 }
 
 void DrawCanvasPicture(QPainter& painter,

@@ -74,7 +74,11 @@ double CanvasScale(const QRectF& target, double width, double height);
 
 // Draws picture into target on painter, scaled uniformly to fit and centred; the parts of
 // target beside the canvas are filled white like the canvas. The painter's state is restored.
-void DrawCanvasPicture(QPainter& painter, const QRectF& target, const CanvasPicture& picture);
+// With stampMarkers (for an image), the markers are stamped (PainterSurface::StampEllipses).
+void DrawCanvasPicture(QPainter& painter,
+                       const QRectF& target,
+                       const CanvasPicture& picture,
+                       bool stampMarkers = false);
 // The same for the present picture of recorder, on a canvas of width x height units, for a
 // window on the screen: the markers are stamped (PainterSurface::StampEllipses).
 void DrawCanvasPicture(QPainter& painter,

@@ -8,6 +8,7 @@
 
 #include "core/ModelName.h"
 #include "regression/Engine.h"
+#include "statistics/CensoredFit.h"
 #include "statistics/Distributions.h"
 #include "statistics/SilentInterface.h"
 
@@ -139,8 +140,8 @@ BoundTable BoundsAtLives(const LinearBasis& basis,
     }
     const double lower = bound->yhat - bound->halfWidth;
     const double upper = bound->yhat + bound->halfWidth;
-    table.values.push_back({life, basis.doubleLog ? std::pow(10.0, lower) : lower,
-                            basis.doubleLog ? std::pow(10.0, upper) : upper});
+    table.values.push_back({life, DefinedStress(basis.doubleLog ? std::pow(10.0, lower) : lower),
+                            DefinedStress(basis.doubleLog ? std::pow(10.0, upper) : upper)});
   }
   table.ok = true;
   return table;

@@ -75,7 +75,8 @@ std::optional<BoundOffsets> BoundAt(const LinearBasis& basis,
                                     const BoundLevels& levels,
                                     double logLife);
 
-// One reported value: lower and upper in MPa at the life (10^(y -/+ w) on double-log axes).
+// One reported value: lower and upper in MPa at the life (10^(y -/+ w) on double-log axes); not a
+// number where the bound would be 0 MPa or below (DefinedStress).
 struct BoundValue {
   double life{0};   // cycles
   double lower{0};  // MPa

@@ -296,9 +296,11 @@ std::vector<ProbabilityCurve> ProbabilityCurves(const AnalysisSettings& settings
   return curves;
 }
 
+double DefinedStress(double mpa) { return mpa > 0 ? mpa : std::nan(""); }
+
 double StressAtLife(const CensoredFit& fit, const ProbabilityCurve& curve, double life) {
   const double x = (std::log10(life) - fit.a - curve.z * fit.sigma) / fit.b;
-  return fit.doubleLog ? std::pow(10.0, x) : x;
+  return DefinedStress(fit.doubleLog ? std::pow(10.0, x) : x);
 }
 
 }  // namespace sn::stats

@@ -18,6 +18,12 @@ inline constexpr std::string_view kMsgMlNeedsData =
     "最尤推定には2水準以上の応力で3個以上の破断データが必要です。";
 inline constexpr std::string_view kMsgMlNotConverged =
     "最尤推定が収束しませんでした。データを見直してください。";
+// Of a curve or bound whose stress at a life comes to 0 MPa or below, where no stress is defined.
+inline constexpr std::string_view kMsgStressNotPositive =
+    "応力が0 MPa以下となる曲線・限界の値は定義されないため、値なしとしました。";
+
+// A stress in MPa as reported: the value when above 0 MPa, else not a number (no value).
+double DefinedStress(double mpa);
 
 // Least squares of y = log10 N on x over the broken specimens alone: the ML fit without the
 // run-outs, for showing apart the effect of the run-outs from the change of orientation.
@@ -68,7 +74,8 @@ struct ProbabilityCurve {
 std::vector<ProbabilityCurve> ProbabilityCurves(const AnalysisSettings& settings,
                                                 std::vector<std::string>& messages);
 
-// The stress in MPa at which the curve reaches life cycles; not finite when b = 0.
+// The stress in MPa at which the curve reaches life cycles; not a number when it would be 0 MPa
+// or below (DefinedStress), not finite when b = 0.
 double StressAtLife(const CensoredFit& fit, const ProbabilityCurve& curve, double life);
 
 // Lives at which the curves are reported unless others are given.

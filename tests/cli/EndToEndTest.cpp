@@ -355,6 +355,93 @@ TEST_F(Snfit, OutputsOverInputsOrOtherOutputsAreRefused) {
   EXPECT_EQ(o.status, 0) << o.err;
 }
 
+// Inputs that might never end or cannot be waited on: a device is refused by name with exit 2,
+// through the plain reader and through the importer alike (never "cannot open" when it opened);
+// a pipe is read once as a stream by both.
+TEST_F(Snfit, DevicesAreRefusedAndPipesRead) {
+  for (const bool import : {false, true}) {
+    for (const std::string device : {"/dev/null", "/dev/zero"}) {
+      std::vector<std::string> args{"--json", Out("summary.json").string(), device};
+      if (import) args.insert(args.begin(), "--import");
+      const auto o = Run(args);
+      SCOPED_TRACE(device + (import ? " --import" : ""));
+      EXPECT_EQ(o.status, 2);
+      EXPECT_NE(o.err.find("装置 (デバイス) のため読み込めません。 / " + device), std::string::npos)
+          << o.err;
+      EXPECT_EQ(o.err.find("ファイルを開けません"), std::string::npos) << o.err;
+      EXPECT_FALSE(fs::exists(Out("summary.json")));
+    }
+  }
+  const auto piped = [this](const std::string& file, bool import) {
+    std::vector<std::string> args{"--axis",    "semi",   "--model",
+                                  "linear",    "--json", Out("summary.json").string(),
+                                  "/dev/stdin"};
+    if (import) args.insert(args.begin(), "--import");
+    return Run(args, "cat '" + file + "' | ");
+  };
+  const auto plain = piped(kData + "steel.dat", false);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.summary["testData"].toObject()["brokenCount"].toInt(), 8);
+  fs::copy_file(kData + "steel.dat", Out("steel.csv"));
+  const auto file = Run({"--import", "--axis", "semi", "--model", "linear", "--json",
+                         Out("summary.json").string(), Out("steel.csv").string()});
+  ASSERT_EQ(file.status, 0) << file.err;
+  const auto imported = piped(Out("steel.csv").string(), true);
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.summary["testData"], file.summary["testData"]);
+}
+
+// A stress at or below 0 MPa is not defined: the ML curves that reach 10^10 cycles only there and
+// the widest tolerance bound give null with a statistics message (exit 1), the other values stay.
+TEST_F(Snfit, StressesAtOrBelowZeroAreNull) {
+  const auto o = Run({"--axis",
+                      "semi",
+                      "--model",
+                      "linear",
+                      "--psn",
+                      "2",
+                      "--ml",
+                      "--bounds",
+                      "tolerance",
+                      "--confidence",
+                      "99.9999999",
+                      "--reliability",
+                      "99.9999999",
+                      "--at-life",
+                      "1e7",
+                      "--at-life",
+                      "1e10",
+                      "--json",
+                      Out("summary.json").string(),
+                      kData + "steel.dat"});
+  EXPECT_EQ(o.status, 1) << o.err;
+  bool undefined = false;
+  bool defined = false;
+  for (const QJsonValue& curve : o.summary["ml"].toObject()["curves"].toArray()) {
+    for (const QJsonValue& at : curve.toObject()["strengthAtLives"].toArray()) {
+      const QJsonValue stress = at.toObject()["stress"];
+      undefined = undefined || stress.isNull();
+      defined = defined || stress.isDouble();
+      if (stress.isDouble()) {
+        EXPECT_GT(stress.toDouble(), 0);
+      }
+    }
+  }
+  EXPECT_TRUE(undefined);
+  EXPECT_TRUE(defined);
+  const QJsonArray values =
+      o.summary["bounds"].toObject()["tolerance"].toObject()["valuesAtLives"].toArray();
+  ASSERT_FALSE(values.isEmpty());
+  for (const QJsonValue& v : values) {
+    const QJsonValue lower = v.toObject()["lower"];
+    EXPECT_TRUE(lower.isNull() || lower.toDouble() > 0);
+  }
+  EXPECT_TRUE(values.last().toObject()["lower"].isNull());
+  const QJsonArray messages = o.summary["statisticsMessages"].toArray();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_NE(Text(messages[0]).find("0 MPa以下"), std::string::npos);
+}
+
 // A statistics failure is reported in the summary and on standard error and exits with 1, also
 // when the standard's run completed; a malformed statistics value is a usage error.
 TEST_F(Snfit, StatisticsFailuresExitWithOne) {

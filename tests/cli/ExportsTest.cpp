@@ -96,6 +96,63 @@ TEST_F(SnfitExports, WritesEveryExport) {
   EXPECT_EQ(PngSize(ReadFile(Out("c.png"))), std::make_pair(389, 317));
 }
 
+// The report records each input from the one read that the analysis made: a pipe with its true
+// size and SHA-256 and the note that it was no regular file, through the plain reader and the
+// importer; a file name that is not UTF-8 with its stray bytes shown as \xHH.
+TEST_F(SnfitExports, ReportRecordsTheBytesRead) {
+  std::string err;
+  const std::string data = kData + "steel.dat";
+  const std::string bytes = ReadFile(data);
+  ASSERT_EQ(Run("sha256sum", {data}, err), 0);
+  const std::string sha = out.substr(0, 64);
+  for (const bool import : {false, true}) {
+    std::vector<std::string> args{"--axis",   "semi",       "--model",   "linear",
+                                  "--report", Out("r.pdf"), "/dev/stdin"};
+    if (import) args.insert(args.begin(), "--import");
+    const sn::test::SnfitOutcome run =
+        sn::test::RunSnfit(SNFIT_PATH, args, dir, "cat '" + data + "' | ");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(Run("pdftotext", {Out("r.pdf"), "-"}, err), 0) << err;
+    SCOPED_TRACE(out);
+    EXPECT_NE(out.find(sha), std::string::npos);
+    EXPECT_NE(out.find(std::to_string(bytes.size()) + " バイト"), std::string::npos);
+    EXPECT_NE(out.find("通常のファイルではない入力"), std::string::npos);
+  }
+
+  const fs::path foreign = dir / "\xff\xfe.dat";
+  fs::copy_file(data, foreign);
+  ASSERT_EQ(
+      Snfit({"--axis", "semi", "--model", "linear", "--report", Out("f.pdf"), foreign.string()},
+            err),
+      0)
+      << err;
+  ASSERT_EQ(Run("pdftotext", {Out("f.pdf"), "-"}, err), 0) << err;
+  EXPECT_NE(out.find("\\xFF\\xFE.dat"), std::string::npos) << out;
+  EXPECT_NE(out.find(sha), std::string::npos);
+  EXPECT_EQ(out.find("記録なし"), std::string::npos);
+  EXPECT_EQ(out.find("通常のファイルではない入力"), std::string::npos);
+}
+
+// The report lists the first 1,000 specimens and says how many more there are.
+TEST_F(SnfitExports, ReportListsAtMostAThousandSpecimens) {
+  std::string file;
+  for (int i = 0; i < 1005; ++i) {
+    file += std::to_string(200 + i % 250) + ", " + std::to_string(100000 + 37 * i) + "\r\n";
+  }
+  std::ofstream(Out("many.dat"), std::ios::binary) << file;
+  std::string err;
+  ASSERT_EQ(
+      Snfit({"--axis", "semi", "--model", "linear", "--report", Out("r.pdf"), Out("many.dat")},
+            err),
+      0)
+      << err;
+  ASSERT_EQ(Run("pdftotext", {"-layout", Out("r.pdf"), "-"}, err), 0) << err;
+  EXPECT_NE(out.find("ほか 5 件の試験片は省略しました (全 1005 件は結果ファイルにあります)。"),
+            std::string::npos);
+  EXPECT_NE(out.find(" 1000 "), std::string::npos);
+  EXPECT_EQ(out.find(" 1001 "), std::string::npos);
+}
+
 // Every output that cannot be written gives a message and exit status 1, the others still
 // being written.
 TEST_F(SnfitExports, AnOutputThatCannotBeWrittenFails) {

@@ -1,5 +1,6 @@
 // Tests of the test-result reader, the Shell sorts and the numeric-text rule.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <cmath>
@@ -10,10 +11,12 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "core/Arithmetic.h"
+#include "core/InputFile.h"
 #include "core/NumberText.h"
 #include "core/ShellSort.h"
 #include "core/TestFile.h"
@@ -359,7 +362,8 @@ TEST_F(Reader, LargeFileReadAcrossChunks) {
   }
 }
 
-// Binary bytes and an endless line end in a message, not a crash or a hang.
+// Binary bytes and an endless line end in a message, not a crash or a hang: a line is read up to
+// 1 MB, line end not counted, whether the file is read whole or as it comes (a pipe).
 TEST_F(Reader, BinaryAndEndlessLines) {
   EXPECT_FALSE(Load(std::string(3'000'000, '\0')));
   EXPECT_FALSE(Load(std::string(3'000'000, '7')));
@@ -367,18 +371,98 @@ TEST_F(Reader, BinaryAndEndlessLines) {
   for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919) % 251);
   EXPECT_FALSE(Load(noise));
   ASSERT_EQ(ui.messages.size(), 3u);
-  EXPECT_EQ(ui.messages[0], "破断したデータがありません。");
-  EXPECT_EQ(ui.messages[1], "1行目: 応力の桁数が多すぎます。");
+  EXPECT_EQ(ui.messages[0], "1行目: 行が長すぎます (1 MB まで)。");
+  EXPECT_EQ(ui.messages[1], "1行目: 行が長すぎます (1 MB まで)。");
   ExpectSameRecords(data, TestDataSet{});
+
+  // A data line with blanks up to exactly 1 MB is read; one byte more is refused, on the line
+  // that holds it, from a file read whole and from a pipe (read as it comes) alike.
+  constexpr std::size_t kLimit = std::size_t{1} << 20;
+  const std::string line = "420 3e4";
+  const std::string longest = line + std::string(kLimit - line.size(), ' ');
+  const std::string file = "400 1e5\r\n" + longest + "\r\n300 2e5\r\n";
+  const std::string tooLong = "400 1e5\r\n" + longest + " \r\n300 2e5\r\n";
+  ASSERT_TRUE(Load(file));
+  EXPECT_EQ(data.brokenCount, 3);
+  ui.Clear();
+  data = TestDataSet{};
+  EXPECT_FALSE(Load(tooLong));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0], "2行目: 行が長すぎます (1 MB まで)。");
+  for (const bool fits : {true, false}) {
+    const std::string& bytes = fits ? file : tooLong;
+    ui.Clear();
+    data = TestDataSet{};
+    const fs::path pipe = dir_ / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << bytes; });
+    const bool loaded = LoadTestFile(data, settings, pipe.string(), "", ui);
+    writer.join();
+    fs::remove(pipe);
+    EXPECT_EQ(loaded, fits) << (ui.messages.empty() ? "" : ui.messages[0]);
+    if (!loaded) {
+      EXPECT_EQ(ui.messages.at(0), "2行目: 行が長すぎます (1 MB まで)。");
+    }
+  }
 }
 
-// A positive value too small for the logarithm ends the load with the logarithm message.
+// Character and block devices are refused by name before anything is read: such an input may
+// never end.
+TEST_F(Reader, DevicesAreRefused) {
+  ASSERT_TRUE(Load("400 1e5\r\n"));
+  const TestDataSet before = data;
+  for (const std::string device : {"/dev/null", "/dev/zero"}) {
+    ui.Clear();
+    EXPECT_FALSE(LoadTestFile(data, settings, device, "", ui));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0],
+              "ファイルではなく装置 (デバイス) のため読み込めません。\n\r" + device);
+    ExpectSameRecords(data, before);
+  }
+}
+
+// The load counts and hashes the bytes it reads, on the one read: of a small file, of a large one
+// read whole on two threads, and of a pipe, which is no regular file.
+TEST_F(Reader, DigestIsOfTheBytesRead) {
+  std::string large;
+  for (int i = 0; i < 100000; ++i) large += std::to_string(200 + i % 300) + ", 1.5e5\r\n";
+  ASSERT_GE(large.size(), std::size_t{1} << 20);
+  for (const std::string& bytes : {std::string("S N\r\n400 1e5\r\n300 2e6 R"), large}) {
+    Sha256 expected;
+    expected.Add(bytes.data(), bytes.size());
+    const std::string sha = expected.HexDigest();
+    InputDigest digest;
+    data = TestDataSet{};
+    ASSERT_TRUE(LoadTestFile(data, settings, Write(bytes), "", ui, &digest));
+    EXPECT_EQ(digest.size, bytes.size());
+    EXPECT_EQ(digest.sha256, sha);
+    EXPECT_TRUE(digest.regularFile);
+
+    const fs::path pipe = dir_ / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << bytes; });
+    InputDigest piped;
+    data = TestDataSet{};
+    const bool loaded = LoadTestFile(data, settings, pipe.string(), "", ui, &piped);
+    writer.join();
+    fs::remove(pipe);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(piped.size, bytes.size());
+    EXPECT_EQ(piped.sha256, sha);
+    EXPECT_FALSE(piped.regularFile);
+  }
+}
+
+// A positive value too small for the logarithm fails the load on its line, as the other faults of
+// a data line do.
 TEST_F(Reader, LogarithmFloorFailsLoad) {
   ASSERT_TRUE(Load("400 1e5\r\n"));
   const TestDataSet before = data;
   EXPECT_FALSE(Load("400 1e5\r\n1e-300 1000\r\n"));
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0], "数値を対数で表せません。");
+  EXPECT_FALSE(Load("400 1e5\r\n\r\n300 1e-300\r\n"));
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0], "2行目: 応力を対数で表せません。");
+  EXPECT_EQ(ui.messages[1], "3行目: 繰返し数を対数で表せません。");
   EXPECT_EQ(ui.icons[0], MessageIcon::None);
   EXPECT_EQ(ui.buttons[0], MessageButtons::Ok);
   ExpectSameRecords(data, before);
@@ -726,14 +810,18 @@ TEST_F(Reader, FirstBadLineOfALargeFileIsReported) {
       ExpectSameRecords(data, before);
     }
   }
-  // A very long line across the middle, a bad line after it.
-  std::string file = text.substr(0, lineStarts[20000]) + std::string(2'000'000, 'x') + "\r\n" +
-                     text.substr(lineStarts[20000], lineStarts[30000] - lineStarts[20000]) +
-                     "200 x\r\n";
-  ui.Clear();
-  EXPECT_FALSE(Load(file));
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0], "30002行目: 繰返し数が数値ではありません。");
+  // A long line across the middle, a bad line after it: the bad line is named; a line beyond
+  // 1 MB is itself the fault.
+  for (const std::size_t length : {900'000, 2'000'000}) {
+    std::string file = text.substr(0, lineStarts[20000]) + std::string(length, 'x') + "\r\n" +
+                       text.substr(lineStarts[20000], lineStarts[30000] - lineStarts[20000]) +
+                       "200 x\r\n";
+    ui.Clear();
+    EXPECT_FALSE(Load(file));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], length < 1'000'000 ? "30002行目: 繰返し数が数値ではありません。"
+                                                 : "20001行目: 行が長すぎます (1 MB まで)。");
+  }
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 // Tests of the settings window frmMain: its control handlers, the records they write, the data
 // grid, and closing, hiding and reloading the window.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <chrono>
+#include <thread>
 
 #include "AppHarness.h"
 
@@ -188,6 +194,35 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(Cell(w, 8, 3), QStringLiteral("R"));
     const QFileInfo file(DataFile("specimens.txt"));
     QCOMPARE(h.session().data.fileTitle, std::string("specimens.txt"));
+  }
+
+  // A named pipe is refused with a message before it is opened: reading it would hold the
+  // window until a writer came (here one is ready, so a read would load its specimens).
+  void NamedPipeIsRefused() {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.txt"));
+    QCOMPARE(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    std::thread writer([&pipe] {
+      // Opening for writing without blocking succeeds only while a reader has it open.
+      for (int tries = 0; tries < 50; ++tries) {
+        const int fd = ::open(pipe.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+          const char data[] = "420 3.2e4\n380 1.1e5\n";
+          (void)::write(fd, data, sizeof data - 1);
+          ::close(fd);
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+    Harness h;
+    h.Open(pipe);
+    writer.join();
+    QCOMPARE(h.messages.Texts(),
+             QStringList{QStringLiteral("通常のファイルではない (名前付きパイプなど) ため開けま"
+                                        "せん。\n") +
+                         pipe});
+    QCOMPARE(Rows(h.main()), 0);
   }
 
   // The Open button's dialog: the filter of data files first, then CSV/TSV, workbooks and all

@@ -100,5 +100,71 @@ TEST(CanvasRecorder, KeepFirstDropsOnlyTheLaterCalls) {
   EXPECT_EQ(recorder.CallCount(), direct.Calls().size());
 }
 
+// In a figure batch the picture keeps the last copy of each figure (with the lines before it, a
+// run-out's arrow) drawn with the same pen and brush at the same place: each marker is drawn
+// once, in the order of its last copy, with the pen, brush and position it needs, and the batch
+// ends in the state it ended in. The surface behind still sees every call.
+TEST(CanvasRecorder, FigureBatchKeepsTheLastCopyAtEachPlace) {
+  const Pen border{PenStyle::Solid, 1, 0x0000FF};
+  const Pen other{PenStyle::Solid, 1, 0x00FF00};
+  const Brush fill{0x00FFFF, false};
+  const auto runOut = [&](DrawingSurface& s, Point at) {
+    s.MoveTo(at);
+    s.LineTo(Point{at.x + 19, at.y});
+    s.Ellipse(Box{at.x - 2, at.y - 2, at.x + 3, at.y + 3});
+  };
+  const auto draw = [&](DrawingSurface& s) {
+    s.Clear(kWhite);
+    s.SelectPen(border);
+    s.SelectBrush(fill);
+    const FigureBatch batch(s);
+    s.Ellipse(Box{10, 10, 15, 15});
+    s.Ellipse(Box{20, 20, 25, 25});
+    s.Ellipse(Box{10, 10, 15, 15});  // covers the first
+    s.SelectPen(other);
+    s.Ellipse(Box{20, 20, 25, 25});  // another pen: kept beside the one before
+    s.SelectPen(border);
+    runOut(s, Point{40, 40});
+    runOut(s, Point{50, 50});
+    runOut(s, Point{40, 40});  // covers the first run-out
+    s.SelectPen(other);
+    s.MoveTo(Point{7, 7});
+  };
+  RecordingSurface behind;
+  CanvasRecorder recorder(&behind);
+  draw(recorder);
+  RecordingSurface direct;
+  draw(direct);
+  EXPECT_EQ(behind.Dump(), direct.Dump());
+
+  RecordingSurface kept;
+  Replay(recorder.Calls(), kept);
+  EXPECT_EQ(kept.Dump(),
+            "Clear #FFFFFF\n"
+            "SelectPen solid 1 #0000FF\n"
+            "SelectBrush #00FFFF\n"
+            "Ellipse 20 20 25 25\n"
+            "Ellipse 10 10 15 15\n"
+            "SelectPen solid 1 #00FF00\n"
+            "Ellipse 20 20 25 25\n"
+            "SelectPen solid 1 #0000FF\n"
+            "MoveTo 50 50\n"
+            "LineTo 69 50\n"
+            "Ellipse 48 48 53 53\n"
+            "MoveTo 40 40\n"
+            "LineTo 59 40\n"
+            "Ellipse 38 38 43 43\n"
+            "SelectPen solid 1 #00FF00\n"
+            "MoveTo 7 7\n");
+
+  // Without a batch every copy stays.
+  CanvasRecorder plain;
+  plain.Clear(kWhite);
+  plain.SelectPen(border);
+  plain.Ellipse(Box{10, 10, 15, 15});
+  plain.Ellipse(Box{10, 10, 15, 15});
+  EXPECT_EQ(plain.CallCount(), 4u);
+}
+
 }  // namespace
 }  // namespace sn

@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "statistics/Bounds.h"
 #include "tests/statistics/StatisticsData.h"
@@ -126,6 +128,27 @@ TEST(Bounds, LevelsAtTheLimits) {
       EXPECT_LT(table.values[0].lower, table.values[0].upper);
     }
   }
+}
+
+// A bound at or below 0 MPa is not defined: the widest tolerance bound on semi-log axes falls
+// below 0 MPa and is left without a value there, its upper bound and the usual bounds staying.
+TEST(Bounds, NoneAtOrBelowZero) {
+  AnalysisSettings settings;
+  settings.modelName = "Semi-logarithmic linear model";
+  const LinearBasis basis = LinearBoundsBasis(test::SteelData(), settings);
+  ASSERT_TRUE(basis.ok);
+  const std::vector<double> lives{2e6, 1e15};
+  const BoundTable widest =
+      BoundsAtLives(basis, BoundKind::Tolerance, {99.9999999, 99.9999999}, lives);
+  const BoundTable usual = BoundsAtLives(basis, BoundKind::Tolerance, {}, lives);
+  ASSERT_TRUE(widest.ok);
+  ASSERT_TRUE(usual.ok);
+  for (std::size_t i = 0; i < lives.size(); ++i) {
+    EXPECT_TRUE(std::isnan(widest.values[i].lower));
+    EXPECT_GT(widest.values[i].upper, 0);
+  }
+  EXPECT_GT(usual.values[0].lower, 0);
+  EXPECT_TRUE(std::isnan(usual.values[1].lower));  // the line itself is below 0 MPa at 1e15
 }
 
 // No bounds for the other models, nor with fewer than 3 data or all lives equal.

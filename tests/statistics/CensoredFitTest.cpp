@@ -191,7 +191,8 @@ TEST(ProbabilityCurves, RefusesAProbabilityOutsideTheOpenRange) {
 }
 
 // The stress of a curve at a life: on semi-log axes x itself, on double-log axes 10^x; the
-// 10 % curve lies below the median (shorter lives at the same stress).
+// 10 % curve lies below the median (shorter lives at the same stress). No stress is defined at
+// or below 0 MPa: a curve that reaches the life only there gives not-a-number.
 TEST(StressAtLife, InvertsTheLifeLine) {
   CensoredFit fit;
   fit.a = 12;
@@ -201,6 +202,11 @@ TEST(StressAtLife, InvertsTheLifeLine) {
   EXPECT_DOUBLE_EQ(StressAtLife(fit, median, 1e6), (6 - 12) / -0.02);
   const ProbabilityCurve tenth{10, -1.2815515655446004};
   EXPECT_LT(StressAtLife(fit, tenth, 1e6), StressAtLife(fit, median, 1e6));
+  EXPECT_DOUBLE_EQ(StressAtLife(fit, median, 1e11), 50);
+  EXPECT_TRUE(std::isnan(StressAtLife(fit, median, 1e12)));  // exactly 0 MPa
+  EXPECT_TRUE(std::isnan(StressAtLife(fit, median, 1e13)));  // -50 MPa
+  EXPECT_TRUE(std::isnan(DefinedStress(-0.0)));
+  EXPECT_EQ(DefinedStress(1e-300), 1e-300);
   fit.doubleLog = true;
   fit.a = 30;
   fit.b = -10;
