@@ -47,6 +47,9 @@ inline constexpr std::string_view kMsgHyperbolaCZero =
 inline constexpr std::string_view kRemarkHyperbolaCZero =
     "The analytical result becomes C=0, is analyzed as the bi-linear model.";
 inline constexpr std::string_view kMsgLivesEqual = "最小破断寿命が破断最大寿命に一致しています．";
+// The convergence warning of a fit whose last change of RES lay fewer than 5 digits below RES:
+// this text, the number of digits n and "です。".
+inline constexpr std::string_view kMsgConvergenceLead = "残差2乗和の変化幅ΔRES=10^-nの指数がn=";
 
 // The engine working values, and where the engine's own message boxes go.
 struct Engine {

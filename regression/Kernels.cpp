@@ -157,7 +157,7 @@ void InvertMatrix(Engine& eng, AugmentedMatrix& M, std::int16_t m) {
 void ReportConvergence(Engine& eng) {
   eng.ConvergenceDigits = static_cast<std::int16_t>(eng.ConvergenceDigits - 1);
   if (eng.ConvergenceDigits < 5) {
-    eng.CalcMessage = "残差2乗和の変化幅ΔRES=10^-nの指数がn=" +
+    eng.CalcMessage = std::string(kMsgConvergenceLead) +
                       std::to_string(std::abs(static_cast<int>(eng.ConvergenceDigits))) + "です。";
     eng.ui.ShowMessage(eng.CalcMessage, MessageIcon::None, MessageButtons::Ok);
   }
