@@ -48,6 +48,8 @@ class ExportCommands final : public RunObserver {
   // they are now, whatever the settings window changes afterwards; after a stopped one they
   // are refused until the next completed run.
   void RunEnds(bool completed);
+  // True when the last run completed (false before any run).
+  bool LastRunCompleted() const { return lastRunCompleted_; }
   void PsnCurveDrawn(double coefficient) override;
 
   // The commands; each refuses before a completed analysis (the curve points and the report

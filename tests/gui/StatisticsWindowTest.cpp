@@ -103,6 +103,42 @@ class StatisticsWindowTest : public QObject {
     QVERIFY(w->TabCsv(1).split(QStringLiteral("\r\n"))[1].endsWith(QStringLiteral(",外挿")));
   }
 
+  // Overlays follow the run: a run that stops before its fit leaves none on the diagram, and
+  // the next completed run brings them back.
+  void StoppedRunLeavesNoOverlay() {
+    Harness h(QString(), std::string(SN_TEST_DATA_DIR "/analysis/steel.dat"));
+    StatisticsWindow* w = DrawAndOpen(h, false);
+    QTRY_VERIFY(!w->Busy());
+    const QImage standard = h.app->surface().Image().copy();
+    w->chkOverlayMl->setChecked(true);
+    QVERIFY(h.app->surface().Image() != standard);
+
+    // A known fatigue limit far above the data stops the bilinear fit ("計算回数が1000回を越えま
+    // した。").
+    h.Main("optBiLinear_Main")->click();
+    h.Main("optFLKnown_Main")->click();
+    QTest::keyClicks(h.Main<QLineEdit>("txtFatigueLimit_Main"), QStringLiteral("5000"));
+    h.messages.shown.clear();
+    h.Main("cmdDraw_Main")->click();
+    QVERIFY(!h.app->exports().LastRunCompleted());
+    QVERIFY(h.messages.Texts().contains(QStringLiteral("計算回数が1000回を越えました。")));
+    QVERIFY(h.Draw<QLineEdit>("Text4")->text().isEmpty());
+    const QImage stopped = h.app->surface().Image().copy();
+    QTRY_VERIFY(!w->Busy());
+    QCOMPARE(h.app->surface().Image(), stopped);
+    w->chkOverlayMl->setChecked(false);
+    w->chkOverlayMl->setChecked(true);
+    QCOMPARE(h.app->surface().Image(), stopped);
+
+    h.Main("optLinear_Main")->click();
+    h.Main("cmdDraw_Main")->click();
+    const QImage redrawn = h.app->surface().Image().copy();
+    QTRY_VERIFY(!w->Busy());
+    QVERIFY(h.app->surface().Image() != redrawn);
+    w->chkOverlayMl->setChecked(false);
+    QCOMPARE(h.app->surface().Image(), redrawn);
+  }
+
   void CsvHasAHeaderAndOneLinePerRow() {
     Harness h(QString(), std::string(SN_TEST_DATA_DIR "/analysis/steel.dat"));
     StatisticsWindow* w = DrawAndOpen(h, true);
