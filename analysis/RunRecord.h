@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/FitDiagnostics.h"
 #include "analysis/Session.h"
 #include "render/CurveSampling.h"
 
@@ -13,9 +14,10 @@ namespace sn {
 
 // What a run leaves for the exports beyond the records.
 struct RunRecord {
-  std::vector<std::string> messages;      // message boxes of the last run, in order
-  std::vector<PsnCurveColumn> psnCurves;  // P-S-N curves the last run drew
-  std::vector<std::string> statistics;    // the statistics computed with it, as text lines
+  std::vector<std::string> messages;       // message boxes of the last run, in order
+  std::vector<PsnCurveColumn> psnCurves;   // P-S-N curves the last run drew
+  std::vector<std::string> statistics;     // the statistics computed with it, as text lines
+  std::vector<FitDiagnostic> diagnostics;  // findings on the fit of a completed run (DiagnoseFit)
 };
 
 // The captions of the result window's fields, in the window's order.

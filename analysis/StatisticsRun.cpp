@@ -42,7 +42,106 @@ std::string TableRow(const std::array<std::string, 11>& cells) {
   return line;
 }
 
+// One life as typed, and the number it stands for without its thousands separators.
+struct TypedLife {
+  std::string typed;
+  std::string number;
+};
+
+// The texts of the lives: the box's text split at blanks, semicolons and the commas that do not
+// group thousands. False, with the reason in message, when a comma is ambiguous.
+bool SplitLives(std::string_view text, std::vector<TypedLife>& lives, std::string& message) {
+  const auto leadingDigits = [](std::string_view piece) {
+    std::size_t n = 0;
+    while (n < piece.size() && piece[n] >= '0' && piece[n] <= '9') ++n;
+    return n;
+  };
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find_first_of(" \t\r\n;", start), text.size());
+    const std::string_view word = text.substr(start, end - start);
+    start = end + 1;
+    // The word's comma-separated pieces, joined where a comma groups thousands.
+    TypedLife current;
+    bool grouping = false;  // current is a run of digits that a thousands group may follow
+    std::size_t from = 0;
+    while (from <= word.size()) {
+      const std::size_t comma = std::min(word.find(',', from), word.size());
+      const std::string_view piece = word.substr(from, comma - from);
+      from = comma + 1;
+      if (piece.empty()) continue;
+      const std::size_t digits = leadingDigits(piece);
+      if (grouping && digits == 3) {
+        current.typed += "," + std::string(piece);
+        current.number += piece;
+        grouping = digits == piece.size();
+        continue;
+      }
+      if (grouping && digits > 0) {
+        message = "寿命「" + current.typed + "," + std::string(piece) +
+                  "」のカンマが桁区切りか寿命の区切りか決められません。"
+                  "桁区切りは3桁ごとに、寿命の区切りには空白を使ってください。";
+        return false;
+      }
+      if (!current.typed.empty()) lives.push_back(current);
+      current = {std::string(piece), std::string(piece)};
+      const std::size_t sign = piece[0] == '+' || piece[0] == '-' ? 1 : 0;
+      const std::size_t run = leadingDigits(piece.substr(sign));
+      grouping = run >= 1 && run <= 3 && sign + run == piece.size();
+    }
+    if (!current.typed.empty()) lives.push_back(current);
+  }
+  return true;
+}
+
 }  // namespace
+
+bool ReadLives(std::string_view text, std::vector<double>& lives, std::string& message) {
+  std::vector<TypedLife> typed;
+  message.clear();
+  if (!SplitLives(text, typed, message)) return false;
+  std::vector<double> read;
+  std::vector<std::string> refused;
+  for (const TypedLife& life : typed) {
+    const ParsedNumber number = ParseDecimal(life.number);
+    const std::string quoted = "寿命「" + life.typed + "」";
+    switch (number.status) {
+      case NumberStatus::Ok:
+        if (number.value > 0) {
+          read.push_back(number.value);
+        } else {
+          refused.push_back(quoted + "は正の数ではありません。");
+        }
+        break;
+      case NumberStatus::NotANumber:
+        refused.push_back(quoted + "は数値として読めません。");
+        break;
+      case NumberStatus::TooLarge:
+        refused.push_back(quoted + "は大きすぎます。");
+        break;
+      case NumberStatus::TooSmall:
+        refused.push_back(quoted + "は小さすぎます。");
+        break;
+    }
+  }
+  for (const std::string& line : refused) message += (message.empty() ? "" : "\n") + line;
+  if (!refused.empty()) return false;
+  lives = std::move(read);
+  return true;
+}
+
+bool TestedLives::Outside(double life) const {
+  const double x = std::log10(life);
+  return x < std::min(lower, upper) || x > std::max(lower, upper);
+}
+
+TestedLives MlTestedLives(const TestDataSet& data) {
+  return {std::log10(data.minCycles), std::log10(data.maxCycles)};
+}
+
+TestedLives BoundsTestedLives(const stats::LinearBasis& basis) {
+  return {basis.minLife, basis.maxLife};
+}
 
 StatisticsReport RunStatistics(const Session& session, const StatisticsRequest& request) {
   StatisticsReport report;
@@ -58,6 +157,7 @@ StatisticsReport RunStatistics(const Session& session, const StatisticsRequest& 
   if (request.ml) {
     report.mlAsked = true;
     report.ml = stats::FitCensoredLife(data, IsDoubleLog(settings.axisName));
+    report.mlTested = MlTestedLives(data);
     if (report.ml.ok) {
       for (const auto& curve : stats::ProbabilityCurves(settings, report.messages)) {
         MlCurveValues values{curve, {}};
@@ -114,12 +214,10 @@ std::vector<OverlayCurve> StatisticsOverlayCurves(const Session& session,
   };
 
   if (mlCurves && report.ml.ok) {
-    // The tested range of the ML fit: every specimen, broken or run-out.
-    const TestDataSet& d = session.data;
-    const double tested[2] = {std::log10(d.minCycles), std::log10(d.maxCycles)};
+    const TestedLives& tested = report.mlTested;
     const auto line = [&](const std::string& label, Colour colour, double a, double b,
                           double offset) {
-      OverlayCurve c{label, colour, sampleLives(), {}, tested[0], tested[1], true};
+      OverlayCurve c{label, colour, sampleLives(), {}, tested.lower, tested.upper, true};
       // log10 N = a + b x + offset, so x = (log10 N - a - offset) / b: straight in diagram
       // coordinates on either axis type.
       for (const double life : c.life) c.stress.push_back((life - a - offset) / b);
@@ -147,8 +245,9 @@ std::vector<OverlayCurve> StatisticsOverlayCurves(const Session& session,
         label += table.kind == stats::BoundKind::Confidence ? "conf." : "pred.";
       }
       const Colour colour = kBoundColours[static_cast<int>(table.kind) % 3];
-      OverlayCurve low{label, colour, sampleLives(), {}, basis.minLife, basis.maxLife, true};
-      OverlayCurve high{label, colour, low.life, {}, basis.minLife, basis.maxLife, false};
+      const TestedLives tested = BoundsTestedLives(basis);
+      OverlayCurve low{label, colour, sampleLives(), {}, tested.lower, tested.upper, true};
+      OverlayCurve high{label, colour, low.life, {}, tested.lower, tested.upper, false};
       for (const double life : low.life) {
         const auto bound = stats::BoundAt(basis, table.kind, request.levels, life);
         const double w = bound ? bound->halfWidth : std::nan("");

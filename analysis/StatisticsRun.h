@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/Session.h"
@@ -23,6 +24,20 @@ struct StatisticsRequest {
   bool Any() const { return compare || ml || !bounds.empty(); }
 };
 
+// The span of lives that figures beyond the standard stand on; outside it they extrapolate (the
+// overlays draw dotted there, the tables mark them).
+struct TestedLives {
+  double lower{0};  // log10 cycles
+  double upper{0};  // log10 cycles
+  // True when life (cycles) lies outside them: a figure there is an extrapolation.
+  bool Outside(double life) const;
+};
+// The lives the ML fit stands on: from the shortest to the longest life of every specimen, broken
+// or run-out.
+TestedLives MlTestedLives(const TestDataSet& data);
+// The lives of the data of the standard's line behind the bounds.
+TestedLives BoundsTestedLives(const stats::LinearBasis& basis);
+
 // An ML curve of equal failure probability and its stresses at the lives.
 struct MlCurveValues {
   stats::ProbabilityCurve curve;
@@ -34,11 +49,21 @@ struct StatisticsReport {
   std::vector<stats::ComparisonRow> comparison;  // when asked for
   bool mlAsked{false};
   stats::CensoredFit ml;                  // ml.ok false: see messages
+  TestedLives mlTested;                   // the lives the ML fit stands on
   std::vector<MlCurveValues> mlCurves;    // median first
   stats::LinearBasis basis;               // the standard's linear fit behind the bounds
   std::vector<stats::BoundTable> bounds;  // one per kind asked for
   std::vector<std::string> messages;      // every statistics failure, Japanese
 };
+
+// The lives typed in the statistics window's box, in cycles: numbers as the program reads every
+// number (ParseDecimal), separated by blanks, semicolons or commas. A comma is a thousands
+// separator when it follows a run of one to three digits and three digits follow it
+// ("2,000,000"); where it follows one to three digits and some other number of digits follows,
+// it might be either (or a decimal comma), and the text is refused. Each life must be a positive
+// number within the range of a double. False, with a message naming every text refused (one line
+// each, Japanese), when any is; lives is then left as it was. An empty text gives no lives.
+bool ReadLives(std::string_view text, std::vector<double>& lives, std::string& message);
 
 // Computes what request asks for from session.data and session.settings (axis type, model,
 // fatigue limit, P-S-N option). Runs whether or not the standard's run completed.

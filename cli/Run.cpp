@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/FitDiagnostics.h"
 #include "analysis/RunAnalysis.h"
 #include "analysis/Session.h"
 #include "cli/ConsoleInterface.h"
@@ -195,6 +196,12 @@ int RunSnfit(int argc, char* argv[]) try {
   ScreenCanvas canvas(SnfitNeedsPicture(options) ? static_cast<DrawingSurface&>(recorder) : tap);
   PsnRecorder psn(session);
   const bool completed = RunAnalysis(session, canvas, ui, &psn);
+  RunRecord run;
+  if (completed) {
+    std::vector<std::string> runMessages;
+    for (const ShownMessage& message : ui.Messages()) runMessages.push_back(message.text);
+    run.diagnostics = DiagnoseFit(session, runMessages);
+  }
 
   DrawnContent drawn;
   drawn.stressStep = session.scale.stressStep;
@@ -207,13 +214,12 @@ int RunSnfit(int argc, char* argv[]) try {
   const CanvasPicture picture = recorder.Picture(canvas.Width(), canvas.Height());
   const QImage unpainted;
   bool written = WriteOutputs(options, session, image ? image->Image() : unpainted, picture, ui);
-  RunRecord run;
   for (const ShownMessage& message : ui.Messages()) run.messages.push_back(message.text);
   run.psnCurves = psn.columns;
   written = WriteSnfitExports(options, session, picture, run, inputs, statistics, completed, ui) &&
             written;
   if (!options.jsonPath.empty()) {
-    Json summary = SummaryJson(session, drawn, ui.Messages(), completed);
+    Json summary = SummaryJson(session, drawn, ui.Messages(), completed, run.diagnostics);
     if (options.importer.enabled) summary["import"] = ImportJson(imports);
     if (statistics.asked)
       summary.update(StatisticsJson(options.statistics.request, statistics.report));

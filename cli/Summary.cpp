@@ -25,7 +25,8 @@ std::string JsonText(const Json& value) {
 Json SummaryJson(const Session& session,
                  const DrawnContent& drawn,
                  const std::vector<ShownMessage>& messages,
-                 bool completed) {
+                 bool completed,
+                 const std::vector<FitDiagnostic>& diagnostics) {
   const auto& data = session.data;
   const auto& settings = session.settings;
   const auto& drawing = session.drawing;
@@ -77,6 +78,9 @@ Json SummaryJson(const Session& session,
   }
   summary["messages"] = std::move(list);
   summary["completed"] = completed;
+  Json found = Json::array();
+  for (const FitDiagnostic& d : diagnostics) found.push_back({{"code", d.code}, {"text", d.text}});
+  summary["diagnostics"] = std::move(found);
   return summary;
 }
 

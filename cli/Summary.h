@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/FitDiagnostics.h"
 #include "analysis/Session.h"
 #include "analysis/StatisticsRun.h"
 #include "cli/ConsoleInterface.h"
@@ -27,11 +28,14 @@ struct DrawnContent {
   std::vector<double> psnCoefficients;  // P-S-N coefficients in drawing order
 };
 
-// The summary as one JSON object; "import" and the statistics members are added after it.
+// The summary as one JSON object, its last member "diagnostics" (the findings on the fit of a
+// completed run, empty when there are none); "import" and the statistics members are added
+// after it.
 Json SummaryJson(const Session& session,
                  const DrawnContent& drawn,
                  const std::vector<ShownMessage>& messages,
-                 bool completed);
+                 bool completed,
+                 const std::vector<FitDiagnostic>& diagnostics);
 
 // The summary's "import" member: the settings each imported file was read with.
 Json ImportJson(const std::vector<ImportRecord>& records);

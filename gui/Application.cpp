@@ -125,6 +125,7 @@ void Application::ShowResultWindow() {
 void Application::RefreshResultWindow() {
   if (frmDraw_ == nullptr) return;
   frmDraw_->ShowFields(session_.fields);
+  frmDraw_->ShowDiagnostics(exports_.LastRun().diagnostics);
   frmDraw_->RepaintCanvas();
   if (largeDiagram_ != nullptr) largeDiagram_->Redraw();
 }

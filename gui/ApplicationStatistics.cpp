@@ -34,12 +34,15 @@ void Application::KeepStandardDrawing() {
 }
 
 // The standard's drawing is put back first, in the image and in the recorded calls the exports
-// and the large window draw from, so switching the overlays off leaves exactly it.
+// and the large window draw from, so switching the overlays off leaves exactly it. The overlays
+// follow the run: a run that stopped drew no fit, and no overlay goes over what it left.
 void Application::OverlaysChanged() {
   if (frmStatistics_ == nullptr || standardImage_.size() != surface_.Image().size()) return;
   recorder_.KeepFirst(standardCalls_);
   surface_.Image() = standardImage_.copy();
-  DrawStatisticsOverlay(canvas_, session_.drawing, frmStatistics_->OverlayCurves());
+  if (exports_.LastRunCompleted()) {
+    DrawStatisticsOverlay(canvas_, session_.drawing, frmStatistics_->OverlayCurves());
+  }
   RefreshResultWindow();
 }
 

@@ -13,6 +13,12 @@ namespace sn::gui {
 
 void Place(QWidget* widget, int x, int y, int w, int h) { widget->setGeometry(x, y, w, h); }
 
+void SetWarningColour(QWidget* widget, QPalette::ColorRole role) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, Qt::red);
+  widget->setPalette(palette);
+}
+
 void SetBoxBackground(QLineEdit* box, BoxBackground background) {
   QPalette palette = box->palette();
   QColor colour = Qt::white;

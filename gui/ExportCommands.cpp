@@ -1,6 +1,7 @@
 // The result window's export commands.
 #include "gui/ExportCommands.h"
 
+#include "analysis/FitDiagnostics.h"
 #include "output/BitmapFile.h"
 #include "output/CurvePoints.h"
 #include "output/DiagramExport_qt.h"
@@ -34,7 +35,9 @@ void ExportCommands::RunMessage(std::string_view text) {
 void ExportCommands::RunEnds(bool completed) {
   running_ = false;
   lastRunCompleted_ = completed;
-  if (completed) lastRun_ = session_;
+  if (!completed) return;
+  lastRun_ = session_;
+  run_.diagnostics = DiagnoseFit(session_, run_.messages);
 }
 
 void ExportCommands::PsnCurveDrawn(double coefficient) {

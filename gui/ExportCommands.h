@@ -45,9 +45,11 @@ class ExportCommands final : public RunObserver {
   void RunStarts();
   void RunMessage(std::string_view text);
   // The run ended. After a completed run the curve points and the report show its records as
-  // they are now, whatever the settings window changes afterwards; after a stopped one they
-  // are refused until the next completed run.
+  // they are now, whatever the settings window changes afterwards, and the fit's diagnostics are
+  // made; after a stopped one they are refused until the next completed run.
   void RunEnds(bool completed);
+  // True when the last run completed (false before any run).
+  bool LastRunCompleted() const { return lastRunCompleted_; }
   void PsnCurveDrawn(double coefficient) override;
 
   // The commands; each refuses before a completed analysis (the curve points and the report

@@ -3,6 +3,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMetaObject>
 #include <QMimeData>
 #include <QObject>
 #include <QUrl>
@@ -39,7 +40,10 @@ class FileDropFilter final : public QObject {
       const std::vector<std::string> paths = LocalFiles(drop->mimeData());
       if (paths.empty()) return false;
       drop->acceptProposedAction();
-      open_(paths);
+      // The dragging program waits until the drop event returns: the files are opened (and an
+      // import dialog shown) only after it has, by a call queued on this window's thread.
+      QMetaObject::invokeMethod(
+          this, [open = open_, paths] { open(paths); }, Qt::QueuedConnection);
       return true;
     }
     return QObject::eventFilter(watched, event);

@@ -9,7 +9,9 @@ class QWidget;
 
 namespace sn::gui {
 
-// Lets window accept dropped local files; open receives their paths in the order dropped.
+// Lets window accept dropped local files; open receives their paths in the order dropped, after
+// the drop event has returned (a queued call), so that the dragging program is not held up by
+// what opening them shows.
 void AcceptFileDrops(QWidget* window, std::function<void(const std::vector<std::string>&)> open);
 
 }  // namespace sn::gui

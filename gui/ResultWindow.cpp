@@ -117,9 +117,10 @@ ResultWindow::ResultWindow(ResultCommands& commands, DialogPort& dialogs)
   Text6 = NewField(client_, "Text6", 6000, 3360, 5775, 270);
   Label8 = NewCaption(QString::fromUtf8(kRemark), client_, "Label8", 6000, 3840, 5775);
   Text8 = NewTextArea(client_, "Text8", 6000, 4080, 5775, 495);
-  QPalette red = Text8->palette();
-  red.setColor(QPalette::Text, Qt::red);
-  Text8->setPalette(red);
+  SetWarningColour(Text8, QPalette::Text);
+  // The diagnostics of the fit beyond the standard, one line under the fields.
+  lblDiagnostics = NewCaption(QString(), client_, "lblDiagnostics", 6000, 4590, 5775);
+  SetWarningColour(lblDiagnostics);
 
   StatusBar = new QStatusBar(client_);
   StatusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -228,6 +229,18 @@ void ResultWindow::ShowFields(const ResultFields& fields) {
   set(Text7, fields.Text7);
   Text8->setPlainText(QString::fromStdString(fields.Text8));
   set(TreatFile, fields.TreatFile);
+}
+
+// The line shows as many of the texts as fit its width, the tip all of them, one a line.
+void ResultWindow::ShowDiagnostics(const std::vector<FitDiagnostic>& diagnostics) {
+  QStringList texts;
+  for (const FitDiagnostic& d : diagnostics) texts << QString::fromStdString(d.text);
+  const QString line =
+      texts.isEmpty() ? QString() : QStringLiteral("注意: ") + texts.join(QStringLiteral(" / "));
+  lblDiagnostics->setText(
+      lblDiagnostics->fontMetrics().elidedText(line, Qt::ElideRight, lblDiagnostics->width()));
+  lblDiagnostics->setToolTip(texts.join(QLatin1Char('\n')));
+  lblDiagnostics->setAccessibleDescription(line);
 }
 
 void ResultWindow::ShowCanvasImage(const QImage* image) { pctDraw_Draw->SetImage(image); }

@@ -9,7 +9,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <vector>
 
+#include "analysis/FitDiagnostics.h"
 #include "analysis/Session.h"
 #include "gui/CommonDialog.h"
 
@@ -75,6 +77,8 @@ class ResultWindow final : public QMainWindow {
 
   // Writes the run's texts into the result fields.
   void ShowFields(const ResultFields& fields);
+  // The findings on the last completed run's fit, on the line under the fields; none clears it.
+  void ShowDiagnostics(const std::vector<FitDiagnostic>& diagnostics);
 
   // The canvas's image the picture box shows (it belongs to the canvas and outlives the window),
   // and a repaint of the picture box after a drawing.
@@ -113,6 +117,7 @@ class ResultWindow final : public QMainWindow {
   QLineEdit* Text6;
   QLabel* Label8;
   QPlainTextEdit* Text8;
+  QLabel* lblDiagnostics;  // the fit's diagnostics beyond the standard
   QStatusBar* StatusBar;
   QMenu* File;
   QAction* CallMainMenu;

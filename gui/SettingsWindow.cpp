@@ -17,8 +17,10 @@ namespace {
 constexpr int kGridColumnWidths[] = {44, 64, 76, 52};
 
 // Plain test-result files go to the standard reader, CSV, TSV and workbooks to the import
-// dialog; which one is decided by the extension, not by the filter chosen.
+// dialog; which one is decided by the extension, not by the filter chosen. The dialog opens on
+// every kind the program reads.
 const QString kOpenFilter = QStringLiteral(
+    "対応するすべてのファイル (*.txt *.dat *.csv *.tsv *.xlsx)|*.txt;*.dat;*.csv;*.tsv;*.xlsx|"
     "試験結果ファイル (*.txt *.dat)|*.txt;*.dat|CSV/TSV (*.csv *.tsv *.txt)|*.csv;*.tsv;*.txt|"
     "Excel (*.xlsx)|*.xlsx|すべてのファイル (*.*)|*.*");
 

@@ -264,9 +264,7 @@ void SettingsWindow::BuildOptionsTab(QWidget* page) {
   Label6 = NewLabel(
       QStringLiteral("注:このオプションを選択した場合の解析結果は\nVEXL標準には準拠していません。"),
       page, "Label6");
-  QPalette red = Label6->palette();
-  red.setColor(QPalette::WindowText, Qt::red);
-  Label6->setPalette(red);
+  SetWarningColour(Label6);
   Place(Label6, 10, 48, 400, 34);
   Check1 = new QCheckBox(QStringLiteral("試験応力範囲条件を無視して解析する． "), page);
   Check1->setObjectName(QStringLiteral("Check1"));

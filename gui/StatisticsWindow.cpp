@@ -6,13 +6,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMetaObject>
-#include <QRegularExpression>
 #include <QThread>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "core/NumberText.h"
 #include "gui/CommonDialog.h"
+#include "gui/Controls.h"
 #include "output/CsvText.h"
 #include "output/DiagramExport_qt.h"
 
@@ -108,6 +108,20 @@ QString GridCsv(const QTableWidget* grid) {
 
 QString Japanese(const std::string& text) { return QString::fromStdString(text); }
 
+// The last column of the ML and bounds tables: whether the life of the row lies within the lives
+// the figures stand on, or the figure extrapolates.
+const QString kTestedColumn = QStringLiteral("試験寿命範囲");
+
+void ExplainTestedColumn(QTableWidget* grid) {
+  grid->horizontalHeaderItem(grid->columnCount() - 1)
+      ->setToolTip(QStringLiteral("外挿: 試験した寿命（最短〜最長）の外の値です。"
+                                  "データに裏付けられていません（図の重ね描きでは点線）。"));
+}
+
+QString TestedCell(const TestedLives& tested, double life) {
+  return tested.Outside(life) ? QStringLiteral("外挿") : QStringLiteral("範囲内");
+}
+
 }  // namespace
 
 StatisticsWindow::StatisticsWindow(const Session& session,
@@ -162,9 +176,14 @@ StatisticsWindow::StatisticsWindow(const Session& session,
   chkOverlayMl->setObjectName(QStringLiteral("chkOverlayMl"));
   livesRow->addWidget(chkOverlayMl);
   mlLayout->addLayout(livesRow);
+  lblLives = NewNote(QString(), ml);
+  lblLives->setObjectName(QStringLiteral("lblLives"));
+  SetWarningColour(lblLives);
+  mlLayout->addWidget(lblLives);
   gridMl = NewGrid({QStringLiteral("破壊確率 P (%)"), QStringLiteral("寿命 N (cycle)"),
-                    QStringLiteral("応力 (MPa)")},
+                    QStringLiteral("応力 (MPa)"), kTestedColumn},
                    "gridMl", ml);
+  ExplainTestedColumn(gridMl);
   cmdCsvMl = AddGridAndCsv(mlLayout, gridMl, "cmdCsvMl");
 
   // Tab 2: the bounds.
@@ -211,8 +230,9 @@ StatisticsWindow::StatisticsWindow(const Session& session,
   boundsLayout->addWidget(lblBounds);
   gridBounds = NewGrid({QStringLiteral("限界"), QStringLiteral("C (%)"), QStringLiteral("R (%)"),
                         QStringLiteral("寿命 N (cycle)"), QStringLiteral("下限 (MPa)"),
-                        QStringLiteral("上限 (MPa)")},
+                        QStringLiteral("上限 (MPa)"), kTestedColumn},
                        "gridBounds", bounds);
+  ExplainTestedColumn(gridBounds);
   cmdCsvBounds = AddGridAndCsv(boundsLayout, gridBounds, "cmdCsvBounds");
 
   connect(gridComparison, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
@@ -248,19 +268,26 @@ StatisticsRequest StatisticsWindow::Request() const {
   if (chkPrediction->isChecked()) request.bounds.push_back(stats::BoundKind::Prediction);
   if (chkTolerance->isChecked()) request.bounds.push_back(stats::BoundKind::Tolerance);
   request.levels = {spnLevel->value(), spnReliability->value()};
-  for (const QString& part :
-       txtLives->text().split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts)) {
-    bool ok = false;
-    const double life = part.toDouble(&ok);
-    if (ok && life > 0 && std::isfinite(life)) request.lives.push_back(life);
-  }
+  request.lives = lives_;
   return request;
+}
+
+// A text refused leaves the figures at the lives read before, and says so under the box until
+// the lives typed can be read.
+void StatisticsWindow::ReadTypedLives() {
+  std::string message;
+  if (ReadLives(txtLives->text().toStdString(), lives_, message)) {
+    lblLives->clear();
+    return;
+  }
+  lblLives->setText(Japanese(message) + QStringLiteral("\n表は前に読めた寿命のままです。"));
 }
 
 // Refreshes coalesce: while a computation runs, any number of further refreshes leave one
 // computation pending, which starts from the records and the options as they are when the
 // running one ends; the figures of a computation overtaken that way are never shown.
 void StatisticsWindow::Refresh() {
+  ReadTypedLives();
   busy_ = true;
   lblStatus->setText(QStringLiteral("計算中..."));
   if (worker_ != nullptr) {
@@ -352,7 +379,8 @@ void StatisticsWindow::FillMl() {
     for (std::size_t i = 0; i < report_.lives.size(); ++i) {
       gridMl->setRowCount(row + 1);
       SetRow(gridMl, row++,
-             {Number(v.curve.probability, 8), Number(report_.lives[i]), Number(v.stress[i], 8)});
+             {Number(v.curve.probability, 8), Number(report_.lives[i]), Number(v.stress[i], 8),
+              TestedCell(report_.mlTested, report_.lives[i])});
     }
   }
 }
@@ -373,7 +401,8 @@ void StatisticsWindow::FillBounds() {
           {QString::fromLatin1(stats::BoundKindName(t.kind).data()), Number(t.levels.levelPercent),
            t.kind == stats::BoundKind::Tolerance ? Number(t.levels.reliabilityPercent)
                                                  : QStringLiteral("-"),
-           Number(v.life), Number(v.lower, 8), Number(v.upper, 8)});
+           Number(v.life), Number(v.lower, 8), Number(v.upper, 8),
+           TestedCell(BoundsTestedLives(report_.basis), v.life)});
     }
   }
   lblBounds->setText(notes.join(QLatin1Char('\n')));

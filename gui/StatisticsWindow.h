@@ -73,6 +73,7 @@ class StatisticsWindow final : public QWidget {
   QLabel* lblMl;
   QTableWidget* gridMl;
   QLineEdit* txtLives;
+  QLabel* lblLives;  // why the lives typed were refused; empty when they were read
   QCheckBox* chkOverlayMl;
   QPushButton* cmdCsvMl;
   QCheckBox* chkConfidence;
@@ -92,6 +93,8 @@ class StatisticsWindow final : public QWidget {
 
  private:
   StatisticsRequest Request() const;
+  // Reads the lives box into lives_, or keeps the lives read before and says why not.
+  void ReadTypedLives();
   void StartWorker();
   // On the window's thread, with the figures of the computation that just ended.
   void WorkerDone(const StatisticsRequest& request, const StatisticsReport& report);
@@ -104,6 +107,7 @@ class StatisticsWindow final : public QWidget {
   const Session& session_;
   StatisticsHost& host_;
   UserInterface& ui_;
+  std::vector<double> lives_;  // the lives last read from the box; empty: the default ones
   StatisticsRequest request_;  // of the figures shown
   StatisticsReport report_;    // the figures shown
   QThread* worker_{nullptr};   // the computation running, if any

@@ -50,6 +50,9 @@ inline constexpr std::string_view kMsgHyperbolaCZero =
 inline constexpr std::string_view kRemarkHyperbolaCZero =
     "The analytical result becomes C=0, is analyzed as the bi-linear model.";
 inline constexpr std::string_view kMsgLivesEqual = "最小破断寿命が破断最大寿命に一致しています．";
+// The convergence warning of a fit whose last change of RES lay fewer than 5 digits below RES:
+// this text, the number of digits n and "です。".
+inline constexpr std::string_view kMsgConvergenceLead = "残差2乗和の変化幅ΔRES=10^-nの指数がn=";
 
 // Where the double-logarithmic curve fit stands in its restart from D = 0 and its fallback to
 // the straight line; the restart and the fallback run inside the fit and share it.

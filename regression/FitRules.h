@@ -109,4 +109,29 @@ inline double HyperbolaValue(double A, double B, double C, double E, double x) {
   return (std::sqrt(u * u + 4 * C) - (B * x - A - E)) / 2;
 }
 
+// The fitted curve of model in its stress coordinate at x = log10 N, as the curve drawers trace
+// it; the bilinear curve is the larger of the level E and the inclined line.
+inline double FittedCurveValue(const ModelIdentity& model, const FitResult& r, double x) {
+  const double A = r.coefA, B = r.coefB, E = r.levelE;
+  switch (model.kind) {
+    case ModelKind::Linear:
+      return LineValue(A, B, x);
+    case ModelKind::Bilinear:
+      return BilinearValue(LineValue(A, B, x), E);
+    case ModelKind::Curve: {
+      const double stress = CurveMegapascal(A, B, r.offsetD, x);
+      return model.DoubleLog() ? std::log10(stress) : stress;
+    }
+    case ModelKind::Hyperbola:
+      return HyperbolaValue(A, B, r.shapeC, E, x);
+  }
+  return std::nan("");
+}
+
+// The coefficients the engine fits for a model: A and B of the lines (the bilinear model's level
+// E is given), and a third (D of the curve model, C of the hyperbola) for the curved models.
+constexpr std::int32_t FittedCoefficientCount(ModelKind kind) {
+  return kind == ModelKind::Curve || kind == ModelKind::Hyperbola ? 3 : 2;
+}
+
 }  // namespace sn

@@ -146,7 +146,7 @@ void InvertMatrix(Engine& eng, AugmentedMatrix& M, std::int16_t m) {
 void ReportConvergence(Engine& eng) {
   eng.state.convergenceDigits = static_cast<std::int16_t>(eng.state.convergenceDigits - 1);
   if (eng.state.convergenceDigits < 5) {
-    eng.calcMessage = "残差2乗和の変化幅ΔRES=10^-nの指数がn=" +
+    eng.calcMessage = std::string(kMsgConvergenceLead) +
                       std::to_string(std::abs(static_cast<int>(eng.state.convergenceDigits))) +
                       "です。";
     eng.ui.ShowMessage(eng.calcMessage, MessageIcon::None, MessageButtons::Ok);

@@ -27,8 +27,11 @@ struct ModelEntry {
 
 constexpr ModelEntry Entry(const NamedModel& named) {
   const ModelKind kind = named.model.kind;
-  const bool fourCoefficients = kind == ModelKind::Curve || kind == ModelKind::Hyperbola;
-  return {named.name, kind, named.model.DoubleLog(), fourCoefficients ? 4 : 3};
+  return {named.name, kind, named.model.DoubleLog(), FittedCoefficientCount(kind) + 1};
+}
+
+ModelIdentity Identity(const ModelEntry& m) {
+  return {m.doubleLog ? AxisType::DoubleLogarithmic : AxisType::SemiLogarithmic, m.kind};
 }
 
 // The eight models in the standard's order.
@@ -37,25 +40,6 @@ constexpr std::array<ModelEntry, kNamedModels.size()> kModels = [] {
   for (std::size_t i = 0; i < kNamedModels.size(); ++i) entries[i] = Entry(kNamedModels[i]);
   return entries;
 }();
-
-// The model's curve in its stress coordinate at x = log10 N, as the curve drawers trace it; the
-// bilinear curve is the larger of the level E and the inclined line.
-double CurveValue(const ModelEntry& m, const FitResult& r, double x) {
-  const double A = r.coefA, B = r.coefB, E = r.levelE;
-  switch (m.kind) {
-    case ModelKind::Linear:
-      return LineValue(A, B, x);
-    case ModelKind::Bilinear:
-      return BilinearValue(LineValue(A, B, x), E);
-    case ModelKind::Curve: {
-      const double stress = CurveMegapascal(A, B, r.offsetD, x);
-      return m.doubleLog ? std::log10(stress) : stress;
-    }
-    case ModelKind::Hyperbola:
-      return HyperbolaValue(A, B, r.shapeC, E, x);
-  }
-  return std::numeric_limits<double>::quiet_NaN();
-}
 
 // Fits one model as the analysis run would, with both overrides on. Returns the message the
 // standard shows for a stop, or an empty text when the fit stands.
@@ -80,10 +64,7 @@ std::string FitLikeTheRun(const ModelEntry& m,
   if (status == FitStatus::Fitted) return {};
   if (status == FitStatus::ArithmeticFault) {
     // Judged as the run judges what an interrupted fit left.
-    if (!FitLeftFailed(
-            ModelIdentity{m.doubleLog ? AxisType::DoubleLogarithmic : AxisType::SemiLogarithmic,
-                          m.kind},
-            result, engine.calcMessage)) {
+    if (!FitLeftFailed(Identity(m), result, engine.calcMessage)) {
       if (m.kind == ModelKind::Hyperbola) {
         const double knee = HyperbolaKnee(result);
         if (std::isfinite(knee)) result.kneeLogCycles = knee;
@@ -117,7 +98,7 @@ void FillCommonFigures(const ModelEntry& m,
                        ComparisonRow& row) {
   double sse = 0;
   for (std::int32_t i = 1; i <= data.brokenCount; ++i) {
-    const double y = CurveValue(m, r, data.brokenCyclesLog[i]);
+    const double y = FittedCurveValue(Identity(m), r, data.brokenCyclesLog[i]);
     const double predicted = m.doubleLog ? std::pow(10.0, y) : y;
     const double e = data.brokenStress[i] - predicted;
     sse += e * e;

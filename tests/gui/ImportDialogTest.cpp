@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include "AppHarness.h"
@@ -25,7 +26,7 @@ const QString kPlain = QStringLiteral(SN_TEST_DATA_DIR "/analysis/steel.dat");
 
 QPushButton* Ok(ImportDialog& d) { return d.buttons->button(QDialogButtonBox::Ok); }
 
-// Drops the files on window as a file manager does.
+// Drops the files on window as a file manager does; the drop event returns before they open.
 void DropFiles(QWidget& window, const QStringList& paths) {
   QMimeData mime;
   QList<QUrl> urls;
@@ -177,15 +178,42 @@ class ImportDialogTest : public QObject {
     QCOMPARE(h.session().data.brokenCount, 0);
   }
 
-  // Files dropped on either window open as the Open button opens them, in order.
+  // Files dropped on either window open as the Open button opens them, in order, once the
+  // drop event has returned: the dragging program is not held up while they load.
   void DropOnEitherWindowOpens() {
     Harness h;
     DropFiles(h.main(), {kPlain, kPlain});
-    QCOMPARE(h.session().data.brokenCount, 16);
+    QCOMPARE(h.session().data.brokenCount, 0);
+    QTRY_COMPARE(h.session().data.brokenCount, 16);
     h.Main("cmdBack_Main")->click();
     DropFiles(h.draw(), {kPlain});
-    QCOMPARE(h.session().data.brokenCount, 24);
+    QCOMPARE(h.session().data.brokenCount, 16);
+    QTRY_COMPARE(h.session().data.brokenCount, 24);
     QVERIFY(h.main().isVisible());
+  }
+
+  // A dropped CSV's import dialog opens after the drop event has returned, not inside it.
+  void DroppedCsvOpensItsDialogAfterTheDrop() {
+    Harness h;
+    bool dropping = false;
+    bool opened = false;
+    bool openedWhileDropping = false;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, &closer, [&] {
+      if (auto* d = qobject_cast<ImportDialog*>(QApplication::activeModalWidget())) {
+        opened = true;
+        openedWhileDropping = dropping;
+        d->reject();
+      }
+    });
+    closer.start();
+    dropping = true;
+    DropFiles(h.main(), {Fixture("failure_words.csv")});
+    dropping = false;
+    QTRY_VERIFY(opened);
+    QVERIFY(!openedWhileDropping);
+    QCOMPARE(h.session().data.brokenCount, 0);
   }
 
   // The five files opened last, newest first, each once; the button's menu opens them again.

@@ -55,6 +55,53 @@ class ResultWindowTest : public QObject {
     QCOMPARE(h.app->surface().Image().size(), QSize(389, 317));
   }
 
+  // The fit's diagnostics show on one line under the fields, in the warning colour, after a
+  // completed run whose fit gives any; a sound fit and a run that stops clear the line. The
+  // canvas (and so the bitmap) carries nothing of them.
+  void DiagnosticsLineFollowsTheRun() {
+    QTemporaryDir dir;
+    const QString fewer = dir.filePath(QStringLiteral("five.txt"));
+    QFile file(fewer);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("520 1.5E+04\r\n470 3.0E+04\r\n430 6.2E+04\r\n390 1.4E+05\r\n360 3.1E+05\r\n");
+    file.close();
+    Harness h;
+    ResultWindow& w = h.draw();
+    auto* line = Control<QLabel>(w, "lblDiagnostics");
+    QCOMPARE(line->geometry(), QRect(400, 306, 385, 16));
+    QCOMPARE(line->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QVERIFY(line->text().isEmpty());
+
+    h.Open(fewer);
+    h.Main("optSemiLog_Main")->click();
+    h.Main("optCurve_Main")->click();
+    h.Main("cmdDraw_Main")->click();
+    QVERIFY(h.app->AnalysisCompleted());
+    const QImage withLine = h.app->surface().Image().copy();
+    QVERIFY(line->text().startsWith(QStringLiteral("注意: ")));
+    QVERIFY(line->toolTip().contains(QStringLiteral("破断データが 5 本")));
+    QCOMPARE(h.app->exports().LastRun().diagnostics.size(), std::size_t{1});
+    QCOMPARE(h.app->exports().LastRun().diagnostics[0].code, std::string("fewSpecimens"));
+
+    // A run that stops before its fit (too few broken specimens for the hyperbola) clears it.
+    h.Main("optHyperbola_Main")->click();
+    h.Main("cmdDraw_Main")->click();
+    QVERIFY(!h.app->exports().LastRunCompleted());
+    QVERIFY(line->text().isEmpty());
+    QVERIFY(line->toolTip().isEmpty());
+
+    // The same picture as a diagnosed run draws it: the line is the window's, not the diagram's.
+    h.Main("optCurve_Main")->click();
+    h.Main("cmdDraw_Main")->click();
+    QCOMPARE(h.app->surface().Image(), withLine);
+    QVERIFY(!line->text().isEmpty());
+
+    h.Main("cmdClear_Main")->click();
+    DrawLinearFit(h, DataFile("specimens.txt"));
+    QVERIFY(h.app->exports().LastRunCompleted());
+    QVERIFY(line->text().isEmpty());
+  }
+
   // Hiding the result pane leaves the diagram alone; showing it restores the full width, and
   // the fields keep their texts meanwhile.
   void DetailTogglesTheResultPane() {

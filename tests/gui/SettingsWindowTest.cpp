@@ -225,8 +225,9 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(Rows(h.main()), 0);
   }
 
-  // The Open button's dialog: the filter of data files first, then CSV/TSV, workbooks and all
-  // files; empty initial name, the file must exist; a cancel changes nothing.
+  // The Open button's dialog: every kind the program reads first (so that a CSV or a workbook
+  // shows at once), then data files, CSV/TSV, workbooks and all files; empty initial name, the
+  // file must exist; a cancel changes nothing.
   void OpenDialogAndCancel() {
     Harness h;
     h.Main("cmdOpen_Main")->click();
@@ -235,9 +236,15 @@ class SettingsWindowTest : public QObject {
     QVERIFY(h.dialogs.asked[0].kind == ScriptedDialogs::Kind::Open);
     QCOMPARE(
         request.filter,
-        QStringLiteral("試験結果ファイル (*.txt *.dat)|*.txt;*.dat|CSV/TSV (*.csv *.tsv *.txt)|"
+        QStringLiteral("対応するすべてのファイル (*.txt *.dat *.csv *.tsv *.xlsx)|"
+                       "*.txt;*.dat;*.csv;*.tsv;*.xlsx|"
+                       "試験結果ファイル (*.txt *.dat)|*.txt;*.dat|CSV/TSV (*.csv *.tsv *.txt)|"
                        "*.csv;*.tsv;*.txt|Excel (*.xlsx)|*.xlsx|すべてのファイル (*.*)|*.*"));
     QCOMPARE(request.filterIndex, 1);
+    const QString shownFirst = QtSelectedFilter(request.filter, request.filterIndex);
+    for (const char* pattern : {"*.txt", "*.dat", "*.csv", "*.tsv", "*.xlsx"}) {
+      QVERIFY2(shownFirst.contains(QLatin1String(pattern)), pattern);
+    }
     QVERIFY(request.initialName.isEmpty());
     QVERIFY(request.mustExist);
     QCOMPARE(Rows(h.main()), 0);

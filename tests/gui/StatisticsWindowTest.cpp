@@ -56,6 +56,89 @@ class StatisticsWindowTest : public QObject {
     QCOMPARE(w->gridMl->rowCount(), 9);
   }
 
+  // The lives box reads lives as every number of the program is read, thousands separators
+  // included where they can mean nothing else. A text that is no positive life is refused with a
+  // message naming it, and the tables keep the lives read before; a figure at a life outside the
+  // tested lives is marked as an extrapolation.
+  void LivesBoxRefusesWhatIsNoLifeAndMarksExtrapolations() {
+    Harness h(QString(), std::string(SN_TEST_DATA_DIR "/analysis/steel.dat"));
+    StatisticsWindow* w = DrawAndOpen(h, false);
+    QTRY_VERIFY(!w->Busy());
+    w->chkTolerance->setChecked(true);
+    const auto type = [w](const QString& text) {
+      w->txtLives->setText(text);
+      emit w->txtLives->editingFinished();
+      QTRY_VERIFY(!w->Busy());
+    };
+    const auto lastColumn = [](QTableWidget* grid, int row) {
+      return grid->item(row, grid->columnCount() - 1)->text();
+    };
+
+    type(QStringLiteral("2,000,000"));
+    QVERIFY(w->lblLives->text().isEmpty());
+    QCOMPARE(w->gridMl->rowCount(), 3);  // 50, 10, 90 % at the one life
+    QCOMPARE(w->gridMl->item(0, 1)->text(), QStringLiteral("2e+06"));
+    QCOMPARE(lastColumn(w->gridMl, 0), QStringLiteral("範囲内"));
+    QCOMPARE(w->gridBounds->rowCount(), 1);
+    QCOMPARE(lastColumn(w->gridBounds, 0), QStringLiteral("範囲内"));
+
+    for (const QString& refused :
+         {QStringLiteral("abc"), QStringLiteral("0"), QStringLiteral("-5"), QStringLiteral("1e400"),
+          QStringLiteral("1,5"), QStringLiteral("1e6 x")}) {
+      type(refused);
+      const QString named = refused == QStringLiteral("1e6 x") ? QStringLiteral("x") : refused;
+      QVERIFY2(w->lblLives->text().contains(QStringLiteral("「") + named + QStringLiteral("」")),
+               qPrintable(w->lblLives->text()));
+      QCOMPARE(w->gridMl->rowCount(), 3);
+      QCOMPARE(w->gridMl->item(0, 1)->text(), QStringLiteral("2e+06"));
+    }
+
+    // Far beyond the tested lives the ML line gives a stress below zero: it is marked, in the
+    // tables and their CSV, not shown as a normal value.
+    type(QStringLiteral("1e30"));
+    QVERIFY(w->lblLives->text().isEmpty());
+    QCOMPARE(w->gridMl->item(0, 1)->text(), QStringLiteral("1e+30"));
+    for (int row = 0; row < 3; ++row) QCOMPARE(lastColumn(w->gridMl, row), QStringLiteral("外挿"));
+    QCOMPARE(lastColumn(w->gridBounds, 0), QStringLiteral("外挿"));
+    QVERIFY(w->TabCsv(1).split(QStringLiteral("\r\n"))[1].endsWith(QStringLiteral(",外挿")));
+  }
+
+  // Overlays follow the run: a run that stops before its fit leaves none on the diagram, and
+  // the next completed run brings them back.
+  void StoppedRunLeavesNoOverlay() {
+    Harness h(QString(), std::string(SN_TEST_DATA_DIR "/analysis/steel.dat"));
+    StatisticsWindow* w = DrawAndOpen(h, false);
+    QTRY_VERIFY(!w->Busy());
+    const QImage standard = h.app->surface().Image().copy();
+    w->chkOverlayMl->setChecked(true);
+    QVERIFY(h.app->surface().Image() != standard);
+
+    // A known fatigue limit far above the data stops the bilinear fit ("計算回数が1000回を越えま
+    // した。").
+    h.Main("optBiLinear_Main")->click();
+    h.Main("optFLKnown_Main")->click();
+    QTest::keyClicks(h.Main<QLineEdit>("txtFatigueLimit_Main"), QStringLiteral("5000"));
+    h.messages.shown.clear();
+    h.Main("cmdDraw_Main")->click();
+    QVERIFY(!h.app->exports().LastRunCompleted());
+    QVERIFY(h.messages.Texts().contains(QStringLiteral("計算回数が1000回を越えました。")));
+    QVERIFY(h.Draw<QLineEdit>("Text4")->text().isEmpty());
+    const QImage stopped = h.app->surface().Image().copy();
+    QTRY_VERIFY(!w->Busy());
+    QCOMPARE(h.app->surface().Image(), stopped);
+    w->chkOverlayMl->setChecked(false);
+    w->chkOverlayMl->setChecked(true);
+    QCOMPARE(h.app->surface().Image(), stopped);
+
+    h.Main("optLinear_Main")->click();
+    h.Main("cmdDraw_Main")->click();
+    const QImage redrawn = h.app->surface().Image().copy();
+    QTRY_VERIFY(!w->Busy());
+    QVERIFY(h.app->surface().Image() != redrawn);
+    w->chkOverlayMl->setChecked(false);
+    QCOMPARE(h.app->surface().Image(), redrawn);
+  }
+
   void CsvHasAHeaderAndOneLinePerRow() {
     Harness h(QString(), std::string(SN_TEST_DATA_DIR "/analysis/steel.dat"));
     StatisticsWindow* w = DrawAndOpen(h, true);
