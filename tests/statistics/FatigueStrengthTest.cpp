@@ -6,8 +6,9 @@
 //   SD 10.6 MPa, D = 0.24 (not valid).
 // - "probit horizons" and "library series": the public tests of the open fatigue library
 //   boschresearch/pylife (tests/materialdata/woehler: the data set
-//   data_pure_runout_horizon_and_mixed_horizons of its DIN 50100 probit test, published
-//   SD = 339.23834 MPa and TS = 1.211044, and data_neg_res_1), run-outs at 1e7 cycles.
+//   data_pure_runout_horizon_and_mixed_horizons of its DIN 50100 probit test, whose published
+//   median fatigue strength (its "SD") is 339.23834 MPa and TS 1.211044, and data_neg_res_1),
+//   run-outs at 1e7 cycles.
 // - "staircase": our own up-and-down series, also tests/data/statistics/staircase.dat.
 // - "open side": few specimens whose interval of the mean is open above.
 //
@@ -124,6 +125,16 @@ Specimens OpenSide() {
   Specimens s{{300, 1e6, false}, {300, 2e6, false}, {300, 1e7, true}, {280, 3e6, false}};
   Add(s, 2, 280, 1e7, true);
   Add(s, 3, 260, 1e7, true);
+  return s;
+}
+
+// Failures more frequent at the lower stress: 2 of 3 at 260 MPa, 1 of 3 at 280 MPa.
+Specimens Falling() {
+  Specimens s;
+  Add(s, 2, 260, 1e5, false);
+  Add(s, 1, 260, 1e7, true);
+  Add(s, 1, 280, 1e5, false);
+  Add(s, 2, 280, 1e7, true);
   return s;
 }
 
@@ -421,13 +432,7 @@ TEST(FatigueStrengthMlRefusals, NoFiniteMaximum) {
        "最尤法: 破断がすべて未破断以上の応力にある（分離している）ため、最尤推定値がありません。"},
       {{{260, 1e5, false}, {280, 1e7, true}, {300, 1e7, true}},
        "最尤法: 破断がすべて未破断以下の応力にあるため、最尤推定値がありません。"},
-      {{{260, 1e5, false},
-        {260, 1e5, false},
-        {260, 1e7, true},
-        {280, 1e5, false},
-        {280, 1e7, true},
-        {280, 1e7, true}},
-       "最尤法: 応力が高いほど破断しやすいという関係が得られないため、評価できません。"},
+      {Falling(), "最尤法: 応力が高いほど破断しやすいという関係が得られないため、評価できません。"},
   };
   for (const auto& [specimens, message] : cases) {
     const FatigueStrength s = EvaluateFatigueStrength(specimens, Settings());
@@ -560,12 +565,7 @@ TEST(FatigueStrengthProbit, RefusalsAndUndefinedScatter) {
       {{{280, 1e5, false}, {300, 1e7, true}, {260, 1e7, true}},
        "プロビット法: 破断と未破断が混在する応力水準が必要です。"},
       {OpenSide(), ""},
-      {{{260, 1e5, false},
-        {260, 1e5, false},
-        {260, 1e7, true},
-        {280, 1e5, false},
-        {280, 1e7, true},
-        {280, 1e7, true}},
+      {Falling(),
        "プロビット法: 応力が高いほど破断確率が高いという関係が得られないため、評価できません。"},
   };
   for (const auto& [specimens, message] : cases) {
