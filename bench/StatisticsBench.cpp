@@ -1,12 +1,16 @@
 // Benchmarks of the statistics beyond the standard: the comparison of the eight models and the
-// censored maximum-likelihood fit on synthetic S-N data sets.
+// censored maximum-likelihood fit on synthetic S-N data sets, and the fatigue strength of a long
+// synthetic staircase.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <random>
+#include <vector>
 
 #include "bench/SyntheticData.h"
 #include "statistics/Bounds.h"
 #include "statistics/CensoredFit.h"
+#include "statistics/FatigueStrength.h"
 #include "statistics/ModelComparison.h"
 
 namespace sn {
@@ -68,6 +72,41 @@ void BM_ToleranceBound(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ToleranceBound)->Unit(benchmark::kMicrosecond);
+
+// A staircase of count specimens on 10 MPa steps about a normal fatigue strength of mean 250 MPa
+// and SD 15 MPa: a failure (1e6 cycles) steps down, a run-out (1e7) steps up.
+std::vector<stats::StrengthSpecimen> SyntheticStaircase(std::int64_t count) {
+  std::mt19937_64 random(kSeed);
+  std::normal_distribution<double> strength(250, 15);
+  std::vector<stats::StrengthSpecimen> specimens;
+  double stress = 250;
+  for (std::int64_t i = 0; i < count; ++i) {
+    const bool broken = stress > strength(random);
+    specimens.push_back({stress, broken ? 1e6 : 1e7, !broken});
+    stress += broken ? -10 : 10;
+  }
+  return specimens;
+}
+
+// Dixon-Mood, the ML fit with its 95 % profile interval and the probit evaluation together;
+// 10,000 specimens should take under 20 ms.
+void BM_FatigueStrength(benchmark::State& state) {
+  const std::vector<stats::StrengthSpecimen> specimens = SyntheticStaircase(state.range(0));
+  stats::StrengthSettings settings;
+  settings.methods = {stats::StrengthMethod::DixonMood, stats::StrengthMethod::MaximumLikelihood,
+                      stats::StrengthMethod::Probit};
+  std::size_t levels = 0;
+  for (auto _ : state) {
+    const stats::FatigueStrength s = stats::EvaluateFatigueStrength(specimens, settings);
+    if (s.Refused() || !s.ml->meanLower || !s.ml->meanUpper) {
+      state.SkipWithError("a method was refused");
+    }
+    levels = s.levels.size();
+    benchmark::DoNotOptimize(s.ml->mean);
+  }
+  state.counters["levels"] = static_cast<double>(levels);
+}
+BENCHMARK(BM_FatigueStrength)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sn

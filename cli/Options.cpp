@@ -316,12 +316,66 @@ const std::array kOptions = std::to_array<SnfitOption>({
     // Out-of-range levels are refused by the statistics with their message, not here.
     {"confidence", "PERCENT",
      [](V v, O& o) { return ParseNumber(v, o.statistics.request.levels.levelPercent); },
-     "  --confidence PERCENT          level C of the bounds (default 95)\n", true},
+     "  --confidence PERCENT          level C of the bounds and the ML interval (default 95)\n",
+     true},
     {"reliability", "PERCENT",
      [](V v, O& o) { return ParseNumber(v, o.statistics.request.levels.reliabilityPercent); },
      "  --reliability PERCENT         survival probability R of the tolerance bound (90)\n", true},
     {"overlay", "", [](V, O& o) { return o.statistics.overlay = true; },
      "  --overlay                     draw the ML curves and bounds on --png and --bmp\n", true},
+    // The fatigue strength at the limit life, evaluated before the analysis.
+    {"fatigue-strength", "dixon-mood|ml|probit",
+     [](V v, O& o) {
+       const std::optional<stats::StrengthMethod> method = stats::ParseStrengthMethod(v);
+       if (!method) return false;
+       auto& methods = o.statistics.strength.methods;
+       if (std::find(methods.begin(), methods.end(), *method) == methods.end()) {
+         methods.push_back(*method);
+       }
+       return true;
+     },
+     "  --fatigue-strength dixon-mood|ml|probit   fatigue strength at the limit life\n"
+     "                                (repeatable)\n",
+     true},
+    {"limit-cycles", "N",
+     [](V v, O& o) {
+       double cycles = 0;
+       if (!ParseNumber(v, cycles) || !(cycles > 0)) return false;
+       o.statistics.strength.limitCycles = cycles;
+       return true;
+     },
+     "  --limit-cycles N              limit life (default: the shortest run-out's cycles)\n", true},
+    {"strength-scale", "normal|lognormal",
+     [](V v, O& o) {
+       const std::optional<stats::StrengthScale> scale = stats::ParseStrengthScale(v);
+       if (!scale) return false;
+       o.statistics.strength.scale = *scale;
+       return true;
+     },
+     "  --strength-scale normal|lognormal   distribution of the fatigue strength (normal)\n",
+     true},
+    // Out-of-range probabilities are dropped by the evaluation with its message, not here.
+    {"strength-prob", "P",
+     [](V v, O& o) {
+       double probability = 0;
+       if (!ParseNumber(v, probability)) return false;
+       SnfitStatisticsOptions& s = o.statistics;
+       if (!s.strengthProbabilitiesGiven) s.strength.probabilities.clear();
+       s.strengthProbabilitiesGiven = true;
+       s.strength.probabilities.push_back(probability);
+       return true;
+     },
+     "  --strength-prob P             failure probability in percent (repeatable;\n"
+     "                                default 10, 50 and 90)\n",
+     true},
+    {"fatigue-limit-from", "dixon-mood|ml|probit",
+     [](V v, O& o) {
+       o.statistics.fatigueLimitFrom = stats::ParseStrengthMethod(v);
+       return o.statistics.fatigueLimitFrom.has_value();
+     },
+     "  --fatigue-limit-from dixon-mood|ml|probit   that method's median stress as the known\n"
+     "                                fatigue limit of the analysis\n",
+     true},
 });
 
 const SnfitOption* FindOption(std::string_view name) {
@@ -414,7 +468,8 @@ bool ParseSnfitArguments(int argc,
     return false;
   }
   // The options in command-line order, so that the first bad value is the one reported and the
-  // last of a repeated option wins (--at-life and --bounds add up).
+  // last of a repeated option wins (--at-life, --bounds, --fatigue-strength and --strength-prob
+  // add up).
   std::map<QString, qsizetype> used;
   for (const QString& name : parser.optionNames()) {
     const std::string arg = Bytes(name);

@@ -182,6 +182,7 @@ int RunSnfit(int argc, char* argv[]) try {
   std::vector<ImportRecord> imports;
   std::vector<InputFileRecord> inputs;
   if (!LoadAll(options, session, ui, imports, inputs)) return kExitUsage;
+  const SnfitStrength strength = TakeSnfitStrength(options.statistics, session);
 
   std::unique_ptr<QGuiApplication> application;
   std::optional<QImageSurface> image;
@@ -221,12 +222,14 @@ int RunSnfit(int argc, char* argv[]) try {
   if (!options.jsonPath.empty()) {
     Json summary = SummaryJson(session, drawn, ui.Messages(), completed, run.diagnostics);
     if (options.importer.enabled) summary["import"] = ImportJson(imports);
-    if (statistics.asked)
-      summary.update(StatisticsJson(options.statistics.request, statistics.report));
+    if (statistics.asked || strength.asked) {
+      summary.update(StatisticsJson(options.statistics.request, statistics.report,
+                                    strength.asked ? &strength.result : nullptr));
+    }
     written = WriteText(options.jsonPath, JsonText(summary), ui) && written;
   }
   written = statistics.written && written;
-  return completed && written && statistics.ok ? kExitCompleted : kExitStopped;
+  return completed && written && statistics.ok && strength.ok ? kExitCompleted : kExitStopped;
 } catch (const std::bad_alloc&) {
   std::cerr << "snfit: メモリが不足したため、処理を中止しました。\n";
   return kExitStopped;

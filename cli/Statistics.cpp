@@ -1,4 +1,5 @@
-// The statistics options of snfit, their JSON fields and the comparison table.
+// The statistics options of snfit, their JSON fields, the comparison table and the fatigue
+// strength taken over as the known fatigue limit.
 #include "cli/Statistics.h"
 
 #include <algorithm>
@@ -86,9 +87,119 @@ Json BoundsJson(const StatisticsReport& report) {
   return kinds;
 }
 
+Json AtProbabilitiesJson(const std::vector<stats::StressAtProbability>& values) {
+  Json list = Json::array();
+  for (const stats::StressAtProbability& v : values) {
+    list.push_back({{"probability", v.probability}, {"stress", v.stress}});
+  }
+  return list;
+}
+
+Json FatigueStrengthJson(const stats::FatigueStrength& s) {
+  Json levels = Json::array();
+  for (const stats::StrengthLevel& l : s.levels) {
+    levels.push_back({{"stress", l.stress}, {"broken", l.broken}, {"runOuts", l.runOuts}});
+  }
+  Json body = {{"scale", stats::StrengthScaleName(s.scale)},
+               {"limitCycles", s.limitCycles > 0 ? Json(s.limitCycles) : Json(nullptr)},
+               {"runOutsBelowLimit", s.runOutsBelowLimit},
+               {"specimens", s.specimens},
+               {"levels", levels}};
+  if (s.dixonMood && s.dixonMood->ok) {
+    const stats::DixonMoodStrength& d = *s.dixonMood;
+    body["dixonMood"] = {{"event", d.eventBroken ? "broken" : "runOut"},
+                         {"step", d.step},
+                         {"lowestLevel", d.lowestLevel},
+                         {"a", d.a},
+                         {"b", d.b},
+                         {"c", d.c},
+                         {"d", d.d},
+                         {"mean", d.mean},
+                         {"sd", d.sd},
+                         {"valid", d.valid},
+                         {"medianStress", d.medianStress},
+                         {"atProbabilities", AtProbabilitiesJson(d.atProbabilities)}};
+  }
+  if (s.ml && s.ml->ok) {
+    const stats::MlStrength& m = *s.ml;
+    body["ml"] = {{"mean", m.mean},
+                  {"sd", m.sd},
+                  {"seMean", m.seMean},
+                  {"seSd", m.seSd},
+                  {"logLikelihood", m.logLikelihood},
+                  {"confidence", m.confidence},
+                  {"meanLower", Optional(m.meanLower)},
+                  {"meanUpper", Optional(m.meanUpper)},
+                  {"medianStress", m.medianStress},
+                  {"atProbabilities", AtProbabilitiesJson(m.atProbabilities)}};
+  }
+  if (s.probit && s.probit->ok) {
+    const stats::ProbitStrength& p = *s.probit;
+    Json used = Json::array();
+    for (const stats::ProbitLevel& l : p.levelsUsed) {
+      used.push_back({{"stress", l.stress},
+                      {"n", l.n},
+                      {"r", l.r},
+                      {"probability", l.probability},
+                      {"probit", l.probit}});
+    }
+    body["probit"] = {{"levelsUsed", used},
+                      {"mean", p.mean},
+                      {"sd", p.sd},
+                      {"ts", Optional(p.ts)},
+                      {"medianStress", p.medianStress},
+                      {"atProbabilities", AtProbabilitiesJson(p.atProbabilities)}};
+  }
+  return body;
+}
+
+// The method's name in the messages.
+std::string MethodWord(stats::StrengthMethod method) {
+  switch (method) {
+    case stats::StrengthMethod::DixonMood:
+      return "Dixon–Mood法";
+    case stats::StrengthMethod::MaximumLikelihood:
+      return "最尤法";
+    case stats::StrengthMethod::Probit:
+      break;
+  }
+  return "プロビット法";
+}
+
 }  // namespace
 
-Json StatisticsJson(const StatisticsRequest& request, const StatisticsReport& report) {
+SnfitStrength TakeSnfitStrength(const SnfitStatisticsOptions& options, Session& session) {
+  SnfitStrength out;
+  stats::StrengthSettings settings = options.strength;
+  auto& methods = settings.methods;
+  const auto from = options.fatigueLimitFrom;
+  if (from && std::find(methods.begin(), methods.end(), *from) == methods.end()) {
+    methods.push_back(*from);
+  }
+  out.asked = !methods.empty();
+  if (!out.asked) return out;
+  settings.confidencePercent = options.request.levels.levelPercent;
+  out.result = stats::EvaluateFatigueStrength(stats::StrengthSpecimens(session.data), settings);
+  out.ok = !out.result.Refused();
+  if (from) {
+    if (const std::optional<double> median = out.result.MedianStress(*from)) {
+      session.settings.fatigueLimit = *median;
+      session.settings.fatigueLimitKnown = true;
+    } else {
+      out.result.messages.push_back("疲労限度: " + MethodWord(*from) +
+                                    "の結果がないため、疲労限として使えません。");
+      out.ok = false;
+    }
+  }
+  for (const std::string& message : out.result.messages) {
+    std::cerr << "snfit: " << message << '\n';
+  }
+  return out;
+}
+
+Json StatisticsJson(const StatisticsRequest& request,
+                    const StatisticsReport& report,
+                    const stats::FatigueStrength* strength) {
   Json members = Json::object();
   if (request.compare) {
     Json rows = Json::array();
@@ -97,7 +208,12 @@ Json StatisticsJson(const StatisticsRequest& request, const StatisticsReport& re
   }
   if (request.ml) members["ml"] = MlJson(report);
   if (!request.bounds.empty()) members["bounds"] = BoundsJson(report);
-  members["statisticsMessages"] = report.messages;
+  std::vector<std::string> messages = report.messages;
+  if (strength != nullptr) {
+    members["fatigueStrength"] = FatigueStrengthJson(*strength);
+    messages.insert(messages.end(), strength->messages.begin(), strength->messages.end());
+  }
+  members["statisticsMessages"] = messages;
   return members;
 }
 

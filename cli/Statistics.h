@@ -1,19 +1,40 @@
 // The statistics beyond the standard in snfit (--compare, --ml, --at-life, --bounds,
-// --confidence, --reliability, --overlay): their options and their run after the analysis.
+// --confidence, --reliability, --overlay, and the fatigue strength at the limit life): their
+// options, the fatigue strength evaluated before the analysis and the rest run after it.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "analysis/StatisticsRun.h"
 #include "core/UserInterface.h"
 #include "render/ScreenCanvas.h"
+#include "statistics/FatigueStrength.h"
 
 namespace sn::cli {
 
 struct SnfitStatisticsOptions {
   StatisticsRequest request;
   bool overlay{false};  // draw the requested statistics on the PNG and bitmap outputs
+  // The fatigue strength at the limit life: methods, limit, scale and probabilities (the
+  // confidence of the ML interval is request.levels.levelPercent, as for the bounds).
+  stats::StrengthSettings strength;
+  bool strengthProbabilitiesGiven{false};  // --strength-prob replaced the default set
+  std::optional<stats::StrengthMethod> fatigueLimitFrom;  // its median becomes the known limit
 };
+
+// The fatigue strength of one snfit run, evaluated before the standard's analysis.
+struct SnfitStrength {
+  bool asked{false};              // --fatigue-strength or --fatigue-limit-from was given
+  bool ok{true};                  // no method asked for was refused
+  stats::FatigueStrength result;  // its messages include a refused --fatigue-limit-from
+};
+
+// Evaluates the methods asked for (those of --fatigue-strength and --fatigue-limit-from) on the
+// loaded specimens and prints each message to standard error. With --fatigue-limit-from the
+// method's median stress becomes the known fatigue limit of the analysis, as if typed in the
+// known-value box; when that method is refused the analysis keeps the limit it had.
+SnfitStrength TakeSnfitStrength(const SnfitStatisticsOptions& options, Session& session);
 
 // What the statistics of one snfit run gave.
 struct SnfitStatistics {

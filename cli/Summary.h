@@ -13,6 +13,7 @@
 #include "analysis/StatisticsRun.h"
 #include "cli/ConsoleInterface.h"
 #include "cli/Import.h"
+#include "statistics/FatigueStrength.h"
 
 namespace sn::cli {
 
@@ -40,9 +41,12 @@ Json SummaryJson(const Session& session,
 // The summary's "import" member: the settings each imported file was read with.
 Json ImportJson(const std::vector<ImportRecord>& records);
 
-// The JSON members "comparison", "ml", "bounds" (each only when asked for) and
-// "statisticsMessages", as one object whose members are added to the summary.
-Json StatisticsJson(const StatisticsRequest& request, const StatisticsReport& report);
+// The JSON members "comparison", "ml", "bounds" (each only when asked for), "fatigueStrength"
+// (when strength is given) and "statisticsMessages", as one object whose members are added to the
+// summary.
+Json StatisticsJson(const StatisticsRequest& request,
+                    const StatisticsReport& report,
+                    const stats::FatigueStrength* strength = nullptr);
 
 // The text of a JSON value on one line, ending with a line feed. Numbers are written as short as
 // the library's Grisu2 conversion makes them while they read back to the same double (at most 17

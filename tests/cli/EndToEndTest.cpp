@@ -8,12 +8,15 @@
 #include <QJsonObject>
 #include <QString>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/Run.h"
@@ -262,6 +265,149 @@ TEST_F(Snfit, StatisticsAddTheirMembers) {
   const QJsonObject value = tolerance["valuesAtLives"].toArray()[0].toObject();
   EXPECT_LT(value["lower"].toDouble(), value["upper"].toDouble());
   EXPECT_TRUE(o.summary["statisticsMessages"].toArray().isEmpty());
+}
+
+// The fatigue strength of the staircase fixture: every member of the three methods, as the
+// statistics unit's test checks them against independent figures (reference_values.py).
+TEST_F(Snfit, FatigueStrengthAddsEveryField) {
+  const std::string staircase = std::string(SN_TEST_DATA_DIR) + "/statistics/staircase.dat";
+  const auto o =
+      Run({"--axis", "semi", "--model", "linear", "--ignore-range", "--ignore-count",
+           "--fatigue-strength", "dixon-mood", "--fatigue-strength", "ml", "--fatigue-strength",
+           "probit", "--limit-cycles", "1e7", "--json", Out("summary.json").string(), staircase});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const QJsonObject f = o.summary["fatigueStrength"].toObject();
+  EXPECT_EQ(Text(f["scale"]), "normal");
+  EXPECT_EQ(f["limitCycles"].toDouble(), 1e7);
+  EXPECT_EQ(f["runOutsBelowLimit"].toInt(), 1);
+  EXPECT_EQ(f["specimens"].toInt(), 16);
+  const QJsonArray levels = f["levels"].toArray();
+  ASSERT_EQ(levels.size(), 4);
+  EXPECT_EQ(levels[3].toObject()["stress"].toDouble(), 300);
+  EXPECT_EQ(levels[3].toObject()["broken"].toInt(), 3);
+  EXPECT_EQ(levels[3].toObject()["runOuts"].toInt(), 0);
+  const auto near = [](const QJsonValue& v, double expected) {
+    EXPECT_NEAR(v.toDouble(), expected, 1e-6 * std::abs(expected));
+  };
+  const QJsonObject d = f["dixonMood"].toObject();
+  EXPECT_EQ(Text(d["event"]), "runOut");
+  for (const auto& [key, value] :
+       std::vector<std::pair<const char*, double>>{{"step", 20},
+                                                   {"lowestLevel", 240},
+                                                   {"a", 5},
+                                                   {"b", 7},
+                                                   {"c", 7},
+                                                   {"d", 24.0 / 49},
+                                                   {"mean", 240 + 20 * (5.0 / 7 + 0.5)},
+                                                   {"sd", 1.62 * 20 * (24.0 / 49 + 0.029)},
+                                                   {"medianStress", 240 + 20 * (5.0 / 7 + 0.5)}}) {
+    SCOPED_TRACE(key);
+    near(d[key], value);
+  }
+  EXPECT_TRUE(d["valid"].toBool());
+  const QJsonObject ml = f["ml"].toObject();
+  for (const auto& [key, value] :
+       std::vector<std::pair<const char*, double>>{{"mean", 261.4968718616},
+                                                   {"sd", 23.83969297551},
+                                                   {"seMean", 8.56190609},
+                                                   {"seSd", 11.3834981},
+                                                   {"logLikelihood", -8.149627499905},
+                                                   {"confidence", 95},
+                                                   {"meanLower", 222.94858683814607},
+                                                   {"meanUpper", 284.40518377474496},
+                                                   {"medianStress", 261.4968718616}}) {
+    SCOPED_TRACE(key);
+    near(ml[key], value);
+  }
+  const QJsonObject probit = f["probit"].toObject();
+  const QJsonArray used = probit["levelsUsed"].toArray();
+  ASSERT_EQ(used.size(), 3);
+  const QJsonObject top = used[2].toObject();
+  EXPECT_EQ(top["stress"].toDouble(), 280);
+  EXPECT_EQ(top["n"].toInt(), 4);
+  EXPECT_EQ(top["r"].toInt(), 3);
+  near(top["probability"], 8.0 / 13);
+  near(top["probit"], 0.29338123212119344);
+  near(probit["mean"], 272.3386450825);
+  near(probit["sd"], 30.45397439103);
+  near(probit["ts"], 1.334561632868);
+  near(probit["medianStress"], 272.3386450825);
+  for (const QJsonObject& method : {d, ml, probit}) {
+    const QJsonArray at = method["atProbabilities"].toArray();
+    ASSERT_EQ(at.size(), 3);
+    EXPECT_EQ(at[0].toObject()["probability"].toDouble(), 10);
+    EXPECT_EQ(at[1].toObject()["stress"].toDouble(), method["medianStress"].toDouble());
+  }
+  EXPECT_TRUE(o.summary["statisticsMessages"].toArray().isEmpty());
+}
+
+// A refused method leaves its key out, its message in the summary and on standard error, and
+// exits with 1; the scale is there all the same. Notes (an interval open on one side) do not.
+TEST_F(Snfit, FatigueStrengthRefusalsExitWithOne) {
+  const std::string staircase = std::string(SN_TEST_DATA_DIR) + "/statistics/staircase.dat";
+  const auto refused = Run(
+      {"--axis", "semi", "--model", "linear", "--ignore-range", "--ignore-count",
+       "--fatigue-strength", "dixon-mood", "--fatigue-strength", "probit", "--strength-scale",
+       "lognormal", "--strength-prob", "50", "--json", Out("summary.json").string(), staircase});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(refused.summary["completed"].toBool());
+  const QJsonObject f = refused.summary["fatigueStrength"].toObject();
+  EXPECT_EQ(Text(f["scale"]), "lognormal");
+  EXPECT_FALSE(f.contains("dixonMood"));
+  ASSERT_TRUE(f.contains("probit"));
+  EXPECT_EQ(f["probit"].toObject()["atProbabilities"].toArray().size(), 1);
+  const QJsonArray messages = refused.summary["statisticsMessages"].toArray();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_NE(Text(messages[0]).find("等間隔"), std::string::npos);
+  EXPECT_NE(refused.err.find("等間隔"), std::string::npos);
+
+  std::ofstream(Out("open.dat")) << "300,1e6\n300,2e6\n300,1e7,R\n280,3e6\n280,1e7,R\n"
+                                    "280,1e7,R\n260,1e7,R\n260,1e7,R\n260,1e7,R\n";
+  const auto open = Run({"--axis", "semi", "--model", "linear", "--ignore-range", "--ignore-count",
+                         "--fatigue-strength", "ml", "--json", Out("summary.json").string(),
+                         Out("open.dat").string()});
+  EXPECT_EQ(open.status, 0) << open.err;
+  const QJsonObject ml = open.summary["fatigueStrength"].toObject()["ml"].toObject();
+  EXPECT_TRUE(ml["meanUpper"].isNull());
+  EXPECT_NEAR(ml["meanLower"].toDouble(), 269.36848514904557, 1e-6 * 269.4);
+  EXPECT_EQ(open.summary["statisticsMessages"].toArray().size(), 1);
+}
+
+// --fatigue-limit-from: the bilinear run with the method's median as the known fatigue limit is
+// the run with that value typed; a refused method exits with 1 and keeps the limit as it was.
+TEST_F(Snfit, FatigueLimitFromAMethodIsTheTypedLimit) {
+  const std::string staircase = std::string(SN_TEST_DATA_DIR) + "/statistics/staircase.dat";
+  const std::vector<std::string> base{
+      "--axis",         "semi",           "--model",        "bilinear",
+      "--ignore-range", "--ignore-count", "--limit-cycles", "1e7"};
+  auto taken = base, typed = base;
+  taken.insert(taken.end(),
+               {"--fatigue-limit-from", "dixon-mood", "--json", Out("summary.json").string(),
+                "--results", Out("taken.dat").string(), staircase});
+  const auto t = Run(taken);
+  ASSERT_EQ(t.status, 0) << t.err;
+  const double median =
+      t.summary["fatigueStrength"].toObject()["dixonMood"].toObject()["medianStress"].toDouble();
+  EXPECT_EQ(t.summary["settings"].toObject()["fatigueLimit"].toDouble(), median);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", median);
+  typed.insert(typed.end(), {"--fatigue-limit", text, "--json", Out("typed.json").string(),
+                             "--results", Out("typed.dat").string(), staircase});
+  ASSERT_EQ(Run(typed).status, 0);
+  EXPECT_EQ(ReadFile(Out("taken.dat")), ReadFile(Out("typed.dat")));
+  const auto typedSummary =
+      QJsonDocument::fromJson(QByteArray::fromStdString(ReadFile(Out("typed.json")))).object();
+  for (const char* member : {"settings", "fit", "fields", "axes", "messages"}) {
+    EXPECT_EQ(t.summary[member], typedSummary[member]) << member;
+  }
+
+  auto refused = base;
+  refused.insert(refused.end(), {"--fatigue-limit-from", "dixon-mood", "--strength-scale",
+                                 "lognormal", "--json", Out("summary.json").string(), staircase});
+  const auto r = Run(refused);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("疲労限として使えません"), std::string::npos) << r.err;
+  EXPECT_NE(r.summary["settings"].toObject()["fatigueLimit"].toDouble(), median);
 }
 
 // Without --overlay the statistics change no standard output; with it only the PNG and bitmap

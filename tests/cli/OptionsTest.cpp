@@ -204,6 +204,26 @@ TEST(ConsoleOptions, AcceptedForms) {
          EXPECT_EQ(o.statistics.request.levels.levelPercent, 90.0);
          EXPECT_EQ(o.statistics.request.levels.reliabilityPercent, 99.0);
        }},
+      // The fatigue strength: methods add up once each, --strength-prob replaces the default set.
+      {{"--fatigue-strength", "ml", "--fatigue-strength", "probit", "--fatigue-strength", "ml",
+        "--strength-prob", "5", "--strength-prob", "0.5", "--limit-cycles", "2e6",
+        "--strength-scale", "lognormal", "--fatigue-limit-from", "dixon-mood", "a.dat"},
+       [](const SnfitOptions& o) {
+         const stats::StrengthSettings& s = o.statistics.strength;
+         EXPECT_EQ(s.methods,
+                   (std::vector<stats::StrengthMethod>{stats::StrengthMethod::MaximumLikelihood,
+                                                       stats::StrengthMethod::Probit}));
+         EXPECT_EQ(s.probabilities, (std::vector<double>{5, 0.5}));
+         EXPECT_EQ(s.limitCycles, 2e6);
+         EXPECT_EQ(s.scale, stats::StrengthScale::LogNormal);
+         EXPECT_EQ(o.statistics.fatigueLimitFrom, stats::StrengthMethod::DixonMood);
+       }},
+      {{"a.dat"},
+       [](const SnfitOptions& o) {
+         EXPECT_TRUE(o.statistics.strength.methods.empty());
+         EXPECT_EQ(o.statistics.strength.probabilities, (std::vector<double>{10, 50, 90}));
+         EXPECT_FALSE(o.statistics.fatigueLimitFrom);
+       }},
       // --help needs no file.
       {{"--help"}, [](const SnfitOptions& o) { EXPECT_TRUE(o.help); }},
   };
@@ -268,6 +288,12 @@ TEST(ConsoleOptions, UsageErrors) {
       {{"--bounds", "widest", "a.dat"}, "bad value for --bounds: widest"},
       {{"--confidence", "abc", "a.dat"}, "bad value for --confidence: abc"},
       {{"--reliability", "9x", "a.dat"}, "bad value for --reliability: 9x"},
+      {{"--fatigue-strength", "staircase", "a.dat"}, "bad value for --fatigue-strength: staircase"},
+      {{"--limit-cycles", "0", "a.dat"}, "bad value for --limit-cycles: 0"},
+      {{"--limit-cycles", "inf", "a.dat"}, "bad value for --limit-cycles: inf"},
+      {{"--strength-scale", "weibull", "a.dat"}, "bad value for --strength-scale: weibull"},
+      {{"--strength-prob", "10%", "a.dat"}, "bad value for --strength-prob: 10%"},
+      {{"--fatigue-limit-from", "mean", "a.dat"}, "bad value for --fatigue-limit-from: mean"},
       // A bad value is an error also beside --help.
       {{"--help", "--marker", "9"}, "bad value for --marker: 9"},
   };

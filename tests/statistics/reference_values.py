@@ -6,9 +6,16 @@ the log-likelihood written with math.erfc; the standard errors from a central fi
 Hessian. The Student t and non-central t quantiles come from numerical integration (composite
 Simpson rule) of their distribution functions and bisection. None of this shares code or method
 with the C++ implementation (Newton's method with analytic derivatives, Boost.Math quantiles).
-Run: python3 tests/statistics/reference_values.py
+
+The fatigue strength at the limit life: the zone is formed from the raw specimens; the maximum-
+likelihood optimum is found by Nelder-Mead on (mu, ln sigma), its standard errors from a finite-
+difference Hessian in (mu, sigma); the profile likelihood by golden-section search over ln sigma
+and its interval bounds by bisection on mu (the C++ code: Newton on the probit coefficients and on
+the deficit); the probit quantiles from statistics.NormalDist.
+Run: python3 tests/statistics/reference_values.py [strength]  (strength: only the fatigue strength)
 """
 import math
+from statistics import NormalDist
 
 STEEL_BROKEN = [(380, 5.2e4), (380, 8.1e4), (350, 1.15e5), (350, 1.9e5), (320, 3.1e5),
                 (320, 4.6e5), (300, 7.5e5), (300, 1.3e6), (280, 2.2e6), (280, 3.9e6)]
@@ -178,7 +185,194 @@ def bounds(broken, runouts, double_log, level, reliability):
     return out
 
 
+# Fatigue strength at the limit life. Each set: (stress, cycles, run-out) as in a test-result file.
+# ISO 12107's worked staircase example (steel S34MnV, step 20 MPa).
+ISO_S34MNV = [(300, 1e6, False)] * 3 + [(280, 1e6, False)] * 2 + [(280, 1e7, True)] * 4 + \
+    [(260, 1e7, True)] * 3
+# The public tests of an open fatigue library (DIN 50100 probit test: a finite-life zone from 450 MPa
+# down, mixed levels 350 and 325 MPa, pure run-out levels 300 and 290 MPa; run-outs at 1e7).
+PROBIT_HORIZONS = [(450, n, False) for n in (3.4e4, 5.4e4, 6.0e4, 7.6e4)] + \
+    [(400, n, False) for n in (5.3e4, 9.4e4, 2.07e5, 2.27e5)] + \
+    [(375, n, False) for n in (6.8e4, 2.34e5, 3.96e5, 5.0e5, 6.0e5, 7.09e5)] + \
+    [(350, n, False) for n in (1.7e5, 1.87e5, 2.2e5, 2.89e5, 3.09e5)] + [(350, 1e7, True)] + \
+    [(325, 6.75e5, False), (325, 7.51e5, False)] + [(325, 1e7, True)] * 8 + \
+    [(300, 1e7, True)] * 9 + [(290, 1e7, True)] * 9
+# The same library's tests: a finite-life series with run-outs at 1e7 at 200 and 175 MPa.
+LIBRARY_SERIES = [(450, n, False) for n in (127700, 108000, 124000, 127000, 101000)] + \
+    [(400, n, False) for n in (199000, 213600, 166000, 146000, 140600)] + \
+    [(350, n, False) for n in (295000, 264000, 330000, 352000, 438000)] + \
+    [(300, n, False) for n in (645600, 412000, 772000, 501200, 593600)] + \
+    [(250, n, False) for n in (1856000, 1989900, 2114500, 1121400, 1233600)] + \
+    [(200, 1e7, True), (200, 5131700, False), (200, 3857300, False)] + \
+    [(175, 9620900, False), (175, 7634000, False)] + [(175, 1e7, True)] * 3
+# An up-and-down series on 20 MPa steps (our own; tests/data/statistics/staircase.dat), with a
+# broken specimen beyond the limit life (a survival) and a run-out stopped before it (left out)
+# for a chosen limit of 1e7 cycles.
+STAIRCASE = [(280, 2.1e6, False), (260, 1e7, True), (280, 3.4e6, False), (260, 4.4e6, False),
+             (240, 1e7, True), (260, 1.3e7, False), (280, 1e7, True), (300, 1.2e6, False),
+             (280, 5.6e6, False), (260, 2.9e6, False), (240, 1e7, True), (260, 1e7, True),
+             (280, 5e6, True), (300, 8.7e5, False), (300, 2.6e6, False), (240, 6.3e6, False),
+             (240, 1e7, True)]
+# Few specimens: the interval of the mean is open above (its deficit never reaches the quantile).
+OPEN_SIDE = [(300, 1e6, False), (300, 2e6, False), (300, 1e7, True), (280, 3e6, False),
+             (280, 1e7, True), (280, 1e7, True), (260, 1e7, True), (260, 1e7, True),
+             (260, 1e7, True)]
+
+
+def zone(specimens, limit=None):
+    """The zone's levels {stress: [failures, survivals]} and the run-outs left out below N_L."""
+    if limit is None:
+        limit = min(n for s, n, ro in specimens if ro)
+    failures, survivals, below = [], [], 0
+    for s, n, ro in specimens:
+        if not ro and n <= limit:
+            failures.append(s)
+        elif not ro or n >= limit:
+            survivals.append(s)
+        else:
+            below += 1
+    top_survival = max(survivals)
+    above = [s for s in failures if s > top_survival]
+    top = min(above) if above else top_survival
+    levels = {}
+    for s in failures:
+        if s <= top:
+            levels.setdefault(s, [0, 0])[0] += 1
+    for s in survivals:
+        if s <= top:
+            levels.setdefault(s, [0, 0])[1] += 1
+    return dict(sorted(levels.items())), below
+
+
+def coordinate(s, lognormal):
+    return log10(s) if lognormal else float(s)
+
+
+def log_phi(x):
+    if x > -30:
+        return math.log(0.5 * math.erfc(-x / math.sqrt(2.0)))
+    # The far lower tail by the asymptotic series of Mills' ratio, where erfc underflows.
+    return -0.5 * x * x - math.log(-x) - 0.5 * math.log(2 * math.pi) + \
+        math.log(1 - 1 / x ** 2 + 3 / x ** 4 - 15 / x ** 6)
+
+
+def strength_loglik(levels, lognormal, mu, sigma):
+    total = 0.0
+    for s, (f, r) in levels.items():
+        v = coordinate(s, lognormal)
+        total += f * log_phi((v - mu) / sigma) + r * log_phi((mu - v) / sigma)
+    return total
+
+
+def strength_ml(levels, lognormal, confidence):
+    vs = [coordinate(s, lognormal) for s in levels]
+    span = max(vs) - min(vs)
+    best = [sum(vs) / len(vs), math.log(span / 4)]
+    val = None
+    for _ in range(40):
+        best, v = nelder_mead(lambda t: -strength_loglik(levels, lognormal, t[0], math.exp(t[1])),
+                              best, [span / 10, 0.3])
+        if val is not None and abs(v - val) < 1e-15:
+            break
+        val = v
+    mu, sigma, lhat = best[0], math.exp(best[1]), -val
+    h = [span * 1e-4, sigma * 1e-4]
+    hess = [[0.0, 0.0], [0.0, 0.0]]
+    for i in range(2):
+        for j in range(2):
+            def at(di, dj):
+                t = [mu, sigma]
+                t[i] += di * h[i]
+                t[j] += dj * h[j]
+                return strength_loglik(levels, lognormal, t[0], t[1])
+            hess[i][j] = (at(1, 1) - at(1, -1) - at(-1, 1) + at(-1, -1)) / (4 * h[i] * h[j])
+    det = hess[0][0] * hess[1][1] - hess[0][1] ** 2
+    se_mu, se_sigma = math.sqrt(-hess[1][1] / det), math.sqrt(-hess[0][0] / det)
+
+    def profile(m):
+        f = lambda t: -strength_loglik(levels, lognormal, m, math.exp(t))
+        lo, hi = math.log(span) - 40, math.log(span) + 40
+        g = (math.sqrt(5) - 1) / 2
+        for _ in range(150):
+            a, b = hi - g * (hi - lo), lo + g * (hi - lo)
+            if f(a) < f(b):
+                hi = b
+            else:
+                lo = a
+        return -f(0.5 * (lo + hi))
+
+    q = NormalDist().inv_cdf(0.5 + confidence / 2) ** 2
+    bounds_found = []
+    for side in (-1, 1):
+        step, inner, outer = se_mu / 2, mu, mu
+        found = False
+        for _ in range(60):
+            outer = mu + side * step
+            if 2 * (lhat - profile(outer)) >= q:
+                found = True
+                break
+            inner, step = outer, step * 2
+        if not found:
+            bounds_found.append(None)
+            continue
+        for _ in range(100):
+            mid = 0.5 * (inner + outer)
+            if 2 * (lhat - profile(mid)) < q:
+                inner = mid
+            else:
+                outer = mid
+        bounds_found.append(0.5 * (inner + outer))
+    return mu, sigma, se_mu, se_sigma, lhat, bounds_found[0], bounds_found[1]
+
+
+def strength_probit(levels, lognormal):
+    top_survival = max(s for s, (f, r) in levels.items() if r > 0)
+    lowest_failure = min(s for s, (f, r) in levels.items() if f > 0)
+    pure_below = [s for s, (f, r) in levels.items() if f == 0 and s < lowest_failure]
+    used = [s for s in levels if s <= top_survival and (s not in pure_below or s == max(pure_below))]
+    xs, ys = [], []
+    for s in used:
+        f, r = levels[s]
+        n = f + r
+        p = (1 - 0.5 ** (1 / n)) if f == 0 else (0.5 ** (1 / n) if f == n else (3 * f - 1) / (3 * n + 1))
+        xs.append(coordinate(s, lognormal))
+        ys.append(NormalDist().inv_cdf(p))
+    mx, my = sum(xs) / len(xs), sum(ys) / len(ys)
+    beta = sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sum((x - mx) ** 2 for x in xs)
+    mean, sd = mx - my / beta, 1 / beta
+    z90 = NormalDist().inv_cdf(0.9)
+    if lognormal:
+        ts = 10 ** (2 * z90 * sd)
+    else:
+        ts = (mean + z90 * sd) / (mean - z90 * sd)
+    return used, mean, sd, ts
+
+
+def strength_report():
+    sets = (("ISO 12107 S34MnV", ISO_S34MNV, None), ("probit horizons", PROBIT_HORIZONS, None),
+            ("library series", LIBRARY_SERIES, None), ("staircase", STAIRCASE, 1e7),
+            ("open side", OPEN_SIDE, None))
+    for name, specimens, limit in sets:
+        levels, below = zone(specimens, limit)
+        print(f"{name}: levels {levels} run-outs below the limit {below}")
+        for lognormal in (False, True):
+            scale = "lognormal" if lognormal else "normal"
+            failures = [s for s, (f, r) in levels.items() if f > 0]
+            survivals = [s for s, (f, r) in levels.items() if r > 0]
+            if min(failures) < max(survivals) and max(failures) > min(survivals):
+                mu, sigma, se_mu, se_sigma, lhat, lower, upper = strength_ml(levels, lognormal, 0.95)
+                print(f"  {scale} ML: mu={mu:.13g} sigma={sigma:.13g} seMu={se_mu:.9g} "
+                      f"seSigma={se_sigma:.9g} logL={lhat:.13g} lower95={lower!r} upper95={upper!r}")
+            used, mean, sd, ts = strength_probit(levels, lognormal)
+            print(f"  {scale} probit on {used}: mean={mean:.13g} sd={sd:.13g} ts={ts:.13g}"
+                  + (f" median={10 ** mean:.13g}" if lognormal else ""))
+
+
 if __name__ == "__main__":
+    import sys
+    if sys.argv[1:] == ["strength"]:
+        strength_report()
+        sys.exit(0)
     for name, broken, runouts, dl in (("steel, semi-log", STEEL_BROKEN, STEEL_RUNOUTS, False),
                                       ("aluminium, double-log", ALU_BROKEN, ALU_RUNOUTS, True)):
         a, b, sigma, sea, seb, ses, ll = ml(broken, runouts, dl)
@@ -187,3 +381,4 @@ if __name__ == "__main__":
         for life, kinds in bounds(broken, runouts, dl, 0.95, 0.90).items():
             for kind, (lo, up) in kinds.items():
                 print(f"  {kind} at {life:g}: lower={lo:.12g} upper={up:.12g}")
+    strength_report()
