@@ -1,7 +1,7 @@
 // Diagnostics of a completed fit beyond the standard's own checks: findings that a fit which
 // stands may still be implausible (a knee outside the tested lives, a curve that leaves the data,
-// a huge scatter or coefficient, too few specimens, a fit that did not settle). Standard library
-// only; shown by the result window and snfit's summary, never written to the standard's files.
+// a huge scatter or coefficient, too few specimens, a fit that did not settle). No Qt; shown by
+// the result window and snfit's summary, never written to the standard's files.
 #pragma once
 
 #include <string>

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -303,6 +305,20 @@ TEST(FitDiagnostics, NotSettledTextExplainsTheDigits) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_NE(found[0].text.find("ΔRES=10^-2"), std::string::npos) << found[0].text;
   EXPECT_NE(found[0].text.find("回帰モデルを変えて"), std::string::npos) << found[0].text;
+}
+
+// The manual gives every finding its sentence, under its code.
+TEST(FitDiagnostics, ManualExplainsEveryCode) {
+  std::ifstream in(std::filesystem::path(SN_TEST_DATA_DIR) / "../../docs/help/index.html");
+  const std::string manual{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(manual.empty());
+  for (const std::string_view c :
+       {code::kKneeOutsideLives, code::kCurveLeavesData, code::kLargeScatter,
+        code::kHugeCoefficient, code::kFewSpecimens, code::kNotSettled}) {
+    EXPECT_NE(manual.find("<tr><td><code>" + std::string(c) + "</code></td><td>"),
+              std::string::npos)
+        << c;
+  }
 }
 
 // Every data fixture with every model: the runs that meet the standard's conditions without an
