@@ -37,6 +37,17 @@ std::string Refusal(std::string_view what,
 
 }  // namespace
 
+TypedValues TypedValuesOf(const SettingsChoices& choices, const std::string& modelName) {
+  TypedValues values;
+  values.modelName = modelName;
+  values.fatigueLimitKnown = choices.fatigueLimitKnown;
+  values.fatigueLimitText = choices.fatigueLimitText.value_or("");
+  values.psnSet = choices.psnEnabled ? choices.psnSet : 0;
+  values.psnProbabilityText = choices.psnProbabilityText.value_or("");
+  values.psnCoefficientText = choices.psnCoefficientText.value_or("");
+  return values;
+}
+
 std::optional<TypedValueRefusal> CheckTypedValues(const TypedValues& values) {
   const std::string& limit = values.fatigueLimitText;
   if (values.fatigueLimitKnown && MatchModelName(values.modelName).fatigueLimitModel &&

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/SettingsChoices.h"
 #include "core/UserInterface.h"
 
 namespace sn {
@@ -18,6 +19,10 @@ struct TypedValues {
   std::string psnProbabilityText;  // Text_PSN1, failure probability in percent (option 4)
   std::string psnCoefficientText;  // Text_PSN, multiple of the standard deviation (option 5)
 };
+
+// The boxes as the settings choices hold them (the window's controls, or the batch command's
+// options), for the model modelName.
+TypedValues TypedValuesOf(const SettingsChoices& choices, const std::string& modelName);
 
 // The box a refusal names.
 enum class TypedBox { FatigueLimit, PsnProbability, PsnCoefficient };

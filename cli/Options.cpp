@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "analysis/SettingsChoices.h"
+#include "analysis/TypedValues.h"
 #include "core/ModelName.h"
 #include "core/TestFile.h"
 #include "importer/ImportTable.h"
@@ -543,7 +544,10 @@ bool CheckOutputPaths(const SnfitOptions& options, std::string& error) {
   return true;
 }
 
-void ApplySnfitOptions(const SnfitOptions& options, Session& session) {
+namespace {
+
+// The settings window's controls as the options set them.
+SettingsChoices SnfitChoices(const SnfitOptions& options) {
   SettingsChoices choices;
   if (options.axis) {
     choices.axisName =
@@ -573,7 +577,20 @@ void ApplySnfitOptions(const SnfitOptions& options, Session& session) {
   choices.markerFillColour = options.markerFillColour;
   choices.markerBorderColour = options.markerBorderColour;
   choices.lineColour = options.lineColour;
-  ApplySettingsChoices(choices, session.settings, session.drawing);
+  return choices;
+}
+
+}  // namespace
+
+void ApplySnfitOptions(const SnfitOptions& options, Session& session) {
+  ApplySettingsChoices(SnfitChoices(options), session.settings, session.drawing);
+}
+
+std::optional<std::string> RefuseTypedOptions(const SnfitOptions& options, const Session& session) {
+  const std::optional<TypedValueRefusal> refusal =
+      CheckTypedValues(TypedValuesOf(SnfitChoices(options), session.settings.modelName));
+  if (!refusal) return std::nullopt;
+  return refusal->message;
 }
 
 }  // namespace sn::cli

@@ -86,6 +86,11 @@ bool CheckOutputPaths(const SnfitOptions& options, std::string& error);
 // known-value box text is passed to the reader separately.
 void ApplySnfitOptions(const SnfitOptions& options, Session& session);
 
+// The message the settings window gives at Draw for a typed value the run must not use (a known
+// fatigue limit, the P-S-N probability or coefficient), for the records the options set; nothing
+// when every value is usable.
+std::optional<std::string> RefuseTypedOptions(const SnfitOptions& options, const Session& session);
+
 // "RRGGBB" (hexadecimal, as in web colours) to the 0x00BBGGRR record; false if malformed.
 bool ParseRgbColour(const std::string& text, Colour& colour);
 

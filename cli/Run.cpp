@@ -179,6 +179,11 @@ int RunSnfit(int argc, char* argv[]) try {
   ConsoleInterface ui(std::cerr, options.answer);
   Session session;
   ApplySnfitOptions(options, session);
+  // A value the windows refuse at Draw is refused before anything is loaded or written.
+  if (const std::optional<std::string> refusal = RefuseTypedOptions(options, session)) {
+    std::cerr << "snfit: " << *refusal << '\n';
+    return kExitUsage;
+  }
   std::vector<ImportRecord> imports;
   std::vector<InputFileRecord> inputs;
   if (!LoadAll(options, session, ui, imports, inputs)) return kExitUsage;

@@ -380,15 +380,8 @@ void SettingsWindow::StoreControlSettings() {
 }
 
 bool SettingsWindow::AcceptTypedValues() {
-  const SettingsChoices choices = ShownChoices();
-  TypedValues values;
-  values.modelName = session_.settings.modelName;
-  values.fatigueLimitKnown = choices.fatigueLimitKnown;
-  values.fatigueLimitText = *choices.fatigueLimitText;
-  values.psnSet = choices.psnEnabled ? choices.psnSet : 0;
-  values.psnProbabilityText = *choices.psnProbabilityText;
-  values.psnCoefficientText = *choices.psnCoefficientText;
-  const std::optional<TypedValueRefusal> refusal = CheckTypedValues(values);
+  const std::optional<TypedValueRefusal> refusal =
+      CheckTypedValues(TypedValuesOf(ShownChoices(), session_.settings.modelName));
   if (!refusal) return true;
   ui_.ShowMessage(refusal->message, MessageIcon::None, MessageButtons::Ok);
   TurnToTab(refusal->tab);

@@ -231,6 +231,43 @@ TEST_F(Snfit, UsageErrorsAndFailedLoadsWriteNothing) {
   }
 }
 
+// A typed value the settings window refuses at Draw is refused with the window's message and
+// exit status 2, before anything is loaded (the data file named does not exist) or written.
+TEST_F(Snfit, TypedValuesTheWindowsRefuseAreRefused) {
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--axis", "semi", "--model", "bilinear", "--fatigue-limit", "abc"},
+       "疲労限度の値「abc」は数値ではありません。「疲労限度の入力」タブの疲労限度 (MPa) には、0 "
+       "より大きい数値を入力してください。"},
+      {{"--axis", "double", "--model", "hyperbola", "--fatigue-limit", "-5"},
+       "疲労限度の値「-5」は0 以下なので使えません。「疲労限度の入力」タブの疲労限度 (MPa) "
+       "には、0 より大きい数値を入力してください。"},
+      {{"--psn", "4", "--psn-prob", "100"},
+       "破壊確率 Prの値「100」は0 より大きく 100 より小さい範囲にありません。「P-S-N曲線の設定」"
+       "タブの Pr (%) には、0 より大きく 100 より小さい数値を入力してください。"},
+      {{"--psn", "5", "--psn-coef", "1e400"},
+       "標準偏差の係数の値「1e400」は数値ではありません。「P-S-N曲線の設定」タブの Pr=F(±σ) "
+       "の欄には、標準偏差の係数を数値で入力してください。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(),
+                {"--json", Out("summary.json").string(), (dir / "missing.dat").string()});
+    const auto o = Run(args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "snfit: " + c.message + "\n");
+    EXPECT_FALSE(fs::exists(Out("summary.json")));
+  }
+  // The same texts are not checked where the run would not read them: the linear model has no
+  // fatigue limit, and the probability counts only with option 4.
+  const auto o = Run({"--axis", "semi", "--model", "linear", "--fatigue-limit", "abc", "--psn-prob",
+                      "abc", "--json", Out("summary.json").string(), kData + "linear.dat"});
+  EXPECT_EQ(o.status, 0) << o.err;
+}
+
 // The statistics options add every member they name to the summary, after a completed run.
 TEST_F(Snfit, StatisticsAddTheirMembers) {
   const auto o =
@@ -599,8 +636,9 @@ TEST_F(Snfit, StatisticsFailuresExitWithOne) {
       {{"--model", "curve", "--bounds", "confidence"}, "直線モデル"},
       {{"--model", "linear", "--bounds", "tolerance", "--reliability", "100"}, "信頼度"},
       {{"--model", "linear", "--bounds", "confidence", "--confidence", "50"}, "信頼水準"},
-      {{"--model", "linear", "--ml", "--psn", "4", "--psn-prob", "100"}, "破壊確率"},
   };
+  // (A P-S-N probability of 100 % no longer reaches the ML curves: it is refused before the
+  // load, as the window refuses it at Draw; see TypedValuesTheWindowsRefuseAreRefused.)
   for (const Case& c : cases) {
     std::vector<std::string> args{"--axis", "semi", "--json", Out("summary.json").string()};
     args.insert(args.end(), c.args.begin(), c.args.end());
