@@ -116,11 +116,7 @@ bool LoadAll(const SnfitOptions& options,
     if (!loaded) return false;
     if (!describe) continue;
     const std::int32_t added = session.data.brokenCount + session.data.runOutCount - before;
-    if (!digest->sha256.empty()) {
-      inputs.push_back(InputFileRecordOf(path, *digest, added));
-    } else if (InputFileRecord input; DescribeInputFile(path, added, input)) {
-      inputs.push_back(input);  // a workbook: its archive is read by parts, hashed apart
-    }
+    inputs.push_back(InputFileRecordOf(path, *digest, added));
   }
   return true;
 }
