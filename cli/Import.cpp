@@ -5,6 +5,7 @@
 
 #include "cli/ConsoleInterface.h"
 #include "cli/Summary.h"
+#include "importer/DelimitedText.h"
 #include "importer/Workbook_qt.h"
 
 namespace sn::cli {
@@ -44,12 +45,22 @@ bool ReadWithOverrides(const std::string& path,
                        InputDigest* digest) {
   ImportSettings& s = record.settings;
   if (o.sheet) s.sheet = *o.sheet;
-  if (!ReadImportFile(path, s, true, table, failure, nullptr, digest)) return false;
   record.workbook = IsWorkbookPath(path);
-  if (!record.workbook && o.delimiter && *o.delimiter != s.delimiter) {
-    s.delimiter = *o.delimiter;
-    if (!ReadImportFile(path, s, false, table, failure, nullptr, digest)) return false;
-    DetectTableSettings(table, s);
+  if (record.workbook || !o.delimiter) {
+    if (!ReadImportFile(path, s, true, table, failure, nullptr, digest)) return false;
+  } else {
+    // The bytes are read once (a pipe gives them only once) and split again with the delimiter
+    // asked for when it is not the detected one.
+    std::string bytes;
+    if (!ReadDelimitedBytes(path, bytes, failure, digest) ||
+        !ParseDelimitedBytes(bytes, path, s, true, table, failure)) {
+      return false;
+    }
+    if (*o.delimiter != s.delimiter) {
+      s.delimiter = *o.delimiter;
+      if (!ParseDelimitedBytes(std::move(bytes), path, s, false, table, failure)) return false;
+      DetectTableSettings(table, s);
+    }
   }
   if (o.decimalComma) s.decimalComma = true;
   record.header = HeaderRow(table, s);

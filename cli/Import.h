@@ -43,8 +43,8 @@ struct ImportRecord {
 
 // Reads path through the importer with the detected settings and the overrides, prints the
 // settings to err and adds the specimens to the records. On failure the reason goes through
-// ui, the records stay as they were and false is returned. With digest, a text file's read sets
-// it to the size and SHA-256 of the bytes read (a workbook leaves it alone).
+// ui, the records stay as they were and false is returned. With digest, the file's one read sets
+// it to the size and SHA-256 of the bytes read.
 bool ImportFile(const std::string& path,
                 const ImportOptions& options,
                 Session& session,

@@ -58,6 +58,25 @@ class PsnRecorder : public RunObserver {
   const Session& session_;
 };
 
+// The messages of one file's load, each naming the file first unless it names it already (at
+// its end, as a failure to open or read does): with several input files a line number or a
+// content fault alone does not say which one.
+class FileMessages final : public UserInterface {
+ public:
+  FileMessages(const std::string& path, UserInterface& ui) : path_(path), ui_(ui) {}
+  MessageAnswer ShowMessage(std::string_view text,
+                            MessageIcon icon,
+                            MessageButtons buttons) override {
+    const std::string named = std::string(kLineBreak) + path_;
+    if (text.ends_with(named)) return ui_.ShowMessage(text, icon, buttons);
+    return ui_.ShowMessage(path_ + ": " + std::string(text), icon, buttons);
+  }
+
+ private:
+  const std::string& path_;
+  UserInterface& ui_;
+};
+
 // Standard error carries the message boxes, one line each; Qt's own notes stay out of it
 // unless they are errors.
 void QtMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& text) {
@@ -103,24 +122,21 @@ bool LoadAll(const SnfitOptions& options,
     std::optional<InputDigest> digest;
     if (describe) digest.emplace();
     InputDigest* const wanted = digest ? &*digest : nullptr;
+    FileMessages fileUi(path, ui);
     try {
       if (options.importer.enabled) {
-        loaded = ImportFile(path, options.importer, session, knownLimitText, ui, std::cerr,
+        loaded = ImportFile(path, options.importer, session, knownLimitText, fileUi, std::cerr,
                             imports.emplace_back(), wanted);
       } else {
-        loaded = LoadTestFile(session.data, session.settings, path, knownLimitText, ui, wanted);
+        loaded = LoadTestFile(session.data, session.settings, path, knownLimitText, fileUi, wanted);
       }
     } catch (const LogDomainError&) {
-      ui.ShowMessage(kLogDomainMessage, MessageIcon::None, MessageButtons::Ok);
+      fileUi.ShowMessage(kLogDomainMessage, MessageIcon::None, MessageButtons::Ok);
     }
     if (!loaded) return false;
     if (!describe) continue;
     const std::int32_t added = session.data.brokenCount + session.data.runOutCount - before;
-    if (!digest->sha256.empty()) {
-      inputs.push_back(InputFileRecordOf(path, *digest, added));
-    } else if (InputFileRecord input; DescribeInputFile(path, added, input)) {
-      inputs.push_back(input);  // a workbook: its archive is read by parts, hashed apart
-    }
+    inputs.push_back(InputFileRecordOf(path, *digest, added));
   }
   return true;
 }

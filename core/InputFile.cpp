@@ -2,6 +2,7 @@
 #include "core/InputFile.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <filesystem>
@@ -151,6 +152,38 @@ InputDigest InputFile::Finish() {
   digest.regularFile = regularSize_.has_value();
   if (hash_) digest.sha256 = hash_->HexDigest();
   return digest;
+}
+
+bool ReadWholeFile(const std::string& path,
+                   std::uintmax_t limit,
+                   const std::string& tooLarge,
+                   std::string& bytes,
+                   std::string& failure,
+                   InputDigest* digest) {
+  bytes.clear();
+  InputFile file;
+  if (!file.Open(path, digest != nullptr, failure)) return false;
+  if (file.RegularSize() && *file.RegularSize() > limit) {
+    failure = tooLarge;
+    return false;
+  }
+  if (file.RegularSize()) bytes.reserve(static_cast<std::size_t>(*file.RegularSize()));
+  std::array<char, std::size_t{1} << 16> chunk{};
+  while (const std::size_t got = file.Read(chunk.data(), chunk.size())) {
+    if (bytes.size() + got > limit) {
+      bytes = std::string();
+      failure = tooLarge;
+      return false;
+    }
+    bytes.append(chunk.data(), got);
+  }
+  if (file.Failed()) {
+    bytes = std::string();
+    failure = std::string("ファイルを読み込めません。") + std::string(kLineBreak) + path;
+    return false;
+  }
+  if (digest != nullptr) *digest = file.Finish();
+  return true;
 }
 
 }  // namespace sn

@@ -78,4 +78,15 @@ class InputFile {
   std::uint64_t bytesRead_{0};
 };
 
+// Reads the whole file at path into bytes with one read (a pipe too), refusing more than limit
+// bytes with tooLarge. With digest, sets it to the size and SHA-256 of the bytes read. False with
+// failure (Japanese, naming the file) when the file names a device, cannot be opened or read, or
+// is over the limit.
+bool ReadWholeFile(const std::string& path,
+                   std::uintmax_t limit,
+                   const std::string& tooLarge,
+                   std::string& bytes,
+                   std::string& failure,
+                   InputDigest* digest = nullptr);
+
 }  // namespace sn

@@ -319,8 +319,10 @@ void Application::ShowLargeDiagram() {
   largeDiagram_->activateWindow();
 }
 
-void Application::DataFileLoaded(const std::string& path, std::int32_t specimens) {
-  exports_.FileLoaded(path, specimens);
+void Application::DataFileLoaded(const std::string& path,
+                                 std::int32_t specimens,
+                                 const InputDigest& digest) {
+  exports_.FileLoaded(path, specimens, digest);
 }
 
 void Application::DataCleared() { exports_.DataCleared(); }

@@ -122,7 +122,9 @@ class Application final : public SettingsCommands, public ResultCommands, public
   void SaveCurvePoints() override;
   void SaveReport() override;
   void ShowLargeDiagram() override;
-  void DataFileLoaded(const std::string& path, std::int32_t specimens) override;
+  void DataFileLoaded(const std::string& path,
+                      std::int32_t specimens,
+                      const InputDigest& digest) override;
   void DataCleared() override;
 
   // The large diagram window once it has been opened, else null.

@@ -17,10 +17,11 @@ QByteArray Bytes(const std::string& text) {
 
 }  // namespace
 
-void ExportCommands::FileLoaded(const std::string& path, std::int32_t specimens) {
+void ExportCommands::FileLoaded(const std::string& path,
+                                std::int32_t specimens,
+                                const InputDigest& digest) {
   dataFiles_.push_back(path);
-  InputFileRecord record;
-  if (DescribeInputFile(path, specimens, record)) inputs_.push_back(record);
+  inputs_.push_back(InputFileRecordOf(path, digest, specimens));
 }
 
 void ExportCommands::RunStarts() {

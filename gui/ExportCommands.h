@@ -29,8 +29,9 @@ class ExportCommands final : public RunObserver {
                  UserInterface& ui)
       : session_(session), recorder_(recorder), canvas_(canvas), ui_(ui) {}
 
-  // A data file was loaded and added specimens; the data were cleared.
-  void FileLoaded(const std::string& path, std::int32_t specimens);
+  // A data file was loaded and added specimens, from the bytes digest describes (the report
+  // records them as the load read them); the data were cleared.
+  void FileLoaded(const std::string& path, std::int32_t specimens, const InputDigest& digest);
   void DataCleared() {
     inputs_.clear();
     dataFiles_.clear();

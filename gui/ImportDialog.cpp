@@ -248,7 +248,8 @@ void ImportDialog::ReadFile(bool detect) {
   const bool layoutChosen = !detect;
   // A changed encoding or delimiter keeps the user's choice and detects the rest again.
   ImportSettings s = settings_;
-  if (!ReadImportFile(path_, s, detect, table, error, &sheets_)) {
+  InputDigest digest;
+  if (!ReadImportFile(path_, s, detect, table, error, &sheets_, &digest)) {
     readable_ = false;
     error_ = error;
     table_ = ImportTable{};
@@ -262,6 +263,7 @@ void ImportDialog::ReadFile(bool detect) {
     s.delimiter = delimiter;
   }
   readable_ = true;
+  digest_ = digest;
   error_.clear();
   table_ = std::move(table);
   settings_ = s;
@@ -419,7 +421,8 @@ bool ImportWithDialog(QWidget* owner,
                       Session& session,
                       const std::string& path,
                       std::string_view knownLimitText,
-                      UserInterface& ui) {
+                      UserInterface& ui,
+                      InputDigest* digest) {
   ImportDialog dialog(path, owner);
   if (!dialog.Readable()) {
     ui.ShowMessage(dialog.ReadError(), MessageIcon::None, MessageButtons::Ok);
@@ -431,6 +434,7 @@ bool ImportWithDialog(QWidget* owner,
     return false;
   }
   RememberMapping(dialog.Header(), dialog.Settings());
+  if (digest != nullptr) *digest = dialog.Digest();
   return true;
 }
 

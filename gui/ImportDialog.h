@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "analysis/Session.h"
+#include "core/InputFile.h"
 #include "core/UserInterface.h"
 #include "importer/ImportSettings.h"
 #include "importer/ImportTable.h"
@@ -38,6 +39,8 @@ class ImportDialog final : public QDialog {
   const ImportSettings& Settings() const { return settings_; }
   const ImportResult& Result() const { return result_; }
   const std::vector<std::string>& Header() const { return header_; }
+  // The size and SHA-256 of the bytes of the last read that worked: what Result() was made of.
+  const InputDigest& Digest() const { return digest_; }
 
   // Controls (also their objectName).
   QComboBox* cboEncoding;
@@ -81,6 +84,7 @@ class ImportDialog final : public QDialog {
   std::vector<std::string> header_;
   std::vector<std::string> sheets_;
   ImportResult result_;
+  InputDigest digest_;
 };
 
 // Whether the Open command takes path to the import dialog: .csv, .tsv and .xlsx files.
@@ -88,12 +92,14 @@ bool IsImportPath(const std::string& path);
 
 // The import from the settings window: the dialog, and on OK the specimens into the records as
 // a load of path. Cancel, an unreadable file or a failed load leaves the records as they were;
-// true when specimens were added. On success the mapping is remembered for the header row.
+// true when specimens were added. On success the mapping is remembered for the header row, and
+// digest, when given, is set to the size and SHA-256 of the bytes the specimens came from.
 bool ImportWithDialog(QWidget* owner,
                       Session& session,
                       const std::string& path,
                       std::string_view knownLimitText,
-                      UserInterface& ui);
+                      UserInterface& ui,
+                      InputDigest* digest = nullptr);
 
 // The mapping remembered for a header row (QSettings); false if none. Only the columns, the
 // run-out rule and words, the unit, the range and the skipping are taken.

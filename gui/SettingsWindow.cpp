@@ -144,14 +144,17 @@ void SettingsWindow::OpenDataFile(const std::string& path) {
   }
   const std::int32_t before = session_.data.brokenCount + session_.data.runOutCount;
   const std::string knownLimitText = txtFatigueLimit_Main->text().toStdString();
+  // The report describes the bytes this load read, hashed as they came.
+  InputDigest digest;
   const bool loaded =
       IsImportPath(path)
-          ? ImportWithDialog(this, session_, path, knownLimitText, ui_)
-          : LoadTestFile(session_.data, session_.settings, path, knownLimitText, ui_);
+          ? ImportWithDialog(this, session_, path, knownLimitText, ui_, &digest)
+          : LoadTestFile(session_.data, session_.settings, path, knownLimitText, ui_, &digest);
   if (loaded) {
     FillGrid();
     AddRecentFile(QString::fromStdString(path));
-    commands_.DataFileLoaded(path, session_.data.brokenCount + session_.data.runOutCount - before);
+    commands_.DataFileLoaded(path, session_.data.brokenCount + session_.data.runOutCount - before,
+                             digest);
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "analysis/Session.h"
 #include "analysis/SettingsChoices.h"
+#include "core/InputFile.h"
 #include "core/ModelName.h"
 #include "core/UserInterface.h"
 #include "gui/CommonDialog.h"
@@ -33,8 +34,11 @@ class SettingsCommands {
   virtual void SettingsClosed() = 0;    // close box: show the results; the window is unloaded
   virtual void EndFromSettings() {}     // Ctrl+Q: end the program
   virtual void HelpFromSettings() {}    // F1: the manual
-  // A data file was loaded and added specimens; the loaded data were cleared.
-  virtual void DataFileLoaded(const std::string& /*path*/, std::int32_t /*specimens*/) {}
+  // A data file was loaded and added specimens, from the bytes digest describes; the loaded data
+  // were cleared.
+  virtual void DataFileLoaded(const std::string& /*path*/,
+                              std::int32_t /*specimens*/,
+                              const InputDigest& /*digest*/) {}
   virtual void DataCleared() {}
 };
 

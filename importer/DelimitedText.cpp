@@ -314,35 +314,12 @@ ImportTable SplitDelimited(std::string_view text, Delimiter delimiter) {
   return table;
 }
 
-bool ReadDelimitedFile(const std::string& path,
-                       ImportSettings& settings,
-                       bool detect,
-                       ImportTable& table,
-                       std::string& error,
-                       InputDigest* digest) {
-  // One read as the bytes come, so that a pipe is read too; a device is refused.
-  InputFile file;
-  if (!file.Open(path, digest != nullptr, error)) return false;
-  const std::string tooLarge = "ファイルが大きすぎます (200 MB まで)。\n\r" + path;
-  if (file.RegularSize() && *file.RegularSize() > kMaxTextFileBytes) {
-    error = tooLarge;
-    return false;
-  }
-  std::string bytes;
-  if (file.RegularSize()) bytes.reserve(static_cast<std::size_t>(*file.RegularSize()));
-  std::array<char, std::size_t{1} << 16> chunk{};
-  while (const std::size_t got = file.Read(chunk.data(), chunk.size())) {
-    if (bytes.size() + got > kMaxTextFileBytes) {
-      error = tooLarge;
-      return false;
-    }
-    bytes.append(chunk.data(), got);
-  }
-  if (file.Failed()) {
-    error = "ファイルを読み込めません。\n\r" + path;
-    return false;
-  }
-  if (digest != nullptr) *digest = file.Finish();
+bool ParseDelimitedBytes(std::string bytes,
+                         const std::string& path,
+                         ImportSettings& settings,
+                         bool detect,
+                         ImportTable& table,
+                         std::string& error) {
   if (detect) settings.encoding = DetectEncoding(bytes);
   std::string text;
   if (detect && settings.encoding == TextEncoding::Utf8 && !StartsWith(bytes, kUtf8Bom)) {
@@ -357,6 +334,26 @@ bool ReadDelimitedFile(const std::string& path,
   table = SplitDelimited(text, settings.delimiter);
   if (detect) DetectTableSettings(table, settings);
   return true;
+}
+
+bool ReadDelimitedBytes(const std::string& path,
+                        std::string& bytes,
+                        std::string& error,
+                        InputDigest* digest) {
+  // One read as the bytes come, so that a pipe is read too; a device is refused.
+  return ReadWholeFile(path, kMaxTextFileBytes, "ファイルが大きすぎます (200 MB まで)。\n\r" + path,
+                       bytes, error, digest);
+}
+
+bool ReadDelimitedFile(const std::string& path,
+                       ImportSettings& settings,
+                       bool detect,
+                       ImportTable& table,
+                       std::string& error,
+                       InputDigest* digest) {
+  std::string bytes;
+  if (!ReadDelimitedBytes(path, bytes, error, digest)) return false;
+  return ParseDelimitedBytes(std::move(bytes), path, settings, detect, table, error);
 }
 
 }  // namespace sn

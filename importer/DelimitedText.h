@@ -44,6 +44,20 @@ bool ReadDelimitedFile(const std::string& path,
                        std::string& error,
                        InputDigest* digest = nullptr);
 
+// ReadDelimitedFile in two steps, for a caller that parses the bytes of one read more than once:
+// the file's bytes (limited to kMaxTextFileBytes), then their table. path only names the file in
+// error.
+bool ReadDelimitedBytes(const std::string& path,
+                        std::string& bytes,
+                        std::string& error,
+                        InputDigest* digest = nullptr);
+bool ParseDelimitedBytes(std::string bytes,
+                         const std::string& path,
+                         ImportSettings& settings,
+                         bool detect,
+                         ImportTable& table,
+                         std::string& error);
+
 // The largest text file the importer reads, in bytes.
 inline constexpr std::uintmax_t kMaxTextFileBytes = std::uintmax_t{200} << 20;
 

@@ -74,10 +74,10 @@ class PartDevice final : public QIODevice {
   bool tooLarge_{false};
 };
 
-// The archive with a running count of unpacked bytes.
+// The archive, opened from the file's bytes in memory, with a running count of unpacked bytes.
 class Archive {
  public:
-  Archive(const std::string& path, std::uint64_t limit) : path_(path), limit_(limit) {}
+  Archive(const std::string& bytes, std::uint64_t limit) : bytes_(bytes), limit_(limit) {}
   ~Archive() {
     if (zip_ != nullptr) zip_discard(zip_);
   }
@@ -86,8 +86,14 @@ class Archive {
 
   // Opens the archive, checking its directory, and checks the sizes it declares.
   bool Open(std::string& error) {
-    int code = 0;
-    zip_ = zip_open(path_.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    zip_error_t failure;
+    zip_error_init(&failure);
+    zip_source_t* source = zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, &failure);
+    if (source != nullptr) {
+      zip_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &failure);
+      if (zip_ == nullptr) zip_source_free(source);  // the archive did not take it
+    }
+    zip_error_fini(&failure);
     if (zip_ == nullptr) {
       error = kDamaged;
       return false;
@@ -152,7 +158,7 @@ class Archive {
   }
 
  private:
-  std::string path_;
+  const std::string& bytes_;  // outlives the archive, which reads from it
   std::uint64_t limit_;
   zip_t* zip_{nullptr};
   std::uint64_t unpacked_{0};
@@ -364,13 +370,13 @@ QString PartPath(const QString& target) {
   return clean.join(u'/');
 }
 
-bool ReadTable(const std::string& path,
+bool ReadTable(const std::string& bytes,
                ImportSettings& settings,
                ImportTable& table,
                std::string& error,
                std::vector<std::string>* sheetNames,
                const WorkbookLimits& limits) {
-  Archive archive(path, limits.bytes);
+  Archive archive(bytes, limits.bytes);
   if (!archive.Open(error)) return false;
   std::vector<SheetEntry> sheets;
   QHash<QString, QString> targets;
@@ -435,9 +441,18 @@ bool ReadWorkbook(const std::string& path,
                   ImportTable& table,
                   std::string& error,
                   std::vector<std::string>* sheetNames,
-                  const WorkbookLimits& limits) {
+                  const WorkbookLimits& limits,
+                  InputDigest* digest) {
   table = ImportTable{};
-  if (!ReadTable(path, settings, table, error, sheetNames, limits)) {
+  // One read of the file into memory, hashed as it comes; the archive is opened from there.
+  std::string bytes;
+  if (!ReadWholeFile(
+          path, limits.bytes,
+          "ブックが大きすぎます (" + std::to_string(limits.bytes >> 20) + " MB まで)。\n\r" + path,
+          bytes, error, digest)) {
+    return false;
+  }
+  if (!ReadTable(bytes, settings, table, error, sheetNames, limits)) {
     table = ImportTable{};
     error += "\n\r" + path;
     return false;
@@ -460,7 +475,9 @@ bool ReadImportFile(const std::string& path,
                     std::string& error,
                     std::vector<std::string>* sheetNames,
                     InputDigest* digest) {
-  if (IsWorkbookPath(path)) return ReadWorkbook(path, settings, detect, table, error, sheetNames);
+  if (IsWorkbookPath(path)) {
+    return ReadWorkbook(path, settings, detect, table, error, sheetNames, {}, digest);
+  }
   if (sheetNames != nullptr) sheetNames->clear();
   return ReadDelimitedFile(path, settings, detect, table, error, digest);
 }

@@ -40,20 +40,22 @@ struct WorkbookLimits {
 // numbers as written, shared and inline strings, the cached values of formulas. With detect,
 // then detects the table's settings. sheetNames, when given, receives the names of all sheets.
 // False with error (Japanese, naming the file) for a damaged archive, a missing sheet or a
-// workbook over the limits.
+// workbook over the limits. The file is read once into memory (no more than limits.bytes of it);
+// with digest, the size and SHA-256 of those bytes are set there.
 bool ReadWorkbook(const std::string& path,
                   ImportSettings& settings,
                   bool detect,
                   ImportTable& table,
                   std::string& error,
                   std::vector<std::string>* sheetNames = nullptr,
-                  const WorkbookLimits& limits = {});
+                  const WorkbookLimits& limits = {},
+                  InputDigest* digest = nullptr);
 
 // Whether path names a workbook (by its extension .xlsx, any case).
 bool IsWorkbookPath(const std::string& path);
 
-// Reads a workbook or a delimited text file, by the extension of path. With digest, a text file
-// sets it to the size and SHA-256 of the bytes read (a workbook leaves it alone).
+// Reads a workbook or a delimited text file, by the extension of path. With digest, sets it to
+// the size and SHA-256 of the bytes read.
 bool ReadImportFile(const std::string& path,
                     ImportSettings& settings,
                     bool detect,

@@ -574,6 +574,30 @@ TEST_F(Snfit, DevicesAreRefusedAndPipesRead) {
   EXPECT_EQ(imported.summary["testData"], file.summary["testData"]);
 }
 
+// A load failure from a file's content names the file first, so that among several inputs the
+// faulty one is known; a failure that names the file already (it cannot be opened) is left as
+// it is, and a row error of the importer keeps naming the file at its end.
+TEST_F(Snfit, LoadFailuresNameTheFile) {
+  const std::string bad = Out("bad.dat").string();
+  std::ofstream(bad, std::ios::binary) << "S, N\r\nabc, 1e5\r\n";
+  const auto content = Run({"--axis", "semi", "--model", "linear", kData + "steel.dat", bad});
+  EXPECT_EQ(content.status, 2);
+  EXPECT_EQ(content.err, bad + ": 2行目: 応力が数値ではありません。\n");
+
+  const std::string missing = Out("missing.dat").string();
+  const auto unopened = Run({"--axis", "semi", "--model", "linear", missing});
+  EXPECT_EQ(unopened.status, 2);
+  EXPECT_EQ(unopened.err, "ファイルを開けません。 / " + missing + "\n");
+
+  const std::string csv = Out("bad.csv").string();
+  std::ofstream(csv, std::ios::binary) << "Stress,Cycles\n300,1e5\nabc,1e6\n";
+  const auto imported = Run({"--import", "--axis", "semi", "--model", "linear", csv});
+  EXPECT_EQ(imported.status, 2);
+  EXPECT_EQ(imported.err.rfind("snfit: import " + csv, 0), 0u) << imported.err;
+  EXPECT_EQ(imported.err.find(csv + ": 読み込めない行"), std::string::npos) << imported.err;
+  EXPECT_NE(imported.err.find("3行目 Stress「abc」"), std::string::npos) << imported.err;
+}
+
 // A stress at or below 0 MPa is not defined: the ML curves that reach 10^10 cycles only there and
 // the widest tolerance bound give null with a statistics message (exit 1), the other values stay.
 TEST_F(Snfit, StressesAtOrBelowZeroAreNull) {

@@ -147,6 +147,35 @@ TEST_F(SnfitImport, OverridesReplaceTheDetection) {
   EXPECT_NE(badValue.err.find("bad value for --unit: psi"), std::string::npos);
 }
 
+// A delimiter given on the command line splits the bytes of the one read: a pipe, which gives its
+// bytes only once, imports as the same file does.
+TEST_F(SnfitImport, DelimiterOverrideReadsOnce) {
+  // A semicolon on every line makes the detection choose it; the fields are split by commas.
+  const std::string csv = (dir / "commas.csv").string();
+  std::ofstream out(csv, std::ios::binary);
+  out << "Load (MPa),Cycles,Note;remark\n";
+  for (const char* row : {"420,6.0E+04", "400,1.1E+05", "380,1.4E+05", "350,3.5E+05", "330,4.6E+05",
+                          "300,1.1E+06", "280,1.4E+06", "260,2.9E+06"}) {
+    out << row << ",a;b\n";
+  }
+  out.close();
+  const auto summary = [this](const std::string& input, const std::string& shellBefore) {
+    const sn::test::SnfitOutcome run =
+        sn::test::RunSnfit(SNFIT_PATH,
+                           {"--axis", "semi", "--model", "linear", "--json",
+                            (dir / "p.json").string(), "--import", "--delimiter", "comma", input},
+                           dir, shellBefore);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string json = ReadFile(dir / "p.json");
+    return QJsonDocument::fromJson(QByteArray(json.data(), static_cast<qsizetype>(json.size())))
+        .object()["testData"]
+        .toObject();
+  };
+  const QJsonObject file = summary(csv, "");
+  EXPECT_EQ(file["brokenCount"].toInt(), 8);
+  EXPECT_EQ(summary("/dev/stdin", "cat '" + csv + "' | "), file);
+}
+
 // A column of run-out marks under a header that names no role is kept: an unknown mark in it
 // fails the load with status 2 naming the row and the text, and one column given two roles
 // is refused.

@@ -1,12 +1,15 @@
 // Tests of the result window's export items: refused before an analysis, each proposes the data
 // file's title with its extension and writes its kind of file, and the curve points and the
 // report keep to the run they come from.
+#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "AppHarness.h"
+#include "analysis/ReportContent_qt.h"
+#include "gui/ImportDialog.h"
 
 namespace sn::test {
 using namespace sn::gui;  // the windows under test
@@ -169,6 +172,51 @@ class ExportMenuTest : public QObject {
              h.session().data.brokenCount + h.session().data.runOutCount);
     h.Main("cmdClear_Main")->click();
     QVERIFY(h.app->exports().Inputs().empty());
+  }
+
+  // The report describes the bytes that were loaded, from the load's own read: a file written
+  // over after its load keeps the size and SHA-256 of what was analysed, through the plain
+  // reader and through the import dialog.
+  void ReportDescribesTheLoadedBytes_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("imported");
+    QTest::newRow("plain") << DataFile("specimens.txt") << "loaded.txt" << false;
+    QTest::newRow("import") << QStringLiteral(SN_TEST_DATA_DIR "/importer/semicolon_comma.csv")
+                            << "loaded.csv" << true;
+  }
+  void ReportDescribesTheLoadedBytes() {
+    QFETCH(QString, source);
+    QFETCH(QString, name);
+    QFETCH(bool, imported);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QVERIFY(QFile::copy(source, path));
+    const QByteArray loaded = ReadAll(path);
+    QVERIFY(!loaded.isEmpty());
+    Harness h;
+    if (imported) {
+      OnNextModal([](QWidget* modal) {
+        auto* d = qobject_cast<ImportDialog*>(modal);
+        QVERIFY(d != nullptr);
+        d->buttons->button(QDialogButtonBox::Ok)->click();
+      });
+    }
+    h.Open(path);
+    QVERIFY(h.session().data.brokenCount > 0);
+    {
+      QFile changed(path);
+      QVERIFY(changed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      QVERIFY(changed.write("other bytes\n") > 0);
+    }
+    const ReportContent content =
+        ReportContentOf(h.session(), "sncurve", h.app->exports().Inputs(), RunRecord{}, {});
+    QCOMPARE(content.inputs.size(), std::size_t{1});
+    QCOMPARE(content.inputs[0].size, static_cast<std::uint64_t>(loaded.size()));
+    QCOMPARE(
+        QString::fromStdString(content.inputs[0].sha256),
+        QString::fromLatin1(QCryptographicHash::hash(loaded, QCryptographicHash::Sha256).toHex()));
+    QVERIFY(content.inputs[0].regularFile);
   }
 };
 

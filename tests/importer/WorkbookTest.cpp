@@ -89,15 +89,20 @@ TEST_F(Workbook, FirstSheetAndMissingSheet) {
   EXPECT_TRUE(table.rows.empty());
 }
 
-// A workbook over the unpacked-size or row limit is refused with the limit in the message.
+// A workbook over the unpacked-size or row limit is refused with the limit in the message; a file
+// larger than the unpacked-size limit is refused before its archive is opened.
 TEST_F(Workbook, RefusesWorkbooksOverTheLimits) {
   const std::string path = WriteTwoSheets(false);
+  const std::uint64_t fileBytes = std::filesystem::file_size(path);
   ImportSettings s;
   s.sheet = "Data";
   ImportTable table;
   std::string error;
-  EXPECT_FALSE(ReadWorkbook(path, s, true, table, error, nullptr, {1024, kMaxWorkbookRows}));
+  EXPECT_FALSE(ReadWorkbook(path, s, true, table, error, nullptr, {fileBytes, kMaxWorkbookRows}));
   EXPECT_NE(error.find("0 MB を超える"), std::string::npos) << error;
+  EXPECT_FALSE(
+      ReadWorkbook(path, s, true, table, error, nullptr, {fileBytes - 1, kMaxWorkbookRows}));
+  EXPECT_NE(error.find("ブックが大きすぎます (0 MB まで)"), std::string::npos) << error;
   EXPECT_FALSE(ReadWorkbook(path, s, true, table, error, nullptr, {kMaxWorkbookBytes, 2}));
   EXPECT_NE(error.find("行数が 2 を超える"), std::string::npos) << error;
   EXPECT_TRUE(ReadWorkbook(path, s, true, table, error, nullptr, {kMaxWorkbookBytes, 3}));
@@ -188,6 +193,28 @@ TEST_F(Workbook, RefusesDamagedArchives) {
     EXPECT_FALSE(ReadWorkbook(path, s, true, table, error));
     EXPECT_NE(error.find("壊れている"), std::string::npos) << error;
   }
+}
+
+// The digest of a read workbook is the size and SHA-256 of the file's bytes, from the read that
+// opened the archive; a failed read leaves none.
+TEST_F(Workbook, DigestIsThatOfTheFile) {
+  const std::string path = WriteTwoSheets(false);
+  const std::string bytes = ReadBytes(path);
+  Sha256 expected;
+  expected.Add(bytes.data(), bytes.size());
+  ImportSettings s;
+  ImportTable table;
+  std::string error;
+  InputDigest digest;
+  ASSERT_TRUE(ReadImportFile(path, s, true, table, error, nullptr, &digest)) << error;
+  EXPECT_EQ(digest.sha256, expected.HexDigest());
+  EXPECT_EQ(digest.size, bytes.size());
+  EXPECT_TRUE(digest.regularFile);
+
+  InputDigest missing;
+  EXPECT_FALSE(
+      ReadImportFile((dir_ / "gone.xlsx").string(), s, true, table, error, nullptr, &missing));
+  EXPECT_TRUE(missing.sha256.empty());
 }
 
 // Any single damaged byte either refuses the workbook or, where it lies in a part the reader
