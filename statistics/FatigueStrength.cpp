@@ -2,13 +2,13 @@
 #include "statistics/FatigueStrength.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
 
 #include "core/NumberText.h"
 #include "statistics/Distributions.h"
+#include "statistics/ProbitLikelihood.h"
 
 namespace sn::stats {
 namespace {
@@ -42,11 +42,7 @@ constexpr std::string_view kMsgProbitSlope =
     "プロビット法: 応力が高いほど破断確率が高いという関係が得られないため、評価できません。";
 
 // A level of the zone in the scale's coordinate.
-struct ZoneLevel {
-  double v;         // S or log10 S
-  double failures;  // counts as doubles, for the sums of the likelihood
-  double survivals;
-};
+using ZoneLevel = OutcomeLevel;
 
 double ToScale(StrengthScale scale, double stress) {
   return scale == StrengthScale::LogNormal ? std::log10(stress) : stress;
@@ -167,142 +163,6 @@ struct Scaled {
   double survivals{0};
 };
 
-// d/deta and d2/deta2 of ln Phi(eta) (a failure) and ln Phi(-eta) (a survival), with the
-// logarithms, all from the normal upper tail so that neither tail cancels.
-struct Terms {
-  double log;  // r ln Phi(eta) + s ln Phi(-eta)
-  double d1;
-  double d2;
-};
-
-Terms LevelTerms(const ZoneLevel& l, double eta) {
-  Terms t{0, 0, 0};
-  if (l.failures > 0) {
-    const NormalTail f = NormalUpperTail(-eta);  // ln Phi(eta), phi(eta) / Phi(eta)
-    t.log += l.failures * f.logSurvival;
-    t.d1 += l.failures * f.hazard;
-    t.d2 -= l.failures * f.hazard * (f.hazard + eta);
-  }
-  if (l.survivals > 0) {
-    const NormalTail u = NormalUpperTail(eta);  // ln Phi(-eta), phi(eta) / Phi(-eta)
-    t.log += l.survivals * u.logSurvival;
-    t.d1 -= l.survivals * u.hazard;
-    t.d2 -= l.survivals * u.hazard * (u.hazard - eta);
-  }
-  return t;
-}
-
-// The probit log-likelihood l(a, b) = sum r ln Phi(a + b x) + s ln Phi(-a - b x), its gradient
-// and Hessian. It is concave in (a, b), so Newton's method with step halving finds its maximum
-// whenever one exists.
-struct ProbitFit {
-  double l{0};
-  std::array<double, 2> g{0, 0};
-  std::array<double, 3> h{0, 0, 0};  // h00, h01, h11
-};
-
-ProbitFit EvaluateProbitLikelihood(const std::vector<ZoneLevel>& levels, double a, double b) {
-  ProbitFit f;
-  for (const ZoneLevel& l : levels) {
-    const Terms t = LevelTerms(l, a + b * l.v);
-    f.l += t.log;
-    f.g[0] += t.d1;
-    f.g[1] += t.d1 * l.v;
-    f.h[0] += t.d2;
-    f.h[1] += t.d2 * l.v;
-    f.h[2] += t.d2 * l.v * l.v;
-  }
-  return f;
-}
-
-// The unconstrained maximum of the probit likelihood on the scaled levels; false if Newton's
-// method does not settle.
-bool MaximiseProbit(
-    const std::vector<ZoneLevel>& levels, double start, double& a, double& b, ProbitFit& at) {
-  a = start;
-  b = 0;
-  at = EvaluateProbitLikelihood(levels, a, b);
-  for (int iteration = 0; iteration < 200; ++iteration) {
-    const double det = at.h[0] * at.h[2] - at.h[1] * at.h[1];
-    if (!(at.h[0] < 0 && det > 0)) return false;
-    const double da = -(at.h[2] * at.g[0] - at.h[1] * at.g[1]) / det;
-    const double db = -(at.h[0] * at.g[1] - at.h[1] * at.g[0]) / det;
-    double t = 1;
-    ProbitFit next = EvaluateProbitLikelihood(levels, a + da, b + db);
-    while (!(next.l >= at.l) && t > 1e-10) {
-      t /= 2;
-      next = EvaluateProbitLikelihood(levels, a + t * da, b + t * db);
-    }
-    const bool settled = std::abs(t * da) <= 1e-14 * (1 + std::abs(a)) &&
-                         std::abs(t * db) <= 1e-14 * (1 + std::abs(b));
-    if (next.l >= at.l) {
-      a += t * da;
-      b += t * db;
-      at = next;
-    }
-    if (settled || t <= 1e-10) {
-      at = EvaluateProbitLikelihood(levels, a, b);
-      return std::isfinite(a) && std::isfinite(b);
-    }
-  }
-  return false;
-}
-
-// The profile log-likelihood at m (the mean on the scaled axis): the maximum over beta = 1 / sigma
-// > 0 of sum r ln Phi(beta (x - m)) + s ln Phi(-beta (x - m)), concave in beta; beta is warm-
-// started from the previous call. slope is d l_p / d m (the envelope: the partial derivative at
-// the optimal beta). Where the likelihood falls from beta = 0 on, the supremum is the limit
-// sigma -> infinity, every outcome at probability one half.
-struct Profile {
-  double l{0};
-  double slope{0};
-};
-
-Profile ProfileAt(const Scaled& z, double m, double& beta) {
-  const auto derivatives = [&](double b, double& d1, double& d2, double& l) {
-    d1 = d2 = l = 0;
-    for (const ZoneLevel& lv : z.levels) {
-      const double d = lv.v - m;
-      const Terms t = LevelTerms(lv, b * d);
-      l += t.log;
-      d1 += t.d1 * d;
-      d2 += t.d2 * d * d;
-    }
-  };
-  double atZero = 0;
-  for (const ZoneLevel& lv : z.levels) atZero += (lv.failures - lv.survivals) * (lv.v - m);
-  if (!(atZero > 0)) {
-    beta = 0;
-    return {(z.failures + z.survivals) * std::log(0.5), 0};
-  }
-  // Bracket the root of dl/dbeta, then Newton's method kept inside the bracket.
-  double lo = 0, hi = beta > 0 ? beta : 1;
-  double d1 = 0, d2 = 0, l = 0;
-  for (derivatives(hi, d1, d2, l); d1 > 0 && std::isfinite(hi); derivatives(hi, d1, d2, l)) {
-    lo = hi;
-    hi *= 2;
-  }
-  double b = beta > lo && beta < hi ? beta : 0.5 * (lo + hi);
-  for (int iteration = 0; iteration < 200; ++iteration) {
-    derivatives(b, d1, d2, l);
-    if (d1 > 0) {
-      lo = b;
-    } else {
-      hi = b;
-    }
-    double next = d2 < 0 ? b - d1 / d2 : 0.5 * (lo + hi);
-    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-    const bool settled = std::abs(next - b) <= 1e-15 * b || hi - lo <= 1e-15 * hi;
-    b = next;
-    if (settled) break;
-  }
-  beta = b;
-  derivatives(b, d1, d2, l);
-  double slope = 0;
-  for (const ZoneLevel& lv : z.levels) slope -= b * LevelTerms(lv, b * (lv.v - m)).d1;
-  return {l, slope};
-}
-
 // The bound of the profile interval on one side (+1 above, -1 below) on the scaled axis: where
 // 2 (l_hat - l_p(m)) first reaches q going out from m_hat; nullopt when it never does.
 std::optional<double> ProfileBound(
@@ -314,7 +174,7 @@ std::optional<double> ProfileBound(
   if (!(limit > q)) return std::nullopt;
   double beta = 0;
   const auto deficit = [&](double m, double& derivative) {
-    const Profile pr = ProfileAt(z, m, beta);
+    const ProbitProfile pr = ProbitProfileAt(z.levels, z.failures, z.survivals, m, beta);
     derivative = -2 * pr.slope;
     return 2 * (lHat - pr.l) - q;
   };
@@ -552,6 +412,22 @@ std::vector<StrengthSpecimen> StrengthSpecimens(const TestDataSet& data) {
   return specimens;
 }
 
+std::optional<double> LimitLife(std::span<const StrengthSpecimen> specimens, double limitCycles) {
+  if (limitCycles > 0) return limitCycles;
+  double limit = std::numeric_limits<double>::infinity();
+  for (const StrengthSpecimen& sp : specimens) {
+    if (sp.runOut) limit = std::min(limit, sp.cycles);
+  }
+  if (!std::isfinite(limit)) return std::nullopt;
+  return limit;
+}
+
+StrengthOutcome OutcomeAtLimit(const StrengthSpecimen& specimen, double limit) {
+  if (!specimen.runOut && specimen.cycles <= limit) return StrengthOutcome::Failure;
+  if (!specimen.runOut || specimen.cycles >= limit) return StrengthOutcome::Survival;
+  return StrengthOutcome::Unknown;
+}
+
 bool FatigueStrength::Refused() const {
   return (dixonMood && !dixonMood->ok) || (ml && !ml->ok) || (probit && !probit->ok);
 }
@@ -589,24 +465,15 @@ FatigueStrength EvaluateFatigueStrength(std::span<const StrengthSpecimen> specim
   };
 
   // The limit life, and each specimen's outcome there.
-  double limit = settings.limitCycles;
-  if (!(limit > 0)) {
-    limit = std::numeric_limits<double>::infinity();
-    for (const StrengthSpecimen& sp : specimens) {
-      if (sp.runOut) limit = std::min(limit, sp.cycles);
-    }
-    if (!std::isfinite(limit)) return refuseAll(kMsgNoLimit);
-  }
-  out.limitCycles = limit;
+  const std::optional<double> limit = LimitLife(specimens, settings.limitCycles);
+  if (!limit) return refuseAll(kMsgNoLimit);
+  out.limitCycles = *limit;
   double highestSurvival = -std::numeric_limits<double>::infinity();
   for (std::size_t i = 0; i < specimens.size(); ++i) {
-    const StrengthSpecimen& sp = specimens[i];
-    if (!sp.runOut && sp.cycles <= limit) {
-      out.outcomes[i] = StrengthOutcome::Failure;
-    } else if (!sp.runOut || sp.cycles >= limit) {
-      out.outcomes[i] = StrengthOutcome::Survival;
-      highestSurvival = std::max(highestSurvival, sp.stress);
-    } else {
+    out.outcomes[i] = OutcomeAtLimit(specimens[i], *limit);
+    if (out.outcomes[i] == StrengthOutcome::Survival) {
+      highestSurvival = std::max(highestSurvival, specimens[i].stress);
+    } else if (out.outcomes[i] == StrengthOutcome::Unknown) {
       ++out.runOutsBelowLimit;
     }
   }

@@ -57,6 +57,14 @@ enum class StrengthOutcome {
   Unknown    // a run-out stopped before N_L: left out
 };
 
+// N_L: limitCycles when above 0, else the smallest cycle count of the run-outs (the life every
+// run-out reached); nullopt when neither is there.
+std::optional<double> LimitLife(std::span<const StrengthSpecimen> specimens, double limitCycles);
+
+// A specimen's outcome at N_L: a failure is broken with cycles <= N_L; a survival is broken beyond
+// N_L or a run-out with cycles >= N_L; a run-out below N_L is unknown (left out).
+StrengthOutcome OutcomeAtLimit(const StrengthSpecimen& specimen, double limit);
+
 // One stress level of the zone.
 struct StrengthLevel {
   double stress{0};         // MPa

@@ -12,7 +12,12 @@ likelihood optimum is found by Nelder-Mead on (mu, ln sigma), its standard error
 difference Hessian in (mu, sigma); the profile likelihood by golden-section search over ln sigma
 and its interval bounds by bisection on mu (the C++ code: Newton on the probit coefficients and on
 the deficit); the probit quantiles from statistics.NormalDist.
-Run: python3 tests/statistics/reference_values.py [strength]  (strength: only the fatigue strength)
+The whole S-N curve with its knee: the sets A, B and Z are formed from the raw specimens here
+again; the five-parameter likelihood is maximised by Nelder-Mead from several starts on
+(k, log10 ND, log10 SD, ln s_N, ln s_S) with no use of its split into a line and a probit fit
+(the C++ code: least squares, Newton's method and a profile search with bisection on the
+derivative). The pearl chain is computed from its definition with statistics.NormalDist.
+Run: python3 tests/statistics/reference_values.py [strength|knee]  (only that part)
 """
 import math
 from statistics import NormalDist
@@ -368,10 +373,137 @@ def strength_report():
                   + (f" median={10 ** mean:.13g}" if lognormal else ""))
 
 
+# The whole S-N curve with its knee. Each set: (stress, cycles, run-out).
+# The open library's test data "data" (40 specimens, run-outs at 1e7).
+KNEE_LIBRARY = [(450, n, False) for n in (3.4e4, 5.4e4, 6.0e4, 7.6e4)] + \
+    [(400, n, False) for n in (5.3e4, 9.4e4, 2.07e5, 2.27e5)] + \
+    [(375, n, False) for n in (6.8e4, 2.34e5, 3.96e5, 5.0e5, 6.0e5, 7.09e5)] + \
+    [(350, n, False) for n in (1.7e5, 1.87e5, 2.2e5, 2.89e5, 3.09e5)] + [(350, 1e7, True)] + \
+    [(325, 6.75e5, False), (325, 7.51e5, False)] + [(325, 1e7, True)] * 8 + \
+    [(300, 8.95e5, False)] + [(300, 1e7, True)] * 9
+# The same library's "data_01": one mixed level (500 MPa), run-outs as cycles beyond 1e7.
+KNEE_ONE_MIXED = [(620, 65783, False), (620, 89552, False), (620, 115800, False),
+                  (550, 141826, False), (550, 190443, False), (500, 293418, False),
+                  (500, 383341, False), (500, 525438, False), (500, 967091, False),
+                  (500, 99505992, False), (480, 99524024, False), (480, 199563776, False)]
+Z90 = NormalDist().inv_cdf(0.9)
+
+
+def knee_sets(specimens, limit):
+    """A and Z as [(v, y, stress)], B as [(v, failed)], with the pure survival levels dropped."""
+    fails = [(s, n) for s, n, ro in specimens if not ro and n <= limit]
+    survs = [s for s, n, ro in specimens if (not ro and n > limit) or (ro and n >= limit)]
+    s_r = max(survs) if survs else None
+    low_fail = min(s for s, n in fails)
+    pure = sorted({s for s in survs if s < low_fail and s not in {f for f, n in fails}})
+    dropped = set(pure[:-1])
+    zone = [(log10(s), log10(n), s) for s, n in fails if s_r is None or s > s_r]
+    at_or_below = [s for s, n in fails if s_r is not None and s <= s_r]
+    s_h = max(at_or_below) if at_or_below else None
+    finite = zone + [(log10(s), log10(n), s) for s, n in fails if s == s_h]
+    infinite = [(log10(s), True) for s, n in fails] + \
+        [(log10(s), False) for s in survs if s not in dropped]
+    return finite, infinite, zone
+
+
+def knee_loglik(finite, infinite, k, w, u, s_n, s_s):
+    total = 0.0
+    for v, y, _ in finite:
+        r = y + k * (v - u) - w
+        total += -math.log(s_n) - 0.5 * math.log(2 * math.pi) - r * r / (2 * s_n * s_n)
+    for v, failed in infinite:
+        total += log_phi((v - u) / s_s if failed else (u - v) / s_s)
+    return total
+
+
+def knee_ml(specimens, limit, fixed, starts):
+    """The best of Nelder-Mead runs over the free ones of (k, w, u, ln s_N, ln s_S)."""
+    finite, infinite, _ = knee_sets(specimens, limit)
+    names = ["k", "w", "u", "sn", "ss"]
+    free = [i for i, name in enumerate(names) if name not in fixed]
+
+    def full(t):
+        p = [fixed.get(name) for name in names]
+        for j, i in enumerate(free):
+            p[i] = t[j]
+        k, w, u, a, b = p
+        return k, w, u, (a if "sn" in fixed else math.exp(a)), (b if "ss" in fixed else math.exp(b))
+
+    def negative(t):
+        try:
+            return -knee_loglik(finite, infinite, *full(t))
+        except (ValueError, OverflowError):
+            return float("inf")
+
+    best, best_val = None, float("inf")
+    for start in starts:
+        x0 = [start[i] for i in free]
+        steps = [[1.0, 0.3, 0.02, 0.3, 0.3][i] for i in free]
+        val = None
+        for _ in range(40):
+            x0, v = nelder_mead(negative, x0, steps)
+            if val is not None and abs(v - val) < 1e-13:
+                break
+            val = v
+        if v < best_val:
+            best, best_val = x0, v
+    k, w, u, s_n, s_s = full(best)
+    two_z = 2 * Z90
+    return {"k": k, "nd": 10 ** w, "sd": 10 ** u, "tn": 10 ** (two_z * s_n),
+            "ts": 10 ** (two_z * s_s), "logL": -best_val,
+            "bic": 2 * best_val + 5 * math.log(len(infinite)), "A": len(finite),
+            "B": len(infinite)}
+
+
+def pearl_chain(specimens, limit):
+    _, _, zone = knee_sets(specimens, limit)
+    n = len(zone)
+    mv = sum(v for v, y, s in zone) / n
+    my = sum(y for v, y, s in zone) / n
+    k = -sum((v - mv) * (y - my) for v, y, s in zone) / sum((v - mv) ** 2 for v, y, s in zone)
+    mean_stress = sum(s for v, y, s in zone) / n
+    shifted = sorted(y + k * (v - log10(mean_stress)) for v, y, s in zone)
+    q = [NormalDist().inv_cdf((3 * i - 1) / (3 * n + 1)) for i in range(1, n + 1)]
+    sy, sq = sum(shifted) / n, sum(q) / n
+    b = sum((a - sy) * (c - sq) for a, c in zip(shifted, q)) / sum((a - sy) ** 2 for a in shifted)
+    a = sq - b * sy
+    tn = 10 ** (2 * Z90 / b)
+    return {"k": k, "meanStress": mean_stress, "tn": tn, "ts": tn ** (1 / k),
+            "n50": 10 ** (-a / b), "specimens": n, "levels": sorted({s for v, y, s in zone})}
+
+
+def knee_report():
+    two_z = 2 * Z90
+    pc = pearl_chain(KNEE_LIBRARY, 1e7)
+    print("knee, library data: pearl chain", {key: pc[key] for key in pc})
+    starts = [[k, w, u, math.log(sn), math.log(ss)] for k in (4.0, 7.0, 12.0)
+              for w, u in ((5.5, 2.5), (6.2, 2.55)) for sn, ss in ((0.1, 0.02), (0.3, 0.05))]
+    cases = (("library data, all free", KNEE_LIBRARY, {}),
+             ("library data, k 8 and TN 6 fixed", KNEE_LIBRARY,
+              {"k": 8.0, "sn": log10(6.0) / two_z}),
+             ("library data, ND 5e5 fixed", KNEE_LIBRARY, {"w": log10(5e5)}),
+             ("library data, ND 5e5 and k 7 fixed", KNEE_LIBRARY, {"w": log10(5e5), "k": 7.0}),
+             ("library data, SD 340 fixed", KNEE_LIBRARY, {"u": log10(340)}),
+             ("library data, TS 1.2 fixed", KNEE_LIBRARY, {"ss": log10(1.2) / two_z}))
+    for name, specimens, fixed in cases:
+        r = knee_ml(specimens, 1e7, fixed, starts)
+        print(f"knee, {name}: " + " ".join(f"{key}={r[key]:.13g}" for key in r))
+    pc = pearl_chain(KNEE_ONE_MIXED, 1e7)
+    print("knee, one mixed level: pearl chain", {key: pc[key] for key in pc})
+    starts = [[k, w, u, math.log(sn), 0.0] for k in (4.0, 8.0, 12.0)
+              for w, u in ((5.5, 2.65), (5.9, 2.7)) for sn in (0.05, 0.2)]
+    r = knee_ml(KNEE_ONE_MIXED, 1e7, {"ss": log10(pc["ts"]) / two_z}, starts)
+    print("knee, one mixed level, TS from the pearl chain: " +
+          " ".join(f"{key}={r[key]:.13g}" for key in r))
+
+
 if __name__ == "__main__":
     import sys
     if sys.argv[1:] == ["strength"]:
         strength_report()
+        sys.exit(0)
+    if sys.argv[1:] == ["knee"]:
+        knee_report()
         sys.exit(0)
     for name, broken, runouts, dl in (("steel, semi-log", STEEL_BROKEN, STEEL_RUNOUTS, False),
                                       ("aluminium, double-log", ALU_BROKEN, ALU_RUNOUTS, True)):
@@ -382,3 +514,4 @@ if __name__ == "__main__":
             for kind, (lo, up) in kinds.items():
                 print(f"  {kind} at {life:g}: lower={lo:.12g} upper={up:.12g}")
     strength_report()
+    knee_report()
