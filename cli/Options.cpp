@@ -114,6 +114,14 @@ bool SetColour(const std::string& value, std::optional<Colour>& target) {
   return true;
 }
 
+// A figure held fixed: a finite number above bound.
+bool SetFixed(const std::string& value, double bound, std::optional<double>& target) {
+  double number = 0;
+  if (!ParseNumber(value, number) || !(number > bound)) return false;
+  target = number;
+  return true;
+}
+
 using O = SnfitOptions;
 using V = const std::string&;
 
@@ -377,6 +385,20 @@ const std::array kOptions = std::to_array<SnfitOption>({
      "  --fatigue-limit-from dixon-mood|ml|probit   that method's median stress as the known\n"
      "                                fatigue limit of the analysis\n",
      true},
+    // The whole S-N curve with its knee and the pearl chain, evaluated before the analysis.
+    {"knee-ml", "", [](V, O& o) { return o.statistics.knee.ml = true; },
+     "  --knee-ml                     k, ND, SD, TN and TS by maximum likelihood\n", true},
+    {"pearl-chain", "", [](V, O& o) { return o.statistics.knee.pearlChain = true; },
+     "  --pearl-chain                 TN and TS of the finite-life zone by the pearl chain\n",
+     true},
+    {"fix-k", "K", [](V v, O& o) { return SetFixed(v, 0, o.statistics.knee.fixedK); },
+     "  --fix-k K  --fix-nd N  --fix-sd S   hold k (> 0), ND, SD (MPa) fixed in --knee-ml\n",
+     true},
+    {"fix-nd", "N", [](V v, O& o) { return SetFixed(v, 0, o.statistics.knee.fixedNd); }, "", true},
+    {"fix-sd", "S", [](V v, O& o) { return SetFixed(v, 0, o.statistics.knee.fixedSd); }, "", true},
+    {"fix-tn", "T", [](V v, O& o) { return SetFixed(v, 1, o.statistics.knee.fixedTn); },
+     "  --fix-tn T  --fix-ts T        hold TN, TS (> 1) fixed in --knee-ml\n", true},
+    {"fix-ts", "T", [](V v, O& o) { return SetFixed(v, 1, o.statistics.knee.fixedTs); }, "", true},
 });
 
 const SnfitOption* FindOption(std::string_view name) {

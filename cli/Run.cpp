@@ -204,6 +204,7 @@ int RunSnfit(int argc, char* argv[]) try {
   std::vector<InputFileRecord> inputs;
   if (!LoadAll(options, session, ui, imports, inputs)) return kExitUsage;
   const SnfitStrength strength = TakeSnfitStrength(options.statistics, session);
+  const SnfitKnee knee = TakeSnfitKnee(options.statistics, session);
 
   std::unique_ptr<QGuiApplication> application;
   std::optional<QImageSurface> image;
@@ -243,14 +244,16 @@ int RunSnfit(int argc, char* argv[]) try {
   if (!options.jsonPath.empty()) {
     Json summary = SummaryJson(session, drawn, ui.Messages(), completed, run.diagnostics);
     if (options.importer.enabled) summary["import"] = ImportJson(imports);
-    if (statistics.asked || strength.asked) {
+    if (statistics.asked || strength.asked || knee.asked) {
       summary.update(StatisticsJson(options.statistics.request, statistics.report,
-                                    strength.asked ? &strength.result : nullptr));
+                                    strength.asked ? &strength.result : nullptr,
+                                    knee.asked ? &knee.result : nullptr));
     }
     written = WriteText(options.jsonPath, JsonText(summary), ui) && written;
   }
   written = statistics.written && written;
-  return completed && written && statistics.ok && strength.ok ? kExitCompleted : kExitStopped;
+  return completed && written && statistics.ok && strength.ok && knee.ok ? kExitCompleted
+                                                                         : kExitStopped;
 } catch (const std::bad_alloc&) {
   std::cerr << "snfit: メモリが不足したため、処理を中止しました。\n";
   return kExitStopped;

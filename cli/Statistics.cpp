@@ -1,5 +1,5 @@
-// The statistics options of snfit, their JSON fields, the comparison table and the fatigue
-// strength taken over as the known fatigue limit.
+// The statistics options of snfit, their JSON fields, the comparison table, the fatigue
+// strength taken over as the known fatigue limit and the whole S-N curve with its knee.
 #include "cli/Statistics.h"
 
 #include <algorithm>
@@ -153,6 +153,36 @@ Json FatigueStrengthJson(const stats::FatigueStrength& s) {
   return body;
 }
 
+Json KneeMlJson(const stats::KneeCurve& c) {
+  if (!c.ml || !c.ml->ok) return nullptr;
+  const stats::KneeMl& m = *c.ml;
+  return {{"limitCycles", c.limitCycles > 0 ? Json(c.limitCycles) : Json(nullptr)},
+          {"finiteSpecimens", c.finiteSpecimens},
+          {"infiniteSpecimens", c.infiniteSpecimens},
+          {"fixed", m.fixed},
+          {"tsSource", stats::TsSourceName(m.tsSource)},
+          {"k", m.k},
+          {"nd", m.nd},
+          {"sd", m.sd},
+          {"tn", m.tn},
+          {"ts", m.ts},
+          {"logLikelihood", m.logLikelihood},
+          {"iterations", m.iterations}};
+}
+
+Json PearlChainJson(const stats::KneeCurve& c) {
+  if (!c.pearlChain || !c.pearlChain->ok) return nullptr;
+  const stats::PearlChain& p = *c.pearlChain;
+  return {{"limitCycles", c.limitCycles > 0 ? Json(c.limitCycles) : Json(nullptr)},
+          {"specimens", p.specimens},
+          {"levels", p.levels},
+          {"k", p.k},
+          {"meanStress", p.meanStress},
+          {"tn", p.tn},
+          {"ts", p.ts},
+          {"n50AtMeanStress", p.n50AtMeanStress}};
+}
+
 // The method's name in the messages.
 std::string MethodWord(stats::StrengthMethod method) {
   switch (method) {
@@ -197,9 +227,24 @@ SnfitStrength TakeSnfitStrength(const SnfitStatisticsOptions& options, Session& 
   return out;
 }
 
+SnfitKnee TakeSnfitKnee(const SnfitStatisticsOptions& options, const Session& session) {
+  SnfitKnee out;
+  stats::KneeSettings settings = options.knee;
+  out.asked = settings.ml || settings.pearlChain;
+  if (!out.asked) return out;
+  settings.limitCycles = options.strength.limitCycles;
+  out.result = stats::EvaluateKneeCurve(stats::StrengthSpecimens(session.data), settings);
+  out.ok = !out.result.Refused();
+  for (const std::string& message : out.result.messages) {
+    std::cerr << "snfit: " << message << '\n';
+  }
+  return out;
+}
+
 Json StatisticsJson(const StatisticsRequest& request,
                     const StatisticsReport& report,
-                    const stats::FatigueStrength* strength) {
+                    const stats::FatigueStrength* strength,
+                    const stats::KneeCurve* knee) {
   Json members = Json::object();
   if (request.compare) {
     Json rows = Json::array();
@@ -212,6 +257,11 @@ Json StatisticsJson(const StatisticsRequest& request,
   if (strength != nullptr) {
     members["fatigueStrength"] = FatigueStrengthJson(*strength);
     messages.insert(messages.end(), strength->messages.begin(), strength->messages.end());
+  }
+  if (knee != nullptr) {
+    if (knee->ml) members["kneeMl"] = KneeMlJson(*knee);
+    if (knee->pearlChain) members["pearlChain"] = PearlChainJson(*knee);
+    messages.insert(messages.end(), knee->messages.begin(), knee->messages.end());
   }
   members["statisticsMessages"] = messages;
   return members;

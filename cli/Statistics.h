@@ -1,6 +1,7 @@
 // The statistics beyond the standard in snfit (--compare, --ml, --at-life, --bounds,
-// --confidence, --reliability, --overlay, and the fatigue strength at the limit life): their
-// options, the fatigue strength evaluated before the analysis and the rest run after it.
+// --confidence, --reliability, --overlay, the fatigue strength at the limit life and the whole
+// S-N curve with its knee): their options, the fatigue strength and the knee evaluated before the
+// analysis and the rest run after it.
 #pragma once
 
 #include <optional>
@@ -10,6 +11,7 @@
 #include "core/UserInterface.h"
 #include "render/ScreenCanvas.h"
 #include "statistics/FatigueStrength.h"
+#include "statistics/KneeCurve.h"
 
 namespace sn::cli {
 
@@ -21,6 +23,8 @@ struct SnfitStatisticsOptions {
   stats::StrengthSettings strength;
   bool strengthProbabilitiesGiven{false};  // --strength-prob replaced the default set
   std::optional<stats::StrengthMethod> fatigueLimitFrom;  // its median becomes the known limit
+  // The whole S-N curve with its knee and the pearl chain (the limit life is strength's).
+  stats::KneeSettings knee;
 };
 
 // The fatigue strength of one snfit run, evaluated before the standard's analysis.
@@ -35,6 +39,17 @@ struct SnfitStrength {
 // method's median stress becomes the known fatigue limit of the analysis, as if typed in the
 // known-value box; when that method is refused the analysis keeps the limit it had.
 SnfitStrength TakeSnfitStrength(const SnfitStatisticsOptions& options, Session& session);
+
+// The whole S-N curve with its knee and the pearl chain of one snfit run.
+struct SnfitKnee {
+  bool asked{false};  // --knee-ml or --pearl-chain was given
+  bool ok{true};      // neither was refused
+  stats::KneeCurve result;
+};
+
+// Evaluates what --knee-ml and --pearl-chain ask for on the loaded specimens, at the limit life of
+// --limit-cycles, and prints each refusal to standard error.
+SnfitKnee TakeSnfitKnee(const SnfitStatisticsOptions& options, const Session& session);
 
 // What the statistics of one snfit run gave.
 struct SnfitStatistics {

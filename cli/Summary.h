@@ -14,6 +14,7 @@
 #include "cli/ConsoleInterface.h"
 #include "cli/Import.h"
 #include "statistics/FatigueStrength.h"
+#include "statistics/KneeCurve.h"
 
 namespace sn::cli {
 
@@ -42,11 +43,13 @@ Json SummaryJson(const Session& session,
 Json ImportJson(const std::vector<ImportRecord>& records);
 
 // The JSON members "comparison", "ml", "bounds" (each only when asked for), "fatigueStrength"
-// (when strength is given) and "statisticsMessages", as one object whose members are added to the
+// (when strength is given), "kneeMl" and "pearlChain" (each when knee is given and asks for it;
+// null when refused) and "statisticsMessages", as one object whose members are added to the
 // summary.
 Json StatisticsJson(const StatisticsRequest& request,
                     const StatisticsReport& report,
-                    const stats::FatigueStrength* strength = nullptr);
+                    const stats::FatigueStrength* strength = nullptr,
+                    const stats::KneeCurve* knee = nullptr);
 
 // The text of a JSON value on one line, ending with a line feed. Numbers are written as short as
 // the library's Grisu2 conversion makes them while they read back to the same double (at most 17
