@@ -76,14 +76,27 @@ struct KneeSets {
   double minStress{0}, maxStress{0};  // over A and B, MPa
 };
 
-KneeSets FormSets(std::span<const StrengthSpecimen> given, double limit, KneeCurve& out) {
+KneeSets FormSets(std::span<const StrengthSpecimen> specimens, double limit, KneeCurve& out) {
   KneeSets sets;
-  std::vector<StrengthSpecimen> specimens(given.begin(), given.end());
-  std::sort(specimens.begin(), specimens.end(), [](const auto& a, const auto& b) {
-    if (a.stress != b.stress) return a.stress < b.stress;
-    if (a.cycles != b.cycles) return a.cycles < b.cycles;
-    return a.runOut < b.runOut;
-  });
+  std::vector<std::pair<double, double>> failures;  // stress, cycles
+  std::vector<double> survivals;                    // stress
+  for (const StrengthSpecimen& sp : specimens) {
+    if (!(sp.stress > 0 && sp.cycles > 0)) sets.positive = false;
+    switch (OutcomeAtLimit(sp, limit)) {
+      case StrengthOutcome::Failure:
+        failures.emplace_back(sp.stress, sp.cycles);
+        break;
+      case StrengthOutcome::Survival:
+        survivals.push_back(sp.stress);
+        break;
+      case StrengthOutcome::Unknown:
+        ++out.runOutsBelowLimit;
+        break;
+    }
+  }
+  if (!sets.positive) return sets;
+  std::sort(failures.begin(), failures.end());
+  std::sort(survivals.begin(), survivals.end());
   // Each level's outcomes, stress ascending.
   struct Level {
     double stress;
@@ -91,33 +104,35 @@ KneeSets FormSets(std::span<const StrengthSpecimen> given, double limit, KneeCur
     std::int32_t survivals;
   };
   std::vector<Level> levels;
-  double highestSurvival = -std::numeric_limits<double>::infinity();
-  double lowestFailure = std::numeric_limits<double>::infinity();
-  for (const StrengthSpecimen& sp : specimens) {
-    if (!(sp.stress > 0 && sp.cycles > 0)) sets.positive = false;
-    const StrengthOutcome outcome = OutcomeAtLimit(sp, limit);
-    if (outcome == StrengthOutcome::Unknown) {
-      ++out.runOutsBelowLimit;
-      continue;
-    }
-    if (levels.empty() || levels.back().stress != sp.stress) levels.push_back({sp.stress, 0, 0});
-    if (outcome == StrengthOutcome::Failure) {
-      ++levels.back().failures;
-      lowestFailure = std::min(lowestFailure, sp.stress);
+  const auto count = [&levels](double stress) -> Level& {
+    if (levels.empty() || levels.back().stress != stress) levels.push_back({stress, 0, 0});
+    return levels.back();
+  };
+  for (std::size_t f = 0, s = 0; f < failures.size() || s < survivals.size();) {
+    if (s == survivals.size() || (f < failures.size() && failures[f].first <= survivals[s])) {
+      ++count(failures[f++].first).failures;
     } else {
-      ++levels.back().survivals;
-      highestSurvival = std::max(highestSurvival, sp.stress);
+      ++count(survivals[s++]).survivals;
     }
   }
-  if (!sets.positive) return sets;
+  const double lowestFailure =
+      failures.empty() ? std::numeric_limits<double>::infinity() : failures.front().first;
+  const bool anySurvival = !survivals.empty();
+  const double highestSurvival =
+      anySurvival ? survivals.back() : -std::numeric_limits<double>::infinity();
+  out.highestSurvivalStress = anySurvival ? highestSurvival : 0;
   // Of the pure survival levels below the lowest failure only the highest stays.
   const auto pureBelow = [&](const Level& l) {
     return l.failures == 0 && l.stress < lowestFailure;
   };
   double keptPure = -std::numeric_limits<double>::infinity();
+  double atOrBelow = -std::numeric_limits<double>::infinity();  // S_H
   for (const Level& l : levels) {
     if (pureBelow(l)) keptPure = l.stress;
+    if (l.failures > 0 && l.stress <= highestSurvival) atOrBelow = l.stress;
   }
+  sets.minStress = std::numeric_limits<double>::infinity();
+  sets.maxStress = -sets.minStress;
   for (const Level& l : levels) {
     if (pureBelow(l) && l.stress != keptPure) {
       out.droppedSpecimens += l.survivals;
@@ -128,31 +143,15 @@ KneeSets FormSets(std::span<const StrengthSpecimen> given, double limit, KneeCur
     sets.failures += l.failures;
     sets.survivals += l.survivals;
     if (l.failures > 0 && l.survivals > 0) ++sets.mixedLevels;
+    sets.minStress = std::min(sets.minStress, l.stress);
+    sets.maxStress = std::max(sets.maxStress, l.stress);
   }
-  const bool anySurvival = std::isfinite(highestSurvival);
-  out.highestSurvivalStress = anySurvival ? highestSurvival : 0;
-  // S_H: the highest failure stress at or below S_R.
-  double atOrBelow = -std::numeric_limits<double>::infinity();
-  for (const Level& l : levels) {
-    if (l.failures > 0 && l.stress <= highestSurvival) atOrBelow = l.stress;
-  }
-  for (const StrengthSpecimen& sp : specimens) {
-    if (OutcomeAtLimit(sp, limit) != StrengthOutcome::Failure) continue;
-    const Failure f{sp.stress, std::log10(sp.stress), std::log10(sp.cycles)};
-    if (!anySurvival || sp.stress > highestSurvival) sets.zone.push_back(f);
-    if (!anySurvival || sp.stress > highestSurvival || sp.stress == atOrBelow) {
-      sets.finite.push_back(f);
-    }
-  }
-  sets.minStress = std::numeric_limits<double>::infinity();
-  sets.maxStress = -sets.minStress;
-  for (const OutcomeLevel& l : sets.levels) {
-    sets.minStress = std::min(sets.minStress, std::pow(10.0, l.v));
-    sets.maxStress = std::max(sets.maxStress, std::pow(10.0, l.v));
-  }
-  for (const Failure& f : sets.finite) {
-    sets.minStress = std::min(sets.minStress, f.stress);
-    sets.maxStress = std::max(sets.maxStress, f.stress);
+  for (const auto& [stress, cycles] : failures) {
+    const bool inZone = !anySurvival || stress > highestSurvival;
+    if (!inZone && stress != atOrBelow) continue;
+    const Failure f{stress, std::log10(stress), std::log10(cycles)};
+    if (inZone) sets.zone.push_back(f);
+    sets.finite.push_back(f);
   }
   out.finiteSpecimens = static_cast<std::int32_t>(sets.finite.size());
   out.infiniteSpecimens = static_cast<std::int32_t>(sets.failures + sets.survivals);
@@ -225,18 +224,23 @@ PearlChain EvaluatePearlChain(const std::vector<Failure>& zone) {
     return r;
   }
   // Least squares of the probits of Rossow's probabilities (3i - 1) / (3n + 1) on the lives.
-  std::vector<double> probits(shifted.size());
-  double meanY = 0, meanQ = 0;
-  for (std::size_t i = 0; i < shifted.size(); ++i) {
+  // The probabilities are symmetric about one half, p_(n+1-i) = 1 - p_i, and so their probits.
+  const std::size_t n = shifted.size();
+  std::vector<double> probits(n);
+  for (std::size_t i = 0; i < (n + 1) / 2; ++i) {
     const double p = (3.0 * static_cast<double>(i + 1) - 1) / (3 * m.n + 1);
     probits[i] = NormalQuantileExact(p).value_or(0);
+    probits[n - 1 - i] = -probits[i];
+  }
+  double meanY = 0, meanQ = 0;
+  for (std::size_t i = 0; i < n; ++i) {
     meanY += shifted[i];
     meanQ += probits[i];
   }
   meanY /= m.n;
   meanQ /= m.n;
   double syy = 0, syq = 0;
-  for (std::size_t i = 0; i < shifted.size(); ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     syy += (shifted[i] - meanY) * (shifted[i] - meanY);
     syq += (shifted[i] - meanY) * (probits[i] - meanQ);
   }
