@@ -1,6 +1,6 @@
 // Benchmarks of the statistics beyond the standard: the comparison of the eight models and the
-// censored maximum-likelihood fit on synthetic S-N data sets, and the fatigue strength of a long
-// synthetic staircase.
+// censored maximum-likelihood fit on synthetic S-N data sets, the fatigue strength of a long
+// synthetic staircase, and the whole S-N curve with its knee and the pearl chain.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "statistics/Bounds.h"
 #include "statistics/CensoredFit.h"
 #include "statistics/FatigueStrength.h"
+#include "statistics/KneeCurve.h"
 #include "statistics/ModelComparison.h"
 
 namespace sn {
@@ -107,6 +108,37 @@ void BM_FatigueStrength(benchmark::State& state) {
   state.counters["levels"] = static_cast<double>(levels);
 }
 BENCHMARK(BM_FatigueStrength)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The synthetic S-N data set as the specimens of the knee's evaluation.
+std::vector<stats::StrengthSpecimen> SyntheticKneeSpecimens(std::int64_t count) {
+  std::vector<stats::StrengthSpecimen> specimens;
+  for (const bench::SyntheticSpecimen& s : bench::SyntheticSpecimens(count, kSeed)) {
+    specimens.push_back({s.stress, s.cycles, !s.broken});
+  }
+  return specimens;
+}
+
+// The five figures by maximum likelihood (argument 1) or the pearl chain (0), all figures free;
+// 10,000 specimens should take under 10 ms each.
+void BM_KneeCurve(benchmark::State& state) {
+  const std::vector<stats::StrengthSpecimen> specimens = SyntheticKneeSpecimens(state.range(0));
+  stats::KneeSettings settings;
+  settings.ml = state.range(1) != 0;
+  settings.pearlChain = !settings.ml;
+  std::int32_t finite = 0;
+  for (auto _ : state) {
+    const stats::KneeCurve c = stats::EvaluateKneeCurve(specimens, settings);
+    if (c.Refused()) state.SkipWithError("refused");
+    finite = c.finiteSpecimens;
+    benchmark::DoNotOptimize(c.ml ? c.ml->sd : c.pearlChain->tn);
+  }
+  state.counters["finite"] = finite;
+}
+BENCHMARK(BM_KneeCurve)
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sn
