@@ -302,13 +302,7 @@ double MaximiseOverLevel(const KneeSets& sets, double beta, int& iterations) {
       d1 -= beta * t.d1;
       d2 += beta * beta * t.d2;
     }
-    if (d1 > 0) {
-      lo = u;
-    } else {
-      hi = u;
-    }
-    double next = d2 < 0 ? u - d1 / d2 : 0.5 * (lo + hi);
-    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+    const double next = NewtonStepInBracket(u, d1, d2, lo, hi);
     const bool settled = std::abs(next - u) <= 1e-15 * std::max(1.0, std::abs(u)) ||
                          hi - lo <= 1e-15 * std::max(1.0, std::abs(u));
     u = next;
@@ -398,28 +392,21 @@ std::optional<double> ProfileSearch(const KneeSets& sets,
   std::vector<Peak> peaks;
   for (int i = 1; i + 1 < kPoints; ++i) {
     if (!(value[i] >= value[i - 1] && value[i] >= value[i + 1])) continue;
-    // Bisection on the derivative's sign between the neighbours, else the grid point itself.
-    double a = grid[i - 1], b = grid[i + 1], d = 0;
-    if (slope[i] > 0) {
-      a = grid[i];
-    } else {
-      b = grid[i];
-    }
-    double best = grid[i], bestL = value[i];
+    // Bisection on the derivative's sign between the grid point and the neighbour it rises to,
+    // down to rounding: SD to about 1e-15 relative, where a value search would stop at 1e-8.
+    double a = slope[i] > 0 ? grid[i] : grid[i - 1], b = slope[i] > 0 ? grid[i + 1] : grid[i];
+    double d = 0;
     for (int step = 0; step < 200 && b - a > 1e-15 * std::max(1.0, std::abs(a)); ++step) {
       const double mid = 0.5 * (a + b);
-      const double l = at(mid, d);
-      if (l > bestL) {
-        best = mid;
-        bestL = l;
-      }
+      at(mid, d);
       if (d > 0) {
         a = mid;
       } else {
         b = mid;
       }
     }
-    peaks.push_back({best, bestL});
+    const double u = 0.5 * (a + b);
+    peaks.push_back({u, at(u, d)});
   }
   const double ends = std::max(value.front(), value.back());
   const auto top = std::max_element(peaks.begin(), peaks.end(),

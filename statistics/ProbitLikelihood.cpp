@@ -74,6 +74,16 @@ bool MaximiseProbit(const std::vector<OutcomeLevel>& levels,
   return false;
 }
 
+double NewtonStepInBracket(double x, double d1, double d2, double& lo, double& hi) {
+  if (d1 > 0) {
+    lo = x;
+  } else {
+    hi = x;
+  }
+  const double next = d2 < 0 ? x - d1 / d2 : 0.5 * (lo + hi);
+  return next > lo && next < hi ? next : 0.5 * (lo + hi);
+}
+
 ProbitProfile ProbitProfileAt(const std::vector<OutcomeLevel>& levels,
                               double failures,
                               double survivals,
@@ -105,13 +115,7 @@ ProbitProfile ProbitProfileAt(const std::vector<OutcomeLevel>& levels,
   double b = beta > lo && beta < hi ? beta : 0.5 * (lo + hi);
   for (int iteration = 0; iteration < 200; ++iteration) {
     derivatives(b, d1, d2, l);
-    if (d1 > 0) {
-      lo = b;
-    } else {
-      hi = b;
-    }
-    double next = d2 < 0 ? b - d1 / d2 : 0.5 * (lo + hi);
-    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+    const double next = NewtonStepInBracket(b, d1, d2, lo, hi);
     const bool settled = std::abs(next - b) <= 1e-15 * b || hi - lo <= 1e-15 * hi;
     b = next;
     if (settled) break;

@@ -44,6 +44,11 @@ bool MaximiseProbit(const std::vector<OutcomeLevel>& levels,
                     ProbitFit& at,
                     int* iterations = nullptr);
 
+// One step of Newton's method towards the maximum of a concave function of x, kept inside the
+// bracket [lo, hi] of that maximum: d1 and d2 are its first two derivatives at x, which moves the
+// bracket's end on its side; the step is the bracket's midpoint where Newton's would leave it.
+double NewtonStepInBracket(double x, double d1, double d2, double& lo, double& hi);
+
 // The profile log-likelihood at m (the mean on the levels' axis): the maximum over beta = 1 / sigma
 // > 0 of sum r ln Phi(beta (x - m)) + s ln Phi(-beta (x - m)), concave in beta; beta is warm-
 // started from the previous call. slope is d l_p / d m (the envelope: the partial derivative at
