@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -330,6 +331,12 @@ std::string NamedLines(const std::string& text, const std::string& file) {
   return named;
 }
 
+// Runs of --each at a time per core. Every output is written safely, its data and its folder's
+// entry flushed to the disk before the next step, so a run with outputs waits on the disk for
+// much of its time (about 1 to 10 ms per file written here); more runs than cores keep the
+// cores busy meanwhile and let the disk take several flushes at once.
+constexpr unsigned kRunsPerCore = 4;
+
 // What one file of --each printed and gave, kept until the files before it are reported.
 struct EachFile {
   std::string error;   // its standard error
@@ -375,8 +382,8 @@ int RunEach(const SnfitOptions& options, const std::vector<SnfitOptions>& perFil
   const auto tick = [&](std::size_t finished, std::chrono::duration<double> elapsed) {
     if (terminal) std::cerr << '\r' << ProgressLine(finished, files.size(), elapsed) << std::flush;
   };
-  RunSideBySide(files.size(), std::thread::hardware_concurrency(), run, done, tick,
-                std::chrono::milliseconds(100));
+  RunSideBySide(files.size(), kRunsPerCore * std::max(1u, std::thread::hardware_concurrency()), run,
+                done, tick, std::chrono::milliseconds(100));
   if (terminal) std::cerr << '\n';
   if (options.tablePath.empty()) return ok ? kExitCompleted : kExitStopped;
   std::string table;
