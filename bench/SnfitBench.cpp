@@ -1,8 +1,9 @@
 // Benchmarks of the whole batch command: snfit started as its own process on generated
 // test-result files of 10^3 to 10^6 specimens for each model family, writing the JSON summary
 // only, so that its cost against the data size is visible; every output of one run together,
-// and the high-resolution PNG alone, with the process's peak memory; and its start-up on a
-// small file.
+// and the high-resolution PNG alone, with the process's peak memory; its start-up on a small
+// file; and whole campaigns in one --each run (many small files with pictures and a table, a
+// hundred large ones with the summary only).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -16,6 +17,7 @@
 #include <map>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "bench/SyntheticData.h"
@@ -46,6 +48,29 @@ class SnfitFiles {
     return paths_.emplace(specimens, path).first->second;
   }
 
+  // count files of specimens each, every one of its own seed, in a folder of their own with an
+  // empty folder "out" beside them for the outputs; written once per shape.
+  const std::vector<std::string>& Campaign(std::int64_t count, std::int64_t specimens) {
+    const auto key = std::make_pair(count, specimens);
+    auto found = campaigns_.find(key);
+    if (found != campaigns_.end()) return found->second;
+    const std::filesystem::path folder = CampaignFolder(count, specimens);
+    std::filesystem::create_directories(folder / "out");
+    std::vector<std::string> paths;
+    for (std::int64_t i = 0; i < count; ++i) {
+      const std::string path = (folder / ("f" + std::to_string(i) + ".txt")).string();
+      if (!bench::WriteSyntheticFile(path, specimens, kSeed + static_cast<std::uint64_t>(i))) {
+        return empty_files_;
+      }
+      paths.push_back(path);
+    }
+    return campaigns_.emplace(key, std::move(paths)).first->second;
+  }
+  // The folder of a campaign's outputs.
+  std::string CampaignOutput(std::int64_t count, std::int64_t specimens) const {
+    return (CampaignFolder(count, specimens) / "out").string();
+  }
+
   std::string Summary() const { return (folder_ / "summary.json").string(); }
   // An output path in the folder, without its extension.
   std::string Output(const std::string& stem) const { return (folder_ / stem).string(); }
@@ -53,8 +78,14 @@ class SnfitFiles {
  private:
   std::filesystem::path folder_ =
       std::filesystem::temp_directory_path() / ("sn_snfit_bench_" + std::to_string(::getpid()));
+  std::filesystem::path CampaignFolder(std::int64_t count, std::int64_t specimens) const {
+    return folder_ / ("campaign-" + std::to_string(count) + "x" + std::to_string(specimens));
+  }
+
   std::map<std::int64_t, std::string> paths_;
+  std::map<std::pair<std::int64_t, std::int64_t>, std::vector<std::string>> campaigns_;
   std::string empty_;
+  std::vector<std::string> empty_files_;
 };
 
 SnfitFiles& Files() {
@@ -159,6 +190,44 @@ BENCHMARK(BM_SnfitStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SnfitHelp(benchmark::State& state) { Measure(state, {"--help"}); }
 BENCHMARK(BM_SnfitHelp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A campaign in one process: snfit --each over state.range(0) files of state.range(1) specimens,
+// with the arguments before the files. Every file's run must complete.
+void MeasureEach(benchmark::State& state, std::vector<std::string> args) {
+  const std::vector<std::string>& files = Files().Campaign(state.range(0), state.range(1));
+  if (files.empty()) {
+    state.SkipWithError("the campaign's files could not be written");
+    return;
+  }
+  args.insert(args.begin(), "--each");
+  args.insert(args.end(), files.begin(), files.end());
+  Measure(state, args);
+  state.counters["files"] = static_cast<double>(files.size());
+}
+
+// 1,000 files of 30 specimens, each with its summary and its picture, and the table of all.
+void BM_SnfitEachSmallFiles(benchmark::State& state) {
+  const std::string out = Files().CampaignOutput(state.range(0), state.range(1));
+  MeasureEach(state, {"--axis", "semi", "--model", "linear", "--psn", "1", "--ignore-range",
+                      "--ignore-count", "--json", out + "/{name}.json", "--png",
+                      out + "/{name}.png", "--table", out + "/table.csv"});
+}
+BENCHMARK(BM_SnfitEachSmallFiles)
+    ->Args({1000, 30})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// 100 files of 10,000 specimens, the linear model, the summary only.
+void BM_SnfitEachLargeFiles(benchmark::State& state) {
+  const std::string out = Files().CampaignOutput(state.range(0), state.range(1));
+  MeasureEach(state, {"--axis", "semi", "--model", "linear", "--json", out + "/{name}.json"});
+}
+BENCHMARK(BM_SnfitEachLargeFiles)
+    ->Args({100, 10000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 #endif  // SN_SNFIT_PATH
 

@@ -8,6 +8,18 @@
 #include "output/FileReplace.h"
 
 namespace sn::cli {
+namespace {
+
+// The capture of the calling thread's console, if one lives.
+thread_local ConsoleCapture* capture = nullptr;
+
+}  // namespace
+
+ConsoleCapture::ConsoleCapture() { capture = this; }
+
+ConsoleCapture::~ConsoleCapture() { capture = nullptr; }
+
+std::ostream& StandardError() { return capture != nullptr ? capture->error_ : std::cerr; }
 
 std::string OneLine(std::string_view text) {
   std::string line;
@@ -36,6 +48,10 @@ MessageAnswer ConsoleInterface::ShowMessage(std::string_view text,
 }
 
 bool WriteToStandardOutput(std::string_view text, UserInterface& ui) {
+  if (capture != nullptr) {
+    capture->output_ += text;
+    return true;
+  }
   std::cout << std::flush;
   std::string reason;
   if (WriteStandardOutput(text, reason)) return true;

@@ -128,6 +128,12 @@ using V = const std::string&;
 // Every option of snfit, in the order of the usage text. Each entry's usage is the lines it
 // starts; an option that shares a line with the one before has none.
 const std::array kOptions = std::to_array<SnfitOption>({
+    {"each", "", [](V, O& o) { return o.each = true; },
+     "  --each                        analyse every FILE on its own; each output is a pattern\n"
+     "                                with {name} (file name without folder and extension)\n"
+     "                                and {dir} (its folder)\n"},
+    {"table", "FILE.csv|-|FILE.jsonl", [](V v, O& o) { return (o.tablePath = v, true); },
+     "  --table FILE.csv|-|FILE.jsonl  with --each: one row per FILE, as CSV or JSON lines\n"},
     {"axis", "semi|double",
      [](V v, O& o) {
        return OneOf(v,
@@ -534,19 +540,24 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+std::span<const OutputPathOption> OutputPathOptions() {
+  static constexpr OutputPathOption kOutputs[] = {
+      {"--json", &SnfitOptions::jsonPath},    {"--png", &SnfitOptions::pngPath},
+      {"--bmp", &SnfitOptions::bmpPath},      {"--results", &SnfitOptions::resultsPath},
+      {"--emf", &SnfitOptions::emfPath},      {"--svg", &SnfitOptions::svgPath},
+      {"--pdf", &SnfitOptions::pdfPath},      {"--curves-csv", &SnfitOptions::curvesCsvPath},
+      {"--report", &SnfitOptions::reportPath}};
+  return kOutputs;
+}
+
 bool CheckOutputPaths(const SnfitOptions& options, std::string& error) {
-  const std::pair<std::string_view, const std::string*> outputs[] = {
-      {"--json", &options.jsonPath},    {"--png", &options.pngPath},
-      {"--bmp", &options.bmpPath},      {"--results", &options.resultsPath},
-      {"--emf", &options.emfPath},      {"--svg", &options.svgPath},
-      {"--pdf", &options.pdfPath},      {"--curves-csv", &options.curvesCsvPath},
-      {"--report", &options.reportPath}};
-  for (auto output = std::begin(outputs); output != std::end(outputs); ++output) {
-    const std::string& path = *output->second;
-    if (path.empty() || (output->first == "--json" && path == "-")) continue;
+  const std::span<const OutputPathOption> outputs = OutputPathOptions();
+  for (auto output = outputs.begin(); output != outputs.end(); ++output) {
+    const std::string& path = options.*(output->member);
+    if (path.empty() || (output->option == "--json" && path == "-")) continue;
     for (const std::string& file : options.files) {
       if (SameFile(path, file)) {
-        error = output->first;
+        error = output->option;
         error += " の出力先「";
         error += path;
         error += "」は入力ファイル「";
@@ -555,9 +566,10 @@ bool CheckOutputPaths(const SnfitOptions& options, std::string& error) {
         return false;
       }
     }
-    for (auto other = std::next(output); other != std::end(outputs); ++other) {
-      if (!other->second->empty() && SameFile(path, *other->second)) {
-        error = std::string(output->first) + " と " + std::string(other->first) + " の出力先「" +
+    for (auto other = std::next(output); other != outputs.end(); ++other) {
+      const std::string& otherPath = options.*(other->member);
+      if (!otherPath.empty() && SameFile(path, otherPath)) {
+        error = std::string(output->option) + " と " + std::string(other->option) + " の出力先「" +
                 path + "」が同じファイルです。";
         return false;
       }

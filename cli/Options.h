@@ -17,6 +17,8 @@
 namespace sn::cli {
 
 struct SnfitOptions {
+  bool each{false};       // --each: every file analysed on its own, output names are patterns
+  std::string tablePath;  // --table: one row per file of --each ("-" standard output)
   std::vector<std::string> files;               // test-result files, loaded in this order
   std::optional<AxisType> axis;                 // --axis; unset: no axis button marked
   std::optional<ModelKind> model;               // --model; unset: no model button marked
@@ -75,6 +77,15 @@ std::span<const SnfitOption> SnfitOptionTable();
 
 // The usage text printed by --help and after a usage error.
 const std::string& SnfitUsage();
+
+// An output option that names a file, and the member that holds its path.
+struct OutputPathOption {
+  std::string_view option;            // "--json"
+  std::string SnfitOptions::*member;  // &SnfitOptions::jsonPath
+};
+
+// The output options that name a file, in the order of the usage text.
+std::span<const OutputPathOption> OutputPathOptions();
 
 // Refuses outputs that would overwrite what the run reads or writes: an output path that is one
 // of the input files or another output's path (the same resolved path, or the same device and

@@ -1,30 +1,38 @@
 // One run of snfit from its command line to its exit status: what the program's main does.
 #include "cli/Run.h"
 
+#include <unistd.h>
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis/FitDiagnostics.h"
 #include "analysis/RunAnalysis.h"
 #include "analysis/Session.h"
 #include "cli/ConsoleInterface.h"
+#include "cli/Each.h"
 #include "cli/Exports.h"
 #include "cli/Import.h"
 #include "cli/Labels.h"
 #include "cli/Options.h"
 #include "cli/Summary.h"
+#include "cli/Table.h"
 #include "core/Arithmetic.h"
 #include "core/TestFile.h"
 #include "output/BitmapFile.h"
@@ -81,7 +89,7 @@ class FileMessages final : public UserInterface {
 // unless they are errors.
 void QtMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& text) {
   if (type == QtCriticalMsg || type == QtFatalMsg) {
-    std::cerr << "snfit: " << text.toStdString() << '\n';
+    StandardError() << "snfit: " << text.toStdString() << '\n';
   }
 }
 
@@ -125,8 +133,8 @@ bool LoadAll(const SnfitOptions& options,
     FileMessages fileUi(path, ui);
     try {
       if (options.importer.enabled) {
-        loaded = ImportFile(path, options.importer, session, knownLimitText, fileUi, std::cerr,
-                            imports.emplace_back(), wanted);
+        loaded = ImportFile(path, options.importer, session, knownLimitText, fileUi,
+                            StandardError(), imports.emplace_back(), wanted);
       } else {
         loaded = LoadTestFile(session.data, session.settings, path, knownLimitText, fileUi, wanted);
       }
@@ -172,46 +180,77 @@ bool WriteOutputs(const SnfitOptions& options,
   return ok;
 }
 
-}  // namespace
+// The row of --table for a run whose files loaded: the figures of the records, as the summary
+// has them, and the statistics headline figures.
+TableRow AnalysedRow(const SnfitOptions& options,
+                     const Session& session,
+                     const SnfitStatistics& statistics,
+                     const SnfitStrength& strength) {
+  TableRow row;
+  row.analysed = true;
+  row.modelName = session.settings.modelName;
+  row.brokenCount = session.data.brokenCount;
+  row.runOutCount = session.data.runOutCount;
+  const FitResult& result = session.result;
+  row.fitCount = result.fitCount;
+  row.coefB = result.coefB;
+  row.coefA = result.coefA;
+  row.levelE = result.levelE;
+  row.offsetD = result.offsetD;
+  row.shapeC = result.shapeC;
+  row.standardDeviation = result.standardDeviation;
+  if (result.kneeLogCycles != 0) row.kneeLife = std::pow(10.0, result.kneeLogCycles);
+  if (options.statistics.request.ml) {
+    const stats::CensoredFit& ml = statistics.report.ml;
+    for (const double figure : {ml.a, ml.b, ml.sigma}) {
+      row.statistics.push_back(ml.ok ? std::optional<double>(figure) : std::nullopt);
+    }
+  }
+  for (const stats::StrengthMethod method : StrengthMethodsAsked(options.statistics)) {
+    row.statistics.push_back(strength.asked ? strength.result.MedianStress(method) : std::nullopt);
+  }
+  return row;
+}
 
-// Out of memory or any other failure ends the run with a message, never uncaught.
-int RunSnfit(int argc, char* argv[]) try {
-  SnfitOptions options;
-  std::string error;
-  if (!ParseSnfitArguments(argc, argv, options, error)) {
-    std::cerr << "snfit: " << error << '\n' << SnfitUsage();
-    return kExitUsage;
-  }
-  if (!options.help && !CheckOutputPaths(options, error)) {
-    std::cerr << "snfit: " << error << '\n';
-    return kExitUsage;
-  }
-  if (options.help) {
-    ConsoleInterface ui(std::cerr, options.answer);
-    return WriteToStandardOutput(SnfitUsage(), ui) ? kExitCompleted : kExitUsage;
-  }
+// The JSON line of --table FILE.jsonl: the file, its exit status and the members of its summary.
+std::string SummaryLine(const std::string& file, int status, const Json& summary) {
+  Json line;
+  line["file"] = file;
+  line["exitStatus"] = status;
+  line.update(summary);
+  return JsonText(line);
+}
 
-  qInstallMessageHandler(QtMessages);
-  ConsoleInterface ui(std::cerr, options.answer);
+// Loads options.files into a fresh session, runs the analysis and writes the outputs, printing
+// through StandardError(); returns the exit status. startPainting is called before a run that
+// paints; it starts the GUI application unless one runs. row, when given, receives the run's
+// row of the table. Out of memory or any other failure ends the run with a message.
+int AnalyseAndWrite(const SnfitOptions& options,
+                    const std::function<void()>& startPainting,
+                    TableRow* row) try {
+  ConsoleInterface ui(StandardError(), options.answer);
   Session session;
   ApplySnfitOptions(options, session);
-  // A value the windows refuse at Draw is refused before anything is loaded or written.
-  if (const std::optional<std::string> refusal = RefuseTypedOptions(options, session)) {
-    std::cerr << "snfit: " << *refusal << '\n';
-    return kExitUsage;
-  }
   std::vector<ImportRecord> imports;
   std::vector<InputFileRecord> inputs;
-  if (!LoadAll(options, session, ui, imports, inputs)) return kExitUsage;
+  if (!LoadAll(options, session, ui, imports, inputs)) {
+    if (row != nullptr) {
+      row->exitStatus = kExitUsage;
+      if (!ui.Messages().empty()) row->message = ui.Messages().front().text;
+      const Json summary = SummaryJson(session, {}, ui.Messages(), false, {});
+      row->summaryLine = SummaryLine(options.files.front(), kExitUsage,
+                                     {{"completed", false}, {"messages", summary["messages"]}});
+    }
+    return kExitUsage;
+  }
   const SnfitStrength strength = TakeSnfitStrength(options.statistics, session);
   const SnfitKnee knee = TakeSnfitKnee(options.statistics, session);
 
-  std::unique_ptr<QGuiApplication> application;
   std::optional<QImageSurface> image;
   BlankSurface blank;
   DrawingSurface* surface = &blank;
   if (NeedsRasterDrawing(options)) {
-    application = StartGuiApplication(argv[0]);
+    startPainting();
     surface = &image.emplace(ScreenCanvas::kWidth, ScreenCanvas::kHeight);
   }
   LabelTap tap(*surface);
@@ -232,8 +271,11 @@ int RunSnfit(int argc, char* argv[]) try {
   drawn.stressLabels = tap.StressLabels(canvas, session.drawing);
   drawn.psnCoefficients = psn.drawn;
 
+  // With the table on standard output the comparison table goes to standard error, as with the
+  // summary there.
+  const bool standardOutputTaken = options.jsonPath == "-" || options.tablePath == "-";
   const SnfitStatistics statistics =
-      RunSnfitStatistics(options.statistics, session, canvas, options.jsonPath == "-", ui);
+      RunSnfitStatistics(options.statistics, session, canvas, standardOutputTaken, ui);
   const CanvasPicture picture = recorder.Picture(canvas.Width(), canvas.Height());
   const QImage unpainted;
   bool written = WriteOutputs(options, session, image ? image->Image() : unpainted, picture, ui);
@@ -241,19 +283,158 @@ int RunSnfit(int argc, char* argv[]) try {
   run.psnCurves = psn.columns;
   written = WriteSnfitExports(options, session, picture, run, inputs, statistics, completed, ui) &&
             written;
-  if (!options.jsonPath.empty()) {
-    Json summary = SummaryJson(session, drawn, ui.Messages(), completed, run.diagnostics);
-    if (options.importer.enabled) summary["import"] = ImportJson(imports);
+  std::optional<Json> summary;
+  if (!options.jsonPath.empty() || row != nullptr) {
+    summary = SummaryJson(session, drawn, ui.Messages(), completed, run.diagnostics);
+    if (options.importer.enabled) (*summary)["import"] = ImportJson(imports);
     if (statistics.asked || strength.asked || knee.asked) {
-      summary.update(StatisticsJson(options.statistics.request, statistics.report,
-                                    strength.asked ? &strength.result : nullptr,
-                                    knee.asked ? &knee.result : nullptr));
+      summary->update(StatisticsJson(options.statistics.request, statistics.report,
+                                     strength.asked ? &strength.result : nullptr,
+                                     knee.asked ? &knee.result : nullptr));
     }
-    written = WriteText(options.jsonPath, JsonText(summary), ui) && written;
+  }
+  if (!options.jsonPath.empty()) {
+    written = WriteText(options.jsonPath, JsonText(*summary), ui) && written;
   }
   written = statistics.written && written;
-  return completed && written && statistics.ok && strength.ok && knee.ok ? kExitCompleted
-                                                                         : kExitStopped;
+  const int status =
+      completed && written && statistics.ok && strength.ok && knee.ok ? kExitCompleted
+                                                                           : kExitStopped;
+  if (row != nullptr) {
+    *row = AnalysedRow(options, session, statistics, strength);
+    row->completed = completed;
+    row->exitStatus = status;
+    if (!ui.Messages().empty()) row->message = ui.Messages().front().text;
+    row->summaryLine = SummaryLine(options.files.front(), status, *summary);
+  }
+  return status;
+} catch (const std::bad_alloc&) {
+  StandardError() << "snfit: メモリが不足したため、処理を中止しました。\n";
+  if (row != nullptr) row->exitStatus = kExitStopped;
+  return kExitStopped;
+} catch (const std::exception& e) {
+  StandardError() << "snfit: 予期しないエラーのため、処理を中止しました。(" << e.what() << ")\n";
+  if (row != nullptr) row->exitStatus = kExitStopped;
+  return kExitStopped;
+}
+
+// Each line of a file's standard error named by the file, unless it names it already.
+std::string NamedLines(const std::string& text, const std::string& file) {
+  const std::string prefix = file + ": ";
+  std::string named;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+    const std::string_view line(text.data() + start, next - start);
+    if (!line.starts_with(prefix)) named += prefix;
+    named += line;
+    start = next;
+  }
+  if (!named.empty() && named.back() != '\n') named += '\n';
+  return named;
+}
+
+// Runs of --each at a time per core. Every output is written safely, its data and its folder's
+// entry flushed to the disk before the next step, so a run with outputs waits on the disk for
+// much of its time (about 1 to 10 ms per file written here); more runs than cores keep the
+// cores busy meanwhile and let the disk take several flushes at once.
+constexpr unsigned kRunsPerCore = 4;
+
+// What one file of --each printed and gave, kept until the files before it are reported.
+struct EachFile {
+  std::string error;   // its standard error
+  std::string output;  // its standard output (the comparison table)
+  TableRow row;
+};
+
+// snfit --each: every file's run on the machine's cores, each file's printed text in the order
+// of the files, then the table. Threads rather than processes: the runs share the program's one
+// start-up (the GUI application and its fonts), which is most of a small file's cost, and
+// everything a run uses is its own but for locked caches (the metafile's glyph advances) and
+// Qt's font database, which Qt locks. Returns 0 when every file's run completed and every output
+// was written, else 1.
+int RunEach(const SnfitOptions& options, const std::vector<SnfitOptions>& perFile, char* argv0) {
+  std::unique_ptr<QGuiApplication> application;
+  if (NeedsRasterDrawing(options)) application = StartGuiApplication(argv0);
+  const bool terminal = ::isatty(STDERR_FILENO) == 1;
+  ConsoleInterface ui(std::cerr, options.answer);
+  std::vector<EachFile> files(perFile.size());
+  bool ok = true;
+  const auto run = [&](std::size_t i) {
+    const ConsoleCapture capture;
+    const int status = AnalyseAndWrite(
+        perFile[i], [] {}, &files[i].row);
+    files[i].row.file = perFile[i].files.front();
+    files[i].row.exitStatus = status;
+    files[i].error = capture.Error();
+    files[i].output = capture.Output();
+  };
+  const auto done = [&](std::size_t i) {
+    EachFile& file = files[i];
+    if (!file.error.empty()) {
+      if (terminal) std::cerr << "\r\033[K";
+      std::cerr << NamedLines(file.error, file.row.file) << std::flush;
+    }
+    if (!file.output.empty()) ok = WriteToStandardOutput(file.output, ui) && ok;
+    ok = file.row.exitStatus == kExitCompleted && ok;
+    file.error.clear();
+    file.error.shrink_to_fit();
+    file.output.clear();
+    file.output.shrink_to_fit();
+  };
+  const auto tick = [&](std::size_t finished, std::chrono::duration<double> elapsed) {
+    if (terminal) std::cerr << '\r' << ProgressLine(finished, files.size(), elapsed) << std::flush;
+  };
+  RunSideBySide(files.size(), kRunsPerCore * std::max(1u, std::thread::hardware_concurrency()), run,
+                done, tick, std::chrono::milliseconds(100));
+  if (terminal) std::cerr << '\n';
+  if (options.tablePath.empty()) return ok ? kExitCompleted : kExitStopped;
+  std::string table;
+  if (TableIsJsonLines(options.tablePath)) {
+    for (const EachFile& file : files) table += file.row.summaryLine;
+  } else {
+    table = TableCsvHeader(options.statistics);
+    for (const EachFile& file : files) table += TableCsvRow(file.row);
+  }
+  ok = WriteText(options.tablePath, table, ui) && ok;
+  return ok ? kExitCompleted : kExitStopped;
+}
+
+}  // namespace
+
+// Out of memory or any other failure ends the run with a message, never uncaught.
+int RunSnfit(int argc, char* argv[]) try {
+  SnfitOptions options;
+  std::string error;
+  if (!ParseSnfitArguments(argc, argv, options, error)) {
+    std::cerr << "snfit: " << error << '\n' << SnfitUsage();
+    return kExitUsage;
+  }
+  std::vector<SnfitOptions> perFile;
+  if (!options.help && (!EachFileOptions(options, perFile, error) ||
+                        (!options.each && !CheckOutputPaths(options, error)))) {
+    std::cerr << "snfit: " << error << '\n';
+    return kExitUsage;
+  }
+  if (options.help) {
+    ConsoleInterface ui(std::cerr, options.answer);
+    return WriteToStandardOutput(SnfitUsage(), ui) ? kExitCompleted : kExitUsage;
+  }
+
+  qInstallMessageHandler(QtMessages);
+  {
+    Session session;
+    ApplySnfitOptions(options, session);
+    // A value the windows refuse at Draw is refused before anything is loaded or written.
+    if (const std::optional<std::string> refusal = RefuseTypedOptions(options, session)) {
+      std::cerr << "snfit: " << *refusal << '\n';
+      return kExitUsage;
+    }
+  }
+  if (options.each) return RunEach(options, perFile, argv[0]);
+  std::unique_ptr<QGuiApplication> application;
+  return AnalyseAndWrite(
+      options, [&application, argv] { application = StartGuiApplication(argv[0]); }, nullptr);
 } catch (const std::bad_alloc&) {
   std::cerr << "snfit: メモリが不足したため、処理を中止しました。\n";
   return kExitStopped;

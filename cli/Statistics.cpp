@@ -222,7 +222,7 @@ SnfitStrength TakeSnfitStrength(const SnfitStatisticsOptions& options, Session& 
     }
   }
   for (const std::string& message : out.result.messages) {
-    std::cerr << "snfit: " << message << '\n';
+    StandardError() << "snfit: " << message << '\n';
   }
   return out;
 }
@@ -281,12 +281,13 @@ SnfitStatistics RunSnfitStatistics(const SnfitStatisticsOptions& options,
     std::string table;
     for (const std::string& line : ComparisonTableLines(report.comparison)) table += line + '\n';
     if (jsonToStandardOutput) {
-      std::cerr << table;
+      StandardError() << table;
     } else {
       out.written = WriteToStandardOutput(table, ui);
     }
   }
-  for (const std::string& message : report.messages) std::cerr << "snfit: " << message << '\n';
+  for (const std::string& message : report.messages)
+    StandardError() << "snfit: " << message << '\n';
   const DrawingSettings& drawing = session.drawing;
   if (options.overlay && drawing.lifeAxisUpper > drawing.lifeAxisLower) {
     out.overlays = StatisticsOverlayCurves(session, options.request, report, true, true);
