@@ -1,6 +1,9 @@
-// Standard-normal, Student t and non-central t quantiles, and the normal upper tail.
+// Standard-normal, Student t and non-central t quantiles, the chi-squared and F upper tails, and
+// the normal upper tail.
 #include "statistics/Distributions.h"
 
+#include <boost/math/distributions/chi_squared.hpp>
+#include <boost/math/distributions/fisher_f.hpp>
 #include <boost/math/distributions/non_central_t.hpp>
 #include <boost/math/distributions/normal.hpp>
 #include <boost/math/distributions/students_t.hpp>
@@ -44,6 +47,17 @@ std::optional<double> NoncentralTQuantile(double p, double nu, double delta) {
   return Guarded([&] {
     return boost::math::quantile(boost::math::non_central_t_distribution<>(nu, delta), p);
   });
+}
+
+double ChiSquaredUpperTail(double x, int df) {
+  if (!(x > 0)) return 1.0;
+  return boost::math::cdf(boost::math::complement(boost::math::chi_squared_distribution<>(df), x));
+}
+
+double FisherUpperTail(double f, int df1, int df2) {
+  if (!(f > 0)) return 1.0;
+  return boost::math::cdf(
+      boost::math::complement(boost::math::fisher_f_distribution<>(df1, df2), f));
 }
 
 NormalTail NormalUpperTail(double z) {

@@ -20,12 +20,23 @@ std::optional<double> StudentQuantile(double p, double nu);
 // nullopt unless 0 < p < 1, nu > 0 and the quantile is finite.
 std::optional<double> NoncentralTQuantile(double p, double nu, double delta);
 
+// The upper tail P(X > x) of the chi-squared distribution with df degrees of freedom (1 at x <= 0),
+// and of Fisher's F with (df1, df2) degrees of freedom.
+double ChiSquaredUpperTail(double x, int df);
+double FisherUpperTail(double f, int df1, int df2);
+
 // ln(1 - Phi(z)) and the hazard phi(z) / (1 - Phi(z)) of the standard normal, both accurate in
 // the far upper tail, where 1 - Phi(z) would cancel to 0: below z = 5 through erfc, above it
 // through the continued fraction of Mills' ratio.
 struct NormalTail {
-  double logSurvival;  // ln(1 - Phi(z))
-  double hazard;       // phi(z) / (1 - Phi(z))
+  double logSurvival;  // The upper tail P(X > x) of the chi-squared distribution with df degrees of
+                       // freedom (1 at x <= 0),
+  // and of Fisher's F with (df1, df2) degrees of freedom.
+  double ChiSquaredUpperTail(double x, int df);
+  double FisherUpperTail(double f, int df1, int df2);
+
+  // ln(1 - Phi(z))
+  double hazard;  // phi(z) / (1 - Phi(z))
 };
 NormalTail NormalUpperTail(double z);
 
