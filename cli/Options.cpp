@@ -405,6 +405,14 @@ const std::array kOptions = std::to_array<SnfitOption>({
     {"fix-tn", "T", [](V v, O& o) { return SetFixed(v, 1, o.statistics.knee.fixedTn); },
      "  --fix-tn T  --fix-ts T        hold TN, TS (> 1) fixed in --knee-ml\n", true},
     {"fix-ts", "T", [](V v, O& o) { return SetFixed(v, 1, o.statistics.knee.fixedTs); }, "", true},
+    // Several series compared, the files without --series forming the first.
+    {"series", "FILE", [](V v, O& o) { return (o.seriesFiles.push_back(v), true); },
+     "  --series FILE                 FILE as a series of its own (repeatable); the series'\n"
+     "                                ML lines and their comparison (needs --axis)\n",
+     true},
+    {"series-name", "NAME", [](V v, O& o) { return (o.seriesNames.push_back(v), true); },
+     "  --series-name NAME            the name of the next series, from the first (repeatable)\n",
+     true},
 });
 
 const SnfitOption* FindOption(std::string_view name) {
@@ -497,8 +505,8 @@ bool ParseSnfitArguments(int argc,
     return false;
   }
   // The options in command-line order, so that the first bad value is the one reported and the
-  // last of a repeated option wins (--at-life, --bounds, --fatigue-strength and --strength-prob
-  // add up).
+  // last of a repeated option wins (--at-life, --bounds, --fatigue-strength, --strength-prob,
+  // --series and --series-name add up).
   std::map<QString, qsizetype> used;
   for (const QString& name : parser.optionNames()) {
     const std::string arg = Bytes(name);
@@ -516,6 +524,14 @@ bool ParseSnfitArguments(int argc,
   for (const QString& file : parser.positionalArguments()) options.files.push_back(Bytes(file));
   if (!options.help && options.files.empty()) {
     error = "no test-result file given";
+    return false;
+  }
+  if (options.seriesNames.size() > options.seriesFiles.size() + 1) {
+    error = "more --series-name than series";
+    return false;
+  }
+  if (options.each && !options.seriesFiles.empty()) {
+    error = "--series cannot be used with --each";
     return false;
   }
   return true;
@@ -555,7 +571,9 @@ bool CheckOutputPaths(const SnfitOptions& options, std::string& error) {
   for (auto output = outputs.begin(); output != outputs.end(); ++output) {
     const std::string& path = options.*(output->member);
     if (path.empty() || (output->option == "--json" && path == "-")) continue;
-    for (const std::string& file : options.files) {
+    std::vector<std::string> inputs = options.files;
+    inputs.insert(inputs.end(), options.seriesFiles.begin(), options.seriesFiles.end());
+    for (const std::string& file : inputs) {
       if (SameFile(path, file)) {
         error = output->option;
         error += " の出力先「";

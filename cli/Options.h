@@ -19,9 +19,11 @@ namespace sn::cli {
 struct SnfitOptions {
   bool each{false};       // --each: every file analysed on its own, output names are patterns
   std::string tablePath;  // --table: one row per file of --each ("-" standard output)
-  std::vector<std::string> files;               // test-result files, loaded in this order
-  std::optional<AxisType> axis;                 // --axis; unset: no axis button marked
-  std::optional<ModelKind> model;               // --model; unset: no model button marked
+  std::vector<std::string> files;        // test-result files, loaded in this order
+  std::vector<std::string> seriesFiles;  // --series: each a series of its own after the first
+  std::vector<std::string> seriesNames;  // --series-name: the series' names, from the first
+  std::optional<AxisType> axis;          // --axis; unset: no axis button marked
+  std::optional<ModelKind> model;        // --model; unset: no model button marked
   std::optional<std::string> fatigueLimitText;  // text of the known-value box
   bool ignoreStressRange{false};
   bool ignoreDataCount{false};

@@ -31,6 +31,7 @@
 #include "cli/Import.h"
 #include "cli/Labels.h"
 #include "cli/Options.h"
+#include "cli/Series.h"
 #include "cli/Summary.h"
 #include "cli/Table.h"
 #include "core/Arithmetic.h"
@@ -243,6 +244,20 @@ int AnalyseAndWrite(const SnfitOptions& options,
     }
     return kExitUsage;
   }
+  // Each --series file in a session of its own, loaded as the first series' files are.
+  std::vector<TestDataSet> otherSeries;
+  for (const std::string& file : options.seriesFiles) {
+    SnfitOptions one = options;
+    one.files = {file};
+    one.reportPath.clear();
+    Session seriesSession;
+    ApplySnfitOptions(one, seriesSession);
+    std::vector<ImportRecord> seriesImports;
+    std::vector<InputFileRecord> seriesInputs;
+    if (!LoadAll(one, seriesSession, ui, seriesImports, seriesInputs)) return kExitUsage;
+    otherSeries.push_back(std::move(seriesSession.data));
+  }
+  const SnfitSeries series = CompareSnfitSeries(options, session.data, std::move(otherSeries));
   const SnfitStrength strength = TakeSnfitStrength(options.statistics, session);
   const SnfitKnee knee = TakeSnfitKnee(options.statistics, session);
 
@@ -292,14 +307,20 @@ int AnalyseAndWrite(const SnfitOptions& options,
                                      strength.asked ? &strength.result : nullptr,
                                      knee.asked ? &knee.result : nullptr));
     }
+    if (series.asked) {
+      summary->update(SeriesJson(series));
+      Json& messages = (*summary)["statisticsMessages"];
+      if (messages.is_null()) messages = Json::array();
+      for (const std::string& message : series.result.messages) messages.push_back(message);
+    }
   }
   if (!options.jsonPath.empty()) {
     written = WriteText(options.jsonPath, JsonText(*summary), ui) && written;
   }
   written = statistics.written && written;
-  const int status =
-      completed && written && statistics.ok && strength.ok && knee.ok ? kExitCompleted
-                                                                           : kExitStopped;
+  const int status = completed && written && statistics.ok && strength.ok && knee.ok && series.ok
+                         ? kExitCompleted
+                         : kExitStopped;
   if (row != nullptr) {
     *row = AnalysedRow(options, session, statistics, strength);
     row->completed = completed;

@@ -51,6 +51,10 @@ Json StatisticsJson(const StatisticsRequest& request,
                     const stats::FatigueStrength* strength = nullptr,
                     const stats::KneeCurve* knee = nullptr);
 
+// The JSON members "series" and "seriesComparison" (null when not computed) of --series.
+struct SnfitSeries;
+Json SeriesJson(const SnfitSeries& series);
+
 // The text of a JSON value on one line, ending with a line feed. Numbers are written as short as
 // the library's Grisu2 conversion makes them while they read back to the same double (at most 17
 // significant digits), non-finite numbers as null; texts are UTF-8, and bytes that are not (a

@@ -140,6 +140,18 @@ ModelFit Maximise(const std::vector<Observation>& obs,
       break;
     }
     const Eigen::VectorXd step = AscentStep(current);
+    // Near the optimum the rise a Newton step promises (half the decrement) is below the rounding
+    // of the log-likelihood's sum, so comparing sums would refuse it: there the full step of a
+    // concave neighbourhood is taken as it is, and the gradient judges it.
+    const bool concave = Eigen::LLT<Eigen::MatrixXd>(-current.hessian).info() == Eigen::Success;
+    if (concave && current.gradient.dot(step) <= 1e-10 * (1 + std::abs(current.logLikelihood))) {
+      Evaluation next = Evaluate(obs, layout, theta + step);
+      if (Finite(next)) {
+        theta += step;
+        current = std::move(next);
+        continue;
+      }
+    }
     bool improved = false;
     double t = 1.0;
     for (int halvings = 0; halvings < 60; ++halvings, t *= 0.5) {

@@ -20,6 +20,11 @@ STEEL = (
     [(380, 5.2e4), (380, 8.1e4), (350, 1.15e5), (350, 1.9e5), (320, 3.1e5), (320, 4.6e5),
      (300, 7.5e5), (300, 1.3e6), (280, 2.2e6), (280, 3.9e6)],
     [(280, 1e7), (260, 1e7), (260, 1e7), (300, 5e6)])
+# The steel of tests/data/analysis/steel.dat.
+STEEL_FIXTURE = (
+    [(420, 6.0e4), (400, 1.1e5), (380, 1.4e5), (350, 3.5e5), (330, 4.6e5), (300, 1.1e6),
+     (280, 1.4e6), (260, 2.9e6)],
+    [(250, 1.0e7), (240, 1.2e7)])
 # Parallel by construction: the second series is the first with every life times 3.
 BASE = [(400, 5.0e4), (400, 7.9e4), (360, 1.6e5), (360, 2.2e5), (320, 6.1e5), (320, 4.4e5),
         (280, 1.5e6), (280, 2.4e6)]
@@ -201,6 +206,10 @@ def compare(name, series, double_log, confidence=95):
 
 
 if __name__ == '__main__':
+    import sys
+    if sys.argv[1:] == ['fixture']:
+        compare('reliability example vs steel.dat', [RELIABILITY_EXAMPLE, STEEL_FIXTURE], True)
+        sys.exit()
     compare('reliability example vs steel', [RELIABILITY_EXAMPLE, STEEL], False)
     compare('reliability example vs steel', [RELIABILITY_EXAMPLE, STEEL], True)
     compare('parallel by construction', [(BASE, []), (SHIFTED, [])], True)
