@@ -6,7 +6,9 @@
 // the numerically differentiated gradient, takes the tails from the incomplete gamma and beta
 // functions and the life factors' standard errors from a numerical Hessian. The first series is
 // the public documentation example of an open reliability library's S-N diagram function
-// (twelve failures, five run-outs at 1e7 cycles); the second is the steel of StatisticsData.h.
+// (twelve failures, five run-outs at 1e7 cycles); the second is the steel of StatisticsData.h or
+// of the analysis fixture steel.dat (whose parallel fit needs the full Newton step at the end:
+// there the rise of a step is below the rounding of the log-likelihood's sum).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,8 +43,22 @@ void ExpectRelative(double actual, double expected, double tolerance, const char
   EXPECT_NEAR(actual, expected, tolerance * std::max(1.0, std::abs(expected))) << what;
 }
 
+// The steel of tests/data/analysis/steel.dat: eight failures, two run-outs.
+TestDataSet SteelFixture() {
+  return test::MakeDataSet({{420, 6.0e4},
+                            {400, 1.1e5},
+                            {380, 1.4e5},
+                            {350, 3.5e5},
+                            {330, 4.6e5},
+                            {300, 1.1e6},
+                            {280, 1.4e6},
+                            {260, 2.9e6}},
+                           {{250, 1.0e7}, {240, 1.2e7}});
+}
+
 struct Reference {
   const char* name;
+  TestDataSet (*second)();
   bool doubleLog;
   double sepA1, sepA2, sepB1, sepB2, sepSigma, sepLl;
   double parA1, parA2, parB, parSigma, parLl;
@@ -56,20 +72,27 @@ struct Reference {
 // single, the LR and F tests, the life factor.
 // clang-format off
 const Reference kReferences[] = {
-    {"semi", false,
+    {"semi", test::SteelData, false,
      11.8383728904549, 12.8020720814113, -0.02468955986263, -0.0216085322678385, 0.408668041277538, -19.3156379757533,
      11.528626845696, 13.3760111814045, -0.0234167719417422, 0.415794699639834, -19.6014482617771,
      9.73598085962191, -0.0134651456887305, 0.918779021588651, -37.198890096815,
      0.571620572047635, 0.449615661933223, 35.1948836700757, 2.98306231566751e-9,
      0.14334159192484, 0.709409886340841, 214.395200784302, 8.40930590590909e-12,
      70.3694790144462, 26.3264130408812, 188.094882849215},
-    {"double", true,
+    {"double", test::SteelData, true,
      41.1578929696319, 45.5675939228033, -14.8404076726157, -15.8634010753979, 0.360096195488221, -16.3063995597723,
      41.9641961422417, 43.8574420759566, -15.1785244933504, 0.36092646007148, -16.3948380055072,
      27.2602825594811, -8.72867458457348, 0.914487816260531, -36.9844119793657,
      0.176876891469752, 0.674071043375438, 41.1791479477171, 1.38896431796944e-10,
      2.21074132546112, 0.154360006340603, 275.097617386991, 9.27738904276665e-13,
      78.2070552714061, 33.2092977048529, 184.175635046054},
+    {"fixture", SteelFixture, true,
+     40.8326283542855, 30.3214416796374, -14.7074750576584, -9.75840833784206, 0.325368153167204, -12.2235192789417,
+     35.9735101849424, 37.6208514593875, -12.6627009461083, 0.385621899940978, -15.2896522924363,
+     25.8432678517356, -8.20188569063023, 0.810787097314628, -30.1616199580576,
+     6.13226602698914, 0.0132736637181224, 29.7439353312425, 4.93046313426631e-8,
+     9.65323257661151, 0.00678022048623159, 221.779373883657, 3.47117632381371e-11,
+     44.3957374571001, 16.6079816047154, 118.676763454516},
 };
 // clang-format on
 
@@ -79,10 +102,10 @@ class SeriesReference : public testing::TestWithParam<Reference> {};
 TEST_P(SeriesReference, AgreesWithIndependentFigures) {
   const Reference& r = GetParam();
   const TestDataSet first = ReliabilityExample();
-  const TestDataSet second = test::SteelData();
+  const TestDataSet second = r.second();
   const SeriesComparisonResult result =
       CompareSeries({{"example", &first}, {"steel", &second}}, r.doubleLog, 95);
-  ASSERT_TRUE(result.comparison.has_value());
+  ASSERT_TRUE(result.comparison.has_value()) << result.messages.front();
   const auto& c = *result.comparison;
   constexpr double kTol = 1e-7;
   ExpectRelative(c.separate.a[0], r.sepA1, kTol, "separate a1");
@@ -110,8 +133,9 @@ TEST_P(SeriesReference, AgreesWithIndependentFigures) {
   ExpectRelative(c.fSlopes->pValue, r.fSlopesP, 1e-9, "F slopes p");
   ExpectRelative(c.fLines->statistic, r.fLines, 1e-9, "F lines");
   ExpectRelative(c.fLines->pValue, r.fLinesP, 1e-9, "F lines p");
-  EXPECT_EQ(c.fSlopes->df2, 22 - 4);
-  EXPECT_EQ(c.fLines->df2, 22 - 3);
+  const int failures = 12 + second.brokenCount;
+  EXPECT_EQ(c.fSlopes->df2, failures - 4);
+  EXPECT_EQ(c.fLines->df2, failures - 3);
   ASSERT_TRUE(c.lifeFactors && c.lifeFactors->size() == 1);
   EXPECT_EQ((*c.lifeFactors)[0].series, 2);
   ExpectRelative((*c.lifeFactors)[0].factor, r.factor, 1e-6, "factor");
@@ -119,7 +143,7 @@ TEST_P(SeriesReference, AgreesWithIndependentFigures) {
   ExpectRelative((*c.lifeFactors)[0].upper, r.upper, 1e-5, "factor upper");
 }
 
-INSTANTIATE_TEST_SUITE_P(PublicAndSteel,
+INSTANTIATE_TEST_SUITE_P(PublicAndSteels,
                          SeriesReference,
                          testing::ValuesIn(kReferences),
                          [](const testing::TestParamInfo<Reference>& param) {
