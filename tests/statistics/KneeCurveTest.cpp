@@ -4,11 +4,13 @@
 // - "library data": the public tests of the open fatigue library boschresearch/pylife
 //   (tests/materialdata/woehler, its data set "data": 40 specimens, run-outs at 1e7). Its test of
 //   the full maximum likelihood without fixed parameters publishes SD 335, TS 1.19, k 6.94,
-//   ND 463000, TN 4.7 (checked there within a relative 10 %; they come from an older choice of
-//   the likelihood) and, in the version of that test this unit follows, the BIC 47.8607, which is
-//   the sharp check. Its test with k 8 and TN 6 fixed publishes SD 335, TS 1.19, ND 520000. Its
-//   probit test on the data set with an extra pure run-out level publishes the finite zone's
-//   k 9.880429 and the pearl chain's TN 6.779709 (the same finite zone as "data").
+//   ND 463000, TN 4.7 (checked there within a relative 10 %). The versions of that test read for
+//   this unit publish the BIC 45.3526, from an older choice of the likelihood like those figures;
+//   on the likelihood here the figure is BIC 47.8607, which the independent simplex below
+//   reproduces (47.86073384658) and which is the sharp check. Its test with k 8 and TN 6 fixed
+//   publishes SD 335, TS 1.19, ND 520000. Its probit test on the data set with an extra pure
+//   run-out level publishes the finite zone's k 9.880429 and the pearl chain's TN 6.779709 (the
+//   same finite zone as "data").
 // - "one mixed level": the same library's data set "data_01" with a single mixed level, for which
 //   its test of the full maximum likelihood warns of too few mixed levels and publishes SD 489.3,
 //   TS 1.147, k 7.99, ND 541e3, TN 2.51 (10 %); its probit test on it publishes the pearl chain's
