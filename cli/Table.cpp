@@ -5,6 +5,7 @@
 
 #include "cli/ConsoleInterface.h"
 #include "cli/Summary.h"
+#include "output/CsvText.h"
 
 namespace sn::cli {
 namespace {
@@ -25,17 +26,6 @@ constexpr std::string_view kColumns[] = {"file",
                                          "standardDeviation",
                                          "kneeLife",
                                          "message"};
-
-// A text cell: quoted, with its quotes doubled, when it holds a separator, a quote or a break.
-std::string TextCell(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string cell = "\"";
-  for (const char c : text) {
-    if (c == '"') cell += '"';
-    cell += c;
-  }
-  return cell + '"';
-}
 
 // A number as the JSON summary writes it; a figure that is not finite is empty, as JSON's null.
 std::string NumberCell(double value) {
@@ -77,7 +67,7 @@ std::string TableCsvHeader(const SnfitStatisticsOptions& options) {
 }
 
 std::string TableCsvRow(const TableRow& row) {
-  std::string line = TextCell(row.file);
+  std::string line = CsvField(row.file);
   line += row.completed ? ",true," : ",false,";
   line += std::to_string(row.exitStatus);
   const auto number = [&line, &row](double value) {
@@ -89,7 +79,7 @@ std::string TableCsvRow(const TableRow& row) {
     if (row.analysed) line += std::to_string(value);
   };
   line += ',';
-  if (row.analysed) line += TextCell(row.modelName);
+  if (row.analysed) line += CsvField(row.modelName);
   count(row.brokenCount);
   count(row.runOutCount);
   count(row.fitCount);
@@ -101,7 +91,7 @@ std::string TableCsvRow(const TableRow& row) {
   number(row.standardDeviation);
   line += ',';
   if (row.kneeLife) line += NumberCell(*row.kneeLife);
-  line += ',' + TextCell(OneLine(row.message));
+  line += ',' + CsvField(OneLine(row.message));
   for (const std::optional<double>& figure : row.statistics) {
     line += ',';
     if (figure) line += NumberCell(*figure);
