@@ -69,6 +69,9 @@ std::vector<std::string> SentOperations(const RecordingSurface& surface) {
       case SurfaceOp::Polygon:
         sent.push_back("polygon" + PointsText(c.points));
         break;
+      case SurfaceOp::Polyline:  // the diagram itself draws none
+        sent.push_back("polyline");
+        break;
       case SurfaceOp::Rectangle:
         sent.push_back("rectangle" + BoxText(c.box));
         break;
