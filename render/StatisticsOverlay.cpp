@@ -19,6 +19,7 @@ constexpr std::int32_t kPad = 3;            // pixels inside the legend's box
 constexpr std::int32_t kInset = 4;          // pixels between the box and the plotting area's edge
 constexpr std::int32_t kSample = 22;        // pixels of line before an entry of one member
 constexpr std::int32_t kMemberSample = 18;  // pixels of line before each listed probability
+constexpr double kMarkerWeight = 25;        // curve points (2 pixels apart) a marker counts for
 constexpr Colour kLegendBorder = 0xC0C0C0;  // light grey
 // The emblem's box in the canvas's pixels: a legend over it would hide it.
 constexpr std::array<std::int32_t, 4> kEmblem = {320, 20, 352, 52};
@@ -328,11 +329,12 @@ Corner LegendCorner(const ScreenCanvas& canvas,
       count += 1e9;
     }
     // A marker near the edge still shows under the box: the markers count a little beyond it.
+    // A hidden specimen costs what a line hidden over the marker's size and more does.
     const Box near{box.left - 3, box.top - 3, box.right + 3, box.bottom + 3};
     for (const DiagramPoint& m : content.markers) {
       const PointF p = pixel(m.life, m.stress);
       if (p.x >= near.left && p.x <= near.right && p.y >= near.top && p.y <= near.bottom) {
-        count += 1;
+        count += kMarkerWeight;
       }
     }
     for (const CurveSegment& s : content.curves) {

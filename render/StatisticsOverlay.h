@@ -79,7 +79,7 @@ std::vector<LegendEntry> LegendEntries(const std::vector<OverlayCurve>& curves);
 enum class Corner { LowerLeft, LowerRight, UpperLeft, UpperRight };
 
 // The corner where a legend of width x height pixels covers the fewest markers and curve points
-// (the emblem counts as full); ties go in the order of Corner.
+// (a marker counts as 50 pixels of line; the emblem as full); ties go in the order of Corner.
 Corner LegendCorner(const ScreenCanvas& canvas,
                     const DrawingSettings& drawing,
                     const std::vector<OverlayCurve>& curves,

@@ -245,5 +245,19 @@ INSTANTIATE_TEST_SUITE_P(EverySurface,
                            return std::string();
                          });
 
+// With every option beyond the standard off (no overlay, no P-S-N labels) the diagram makes the
+// calls the standard's drawing has always made: their dump is pinned by its FNV-1a hash.
+TEST(DrawingSurfaces, StandardDrawingUnchangedWithTheOptionsOff) {
+  RecordingSurface surface;
+  DrawAnalysis(surface);
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const unsigned char c : surface.Dump()) {
+    hash ^= c;
+    hash *= 1099511628211ULL;
+  }
+  EXPECT_EQ(hash, 7641297637016734666ULL);
+  EXPECT_EQ(surface.Polylines().size(), 0u);
+}
+
 }  // namespace
 }  // namespace sn

@@ -77,30 +77,12 @@ TEST(OverlayStyle, PatternsAndGreyLevels) {
 // On a surface of whole pixels a polyline is MoveTo and LineTo of the nearest pixels, and a dot
 // that rounds to one pixel still draws that pixel.
 TEST(OverlayStyle, PolylineOnWholePixels) {
-  class Pixels final : public DrawingSurface {
-   public:
-    explicit Pixels(RecordingSurface& to) : to_(to) {}
-    void Clear(Colour c) override { to_.Clear(c); }
-    void SelectPen(const Pen& p) override { to_.SelectPen(p); }
-    void SelectBrush(const Brush& b) override { to_.SelectBrush(b); }
-    void SelectFont(const LogicalFont& f) override { to_.SelectFont(f); }
-    void SetTextColor(Colour c) override { to_.SetTextColor(c); }
-    void MoveTo(Point p) override { to_.MoveTo(p); }
-    void LineTo(Point p) override { to_.LineTo(p); }
-    void Polygon(std::span<const Point> p) override { to_.Polygon(p); }
-    void Rectangle(const Box& b) override { to_.Rectangle(b); }
-    void Ellipse(const Box& b) override { to_.Ellipse(b); }
-    void TextOut(Point p, std::string_view t, TextAlign a) override { to_.TextOut(p, t, a); }
-
-   private:
-    RecordingSurface& to_;
-  };
+  // The default of DrawingSurface, as a surface of whole pixels keeps it.
   RecordingSurface recording;
-  Pixels pixels(recording);
   const std::vector<PointF> line = {{1.4, 2.6}, {5.5, 2.5}, {8.2, 7.9}};
-  pixels.Polyline(line);
+  recording.DrawingSurface::Polyline(line);
   const std::vector<PointF> dot = {{10.2, 3.1}, {10.4, 3.3}};
-  pixels.Polyline(dot);
+  recording.DrawingSurface::Polyline(dot);
   const auto lines = recording.Lines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].from, (Point{1, 3}));
