@@ -23,12 +23,16 @@ constexpr std::array<Colour, kSeriesColourCount> kSeriesColours = {
     Rgb(150, 50, 200), Rgb(230, 140, 0), Rgb(120, 120, 120), Rgb(0, 170, 190)};
 
 constexpr std::array<DashPattern, kDashPatternCount> kMemberDashes = {{
-    {{6, 4}, 2},              // dashes
-    {{12, 4}, 2},             // long dashes
-    {{8, 3, 2, 3}, 4},        // dash and dot
-    {{3, 3}, 2},              // short dashes
-    {{8, 3, 2, 3, 2, 3}, 6},  // dash and two dots
-    {{12, 3, 4, 3}, 4},       // long and short
+    {{6, 4}, 2},               // dashes
+    {{12, 4}, 2},              // long dashes
+    {{8, 3, 2, 3}, 4},         // dash and dot
+    {{3, 3}, 2},               // short dashes
+    {{8, 3, 2, 3, 2, 3}, 6},   // dash and two dots
+    {{12, 3, 4, 3}, 4},        // long and short
+    {{2, 2}, 2},               // fine dashes
+    {{16, 4}, 2},              // very long dashes
+    {{4, 2, 1, 2}, 4},         // short dash and dot
+    {{12, 3, 4, 3, 4, 3}, 6},  // long and two short
 }};
 
 // Each band its own pattern, none of them the first: the ML median next to a band differs in

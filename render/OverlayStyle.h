@@ -35,9 +35,10 @@ struct DashPattern {
   friend bool operator==(const DashPattern&, const DashPattern&) = default;
 };
 
-// The patterns the members of a kind take in turn (the first probability or series the first);
-// none of them is the dotted pattern, which marks extrapolation.
-inline constexpr std::size_t kDashPatternCount = 6;
+// The patterns the members of a kind take in turn (the first probability or series the first):
+// enough for the nine probabilities of the widest P-S-N option and eight series. None of them is
+// the dotted pattern, which marks extrapolation.
+inline constexpr std::size_t kDashPatternCount = 10;
 DashPattern MemberDash(std::size_t member);
 // Dots: where a line leaves the lives it stands on.
 DashPattern ExtrapolationDash();

@@ -173,12 +173,41 @@ OverlayStyle StyleOfCurve(const OverlayCurve& c, std::size_t member) {
   return StyleOf(c.kind, member, c.colour);
 }
 
-std::int32_t EntryWidth(const LegendEntry& e) {
-  if (e.members.empty()) return kSample + 3 + Nearest(LabelTextWidth(e.text, kFontHeight));
-  double width = LabelTextWidth(e.text, kFontHeight) + 4;
-  for (const std::string& m : e.members)
-    width += kMemberSample + 2 + LabelTextWidth(m, kFontHeight) + 5;
-  return Nearest(width);
+// Where each listed probability of an entry starts, in pixels from the entry's left edge, and
+// on which of the entry's lines: the members run on after the entry's text and wrap, under the
+// first member, where a line would grow wider than `room`.
+struct MemberPlace {
+  double x{0};
+  std::int32_t line{0};
+};
+
+double MemberWidth(const std::string& member) {
+  return kMemberSample + 2 + LabelTextWidth(member, kFontHeight) + 5;
+}
+
+std::vector<MemberPlace> MemberPlaces(const LegendEntry& e, double room) {
+  std::vector<MemberPlace> places;
+  const double start = LabelTextWidth(e.text, kFontHeight) + 4;
+  MemberPlace at{start, 0};
+  for (const std::string& m : e.members) {
+    if (at.x > start && at.x + MemberWidth(m) > room) at = MemberPlace{start, at.line + 1};
+    places.push_back(at);
+    at.x += MemberWidth(m);
+  }
+  return places;
+}
+
+// Width and lines of an entry within room pixels.
+std::pair<std::int32_t, std::int32_t> EntrySize(const LegendEntry& e, double room) {
+  if (e.members.empty()) {
+    return {kSample + 3 + Nearest(LabelTextWidth(e.text, kFontHeight)), 1};
+  }
+  const std::vector<MemberPlace> places = MemberPlaces(e, room);
+  double width = 0;
+  for (std::size_t m = 0; m < places.size(); ++m) {
+    width = std::max(width, places[m].x + MemberWidth(e.members[m]));
+  }
+  return {Nearest(width), places.back().line + 1};
 }
 
 // Pixel box of the plotting area: left, top, right, bottom.
@@ -203,12 +232,18 @@ void DrawLegend(ScreenCanvas& canvas,
                 const DiagramContent& content) {
   const std::vector<LegendEntry> entries = LegendEntries(curves);
   if (entries.empty()) return;
-  std::int32_t width = 0;
-  for (const LegendEntry& e : entries) width = std::max(width, EntryWidth(e));
+  const std::array<double, 4> plot = PlotBox(canvas, drawing);
+  const double room = plot[2] - plot[0] - 2 * kInset - 2 * kPad;
+  std::int32_t width = 0, lines = 0;
+  for (const LegendEntry& e : entries) {
+    const auto [w, n] = EntrySize(e, room);
+    width = std::max(width, w);
+    lines += n;
+  }
   width += 2 * kPad;
-  const auto height = static_cast<std::int32_t>(entries.size()) * kRow + 2 * kPad - 1;
+  const std::int32_t height = lines * kRow + 2 * kPad - 1;
   const Corner corner = LegendCorner(canvas, drawing, curves, content, width, height);
-  const Box box = LegendBox(PlotBox(canvas, drawing), corner, width, height);
+  const Box box = LegendBox(plot, corner, width, height);
 
   DrawingSurface& device = canvas.Device();
   device.SelectPen(Pen{PenStyle::Solid, 1, kLegendBorder});
@@ -233,13 +268,14 @@ void DrawLegend(ScreenCanvas& canvas,
       device.TextOut({Nearest(x) + kSample + 3, y}, e.text, TextAlign::Left);
     } else {
       device.TextOut({Nearest(x), y}, e.text, TextAlign::Left);
-      x += LabelTextWidth(e.text, kFontHeight) + 4;
+      const std::vector<MemberPlace> places = MemberPlaces(e, room);
       for (std::size_t m = 0; m < e.members.size(); ++m) {
-        sample(e.styles[m], x, middle, kMemberSample);
-        x += kMemberSample + 2;
-        device.TextOut({Nearest(x), y}, e.members[m], TextAlign::Left);
-        x += LabelTextWidth(e.members[m], kFontHeight) + 5;
+        const double mx = x + places[m].x;
+        const std::int32_t my = y + places[m].line * kRow;
+        sample(e.styles[m], mx, my + 6, kMemberSample);
+        device.TextOut({Nearest(mx + kMemberSample + 2), my}, e.members[m], TextAlign::Left);
       }
+      y += places.back().line * kRow;
     }
     y += kRow;
   }

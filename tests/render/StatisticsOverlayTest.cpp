@@ -163,6 +163,34 @@ TEST(StatisticsOverlay, OneEntryPerKindWithItsProbabilities) {
             (std::vector<std::string>{"ML", "10%", "50%", "90%", "LSQ N|S broken", "95% conf."}));
 }
 
+// The nine probabilities of the widest P-S-N option each keep a pattern of their own, and their
+// entry wraps onto further lines rather than leave the plotting area.
+TEST(StatisticsOverlay, ManyProbabilitiesWrapInsideThePlot) {
+  std::vector<OverlayCurve> curves;
+  for (const double p : {50.0, 0.01, 0.1, 1.0, 10.0, 90.0, 99.0, 99.9, 99.99}) {
+    curves.push_back(MlCurve(p, p - 50));
+  }
+  const std::vector<LegendEntry> entries = LegendEntries(curves);
+  ASSERT_EQ(entries.size(), 1u);
+  ASSERT_EQ(entries[0].styles.size(), 9u);
+  for (std::size_t a = 0; a < 9; ++a) {
+    for (std::size_t b = a + 1; b < 9; ++b) {
+      EXPECT_NE(entries[0].styles[a].dash, entries[0].styles[b].dash) << a << " " << b;
+    }
+  }
+  OverlayScene s;
+  DrawStatisticsOverlay(s.canvas, s.drawing, curves);
+  const Box box = LegendBoxOf(s.surface);
+  EXPECT_GE(box.left, s.canvas.PixelX(4));
+  EXPECT_LE(box.right, s.canvas.PixelX(8));
+  EXPECT_GE(box.bottom - box.top, 2 * 11);  // more than one line
+  for (const RecordedText& t : s.surface.Texts()) {
+    EXPECT_GE(t.at.y, box.top);
+    EXPECT_LT(t.at.y, box.bottom);
+    EXPECT_LT(t.at.x, box.right);
+  }
+}
+
 // With data in three corners of the plotting area the legend goes to the fourth; the corner of
 // the emblem is never taken, even when it is empty.
 TEST(StatisticsOverlay, LegendInTheEmptiestCorner) {
