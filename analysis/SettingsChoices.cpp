@@ -66,6 +66,7 @@ void ApplySettingsChoices(const SettingsChoices& choices,
   }
 
   drawing.exponentLifeDisplay = choices.exponentLifeDisplay;
+  drawing.psnLabels = choices.psnLabels;
   drawing.frameType = choices.frameType;
   drawing.markerShape = choices.markerShape;
   drawing.manualScale = choices.manualScale;

@@ -31,6 +31,7 @@ struct SettingsChoices {
   std::optional<std::string> psnCoefficientText;  // Text_PSN, multiple of the standard deviation
   // How the diagram and the cycles look.
   bool exponentLifeDisplay{true};          // Option1 (exponent form) rather than Option2 (integer)
+  bool psnLabels{false};                   // chkPsnLabels: the P-S-N curves' probabilities
   FrameType frameType{FrameType::FT1};     // FT1 / FT2
   std::int32_t markerShape{0};             // the item of the list Mark, 0..4
   bool manualScale{false};                 // Option4 (manual) rather than Option3 (automatic)

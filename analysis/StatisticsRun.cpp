@@ -20,6 +20,8 @@ constexpr Colour kMlMedianColour = 0x0000C0;                        // red
 constexpr Colour kMlCurveColour = 0x4080FF;                         // orange
 constexpr Colour kBrokenOnlyColour = 0x808080;                      // grey
 constexpr Colour kBoundColours[] = {0xC06000, 0x008000, 0xA000A0};  // blue, green, purple
+constexpr OverlayKind kBoundKinds[] = {OverlayKind::ConfidenceBound, OverlayKind::PredictionBound,
+                                       OverlayKind::ToleranceBound};
 
 std::string Percent(double value) { return FormatSignificant(value, 4) + "%"; }
 
@@ -227,9 +229,13 @@ std::vector<OverlayCurve> StatisticsOverlayCurves(const Session& session,
       const bool median = v.curve.probability == 50;
       line("ML " + Percent(v.curve.probability), median ? kMlMedianColour : kMlCurveColour,
            report.ml.a, report.ml.b, v.curve.z * report.ml.sigma);
+      curves.back().kind = OverlayKind::MlCurve;
+      curves.back().probability = v.curve.probability;
+      curves.back().group = "ML";
     }
     const stats::LifeLine& alone = report.ml.brokenOnly;
     line("LSQ N|S broken", kBrokenOnlyColour, alone.a, alone.b, 0);
+    curves.back().kind = OverlayKind::LeastSquares;
   }
 
   if (boundCurves) {
@@ -248,6 +254,7 @@ std::vector<OverlayCurve> StatisticsOverlayCurves(const Session& session,
       const TestedLives tested = BoundsTestedLives(basis);
       OverlayCurve low{label, colour, sampleLives(), {}, tested.lower, tested.upper, true};
       OverlayCurve high{label, colour, low.life, {}, tested.lower, tested.upper, false};
+      low.kind = high.kind = kBoundKinds[static_cast<int>(table.kind) % 3];
       for (const double life : low.life) {
         const auto bound = stats::BoundAt(basis, table.kind, request.levels, life);
         const double w = bound ? bound->halfWidth : std::nan("");

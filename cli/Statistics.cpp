@@ -291,7 +291,9 @@ SnfitStatistics RunSnfitStatistics(const SnfitStatisticsOptions& options,
   const DrawingSettings& drawing = session.drawing;
   if (options.overlay && drawing.lifeAxisUpper > drawing.lifeAxisLower) {
     out.overlays = StatisticsOverlayCurves(session, options.request, report, true, true);
-    DrawStatisticsOverlay(canvas, drawing, out.overlays);
+    DrawStatisticsOverlay(
+        canvas, drawing, out.overlays,
+        DiagramContentOf(session.data, session.settings, drawing, session.result));
   }
   out.ok = report.messages.empty();
   return out;

@@ -87,8 +87,9 @@ struct DrawingSettings {
   std::string stressLowerText;        // control Y_Low: manual lower stress limit as typed
   std::string stressUpperText;        // control Y_Up: manual upper stress limit as typed
   bool exponentLifeDisplay{true};     // controls Option1 (exponent form) / Option2 (integer form)
-  double lifeAxisUpper{0};            // log10 cycles, upper life limit of the last drawing
-  double lifeAxisLower{0};            // log10 cycles, lower life limit of the last drawing
+  bool psnLabels{false};    // control chkPsnLabels: each P-S-N curve's probability at its right end
+  double lifeAxisUpper{0};  // log10 cycles, upper life limit of the last drawing
+  double lifeAxisLower{0};  // log10 cycles, lower life limit of the last drawing
   double stressAxisUpper{0};  // MPa (semi-log) or log10 MPa (double-log), upper stress limit
   double stressAxisLower{0};  // MPa (semi-log) or log10 MPa (double-log), lower stress limit
   std::string scaleState;     // "bad" when the frame rejected the axis limits; "" or "good" else

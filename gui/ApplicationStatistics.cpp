@@ -41,7 +41,9 @@ void Application::OverlaysChanged() {
   recorder_.KeepFirst(standardCalls_);
   surface_.Image() = standardImage_.copy();
   if (exports_.LastRunCompleted()) {
-    DrawStatisticsOverlay(canvas_, session_.drawing, frmStatistics_->OverlayCurves());
+    DrawStatisticsOverlay(
+        canvas_, session_.drawing, frmStatistics_->OverlayCurves(),
+        DiagramContentOf(session_.data, session_.settings, session_.drawing, session_.result));
   }
   RefreshResultWindow();
 }

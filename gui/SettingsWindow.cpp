@@ -359,6 +359,7 @@ SettingsChoices SettingsWindow::ShownChoices() const {
   c.psnProbabilityText = Text_PSN1->text().toStdString();
   c.psnCoefficientText = Text_PSN->text().toStdString();
   c.exponentLifeDisplay = !Option2->isChecked();
+  c.psnLabels = chkPsnLabels->isChecked();
   c.frameType = FT2->isChecked() ? FrameType::FT2 : FrameType::FT1;
   c.markerShape = std::max(0, Mark->currentIndex());
   c.manualScale = Option4->isChecked();

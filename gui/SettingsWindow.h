@@ -195,6 +195,7 @@ class SettingsWindow final : public QWidget {
   QLabel* Label10;
   QPushButton* Line_colorS;
   ShapeControl* AnaLine;
+  QCheckBox* chkPsnLabels;  // beyond the standard: the P-S-N curves' probabilities drawn
   QGroupBox* Frame5;
   OptionButton* Option3;
   OptionButton* Option4;

@@ -28,6 +28,9 @@ OptionButton* NewOption(const QString& caption, QWidget* parent, const char* nam
   return button;
 }
 
+// Pixels of a text box beside its text: the frame, the box's own margin and the text margins.
+constexpr int kBoxChrome = 12;
+
 QGroupBox* NewFrame(const QString& caption, QWidget* parent, const char* name) {
   auto* frame = new QGroupBox(caption, parent);
   frame->setObjectName(QString::fromLatin1(name));
@@ -55,9 +58,26 @@ void PlaceFitting(QWidget* widget, int x, int y, int height = 18) {
 }
 
 // Places box over the run of blanks in label's caption that starts after prefix: the caption
-// leaves the blanks as room for the box that sits inside it.
-void PlaceInsideLabel(QLineEdit* box, QLabel* label, const QString& prefix, int blanks) {
+// leaves the blanks as room for the box that sits inside it. Where they leave too little room
+// for widest, the longest text the box takes, the caption gets more blanks and the label grows,
+// so that the box shows that text whole and the caption's end stays beside it (and inside the
+// frame).
+void PlaceInsideLabel(
+    QLineEdit* box, QLabel* label, const QString& prefix, int blanks, const QString& widest) {
   const QFontMetrics metrics(label->font());
+  const int needed = QFontMetrics(box->font()).horizontalAdvance(widest) + kBoxChrome;
+  QString caption = label->text();
+  while (metrics.horizontalAdvance(caption.mid(prefix.size(), blanks)) - 2 < needed) {
+    caption.insert(prefix.size(), QLatin1Char(' '));
+    ++blanks;
+  }
+  if (caption != label->text()) {
+    label->setText(caption);
+    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+    // A label grown past its frame's inner edge moves left into the gap before it.
+    const int beyond = label->geometry().right() - (label->parentWidget()->width() - 6);
+    if (beyond > 0) label->move(label->x() - beyond, label->y());
+  }
   const int left = metrics.horizontalAdvance(prefix);
   const int right = metrics.horizontalAdvance(label->text().left(prefix.size() + blanks));
   const QRect area = label->geometry();
@@ -206,7 +226,8 @@ void SettingsWindow::BuildFatigueLimitTab(QWidget* page) {
   Label2_Main->setEnabled(false);
   txtFatigueLimit_Main = NewBox(Frame_FatigueLimit, "txtFatigueLimit_Main");
   txtFatigueLimit_Main->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  PlaceInsideLabel(txtFatigueLimit_Main, Label2_Main, QStringLiteral("疲労限度"), 18);
+  PlaceInsideLabel(txtFatigueLimit_Main, Label2_Main, QStringLiteral("疲労限度"), 18,
+                   QStringLiteral("9999.99"));
   txtFatigueLimit_Main->setEnabled(false);
   SetBoxBackground(txtFatigueLimit_Main, BoxBackground::Menu);
 }
@@ -233,19 +254,21 @@ void SettingsWindow::BuildPsnTab(QWidget* page) {
   Option_PSN_4 =
       NewOption(QStringLiteral("特定の破壊確率におけるP-S-N曲線"), Frame_PSN, "Option_PSN_4");
   PlaceFitting(Option_PSN_4, 8, 100);
-  Option_PSN_5 = NewOption(QStringLiteral("特定の破壊確率(標準偏差の係数倍)におけるP-S-N曲線"),
+  // In two lines as well, so that the coefficient's box beside it has room for a value such as
+  // 1.645.
+  Option_PSN_5 = NewOption(QStringLiteral("特定の破壊確率(標準偏差の係数倍)\nにおけるP-S-N曲線"),
                            Frame_PSN, "Option_PSN_5");
-  PlaceFitting(Option_PSN_5, 8, 134);
+  PlaceFitting(Option_PSN_5, 8, 124, 36);
 
   Labe_PSN1 = NewLabel(QStringLiteral("Pr=            %"), Frame_PSN, "Labe_PSN1");
   Place(Labe_PSN1, Option_PSN_4->geometry().right() + 16, 101, 90, 16);
   Text_PSN1 = NewBox(Frame_PSN, "Text_PSN1");
   Text_PSN1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  PlaceInsideLabel(Text_PSN1, Labe_PSN1, QStringLiteral("Pr="), 12);
+  PlaceInsideLabel(Text_PSN1, Labe_PSN1, QStringLiteral("Pr="), 12, QStringLiteral("99.999"));
   Label13 = NewLabel(QStringLiteral("Pr=F(±        σ)"), Frame_PSN, "Label13");
-  Place(Label13, Option_PSN_5->geometry().right() + 8, 135, 90, 16);
+  Place(Label13, Option_PSN_5->geometry().right() + 8, 133, 90, 16);
   Text_PSN = NewBox(Frame_PSN, "Text_PSN");
-  PlaceInsideLabel(Text_PSN, Label13, QStringLiteral("Pr=F(±"), 8);
+  PlaceInsideLabel(Text_PSN, Label13, QStringLiteral("Pr=F(±"), 8, QStringLiteral("3.7190"));
 
   for (OptionButton* option : PsnOptions()) option->setEnabled(false);
   for (QLineEdit* box : {Text_PSN1, Text_PSN}) {
@@ -379,8 +402,13 @@ void SettingsWindow::BuildDisplayTab(QWidget* page) {
   Place(Label10, 8, 56, 30, 16);
   Line_colorS = NewButton(QStringLiteral("選択"), Frame3, "Line_colorS");
   Place(Line_colorS, 40, 52, 48, 22);
+  // Beyond the standard: the failure probability written at the right end of each P-S-N curve.
+  chkPsnLabels = new QCheckBox(QStringLiteral("P-S-N確率表示"), Frame3);
+  chkPsnLabels->setObjectName(QStringLiteral("chkPsnLabels"));
+  chkPsnLabels->setToolTip(QStringLiteral("P-S-N曲線の右端にその破壊確率を表示します"));
+  PlaceFitting(chkPsnLabels, 8, 76);
   AnaLine = NewShape(Kind::Rectangle, Frame3, QStringLiteral("AnaLine"));
-  Place(AnaLine, 10, 92, 104, 1);
+  Place(AnaLine, 10, 100, 104, 1);
   AnaLine->SetOpaque(true);
   AnaLine->SetBackColour(kBlack);
   AnaLine->SetHeightTwips(15);

@@ -11,6 +11,7 @@
 #include "output/CsvText.h"
 #include "regression/FitRules.h"
 #include "render/CurveSampling.h"
+#include "render/Diagram.h"
 
 namespace sn {
 namespace {
@@ -75,9 +76,7 @@ std::vector<ExtraCurveColumn> OverlayCurveColumns(const std::vector<OverlayCurve
 }
 
 std::string PsnColumnName(double coefficient, const AnalysisSettings& settings) {
-  if (settings.psnSet == 4) return "S" + FormatShortest(settings.psnProbability);
-  const double percent = 50.0 * std::erfc(-coefficient / std::sqrt(2.0));
-  return "S" + FormatSignificant(percent, 4);
+  return "S" + PsnProbabilityText(coefficient, settings);
 }
 
 std::vector<double> CurvePointLives(const AnalysisSettings& settings,

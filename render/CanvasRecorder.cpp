@@ -205,6 +205,8 @@ void CanvasRecorder::Forget() {
   points_.clear();
   polygons_.clear();
   polygonPoints_.clear();
+  polylines_.clear();
+  polylinePoints_.clear();
   boxes_.clear();
   texts_.clear();
 }
@@ -262,6 +264,13 @@ void CanvasRecorder::Polygon(std::span<const Point> points) {
   Keep(SurfaceOp::Polygon, polygons_.size() - 1);
 }
 
+void CanvasRecorder::Polyline(std::span<const PointF> points) {
+  if (behind_ != nullptr) behind_->Polyline(points);
+  polylines_.push_back(PolygonRun{IndexOf(polylinePoints_.size()), IndexOf(points.size())});
+  polylinePoints_.insert(polylinePoints_.end(), points.begin(), points.end());
+  Keep(SurfaceOp::Polyline, polylines_.size() - 1);
+}
+
 void CanvasRecorder::Rectangle(const Box& box) {
   if (behind_ != nullptr) behind_->Rectangle(box);
   boxes_.push_back(box);
@@ -284,8 +293,8 @@ void CanvasRecorder::KeepFirst(std::size_t count) {
   if (count >= entries_.size()) return;
   entries_.resize(count);
   // Each table keeps the arguments up to the last one a call still kept uses.
-  std::size_t colours = 0, pens = 0, brushes = 0, fonts = 0, points = 0, polygons = 0, boxes = 0,
-              texts = 0;
+  std::size_t colours = 0, pens = 0, brushes = 0, fonts = 0, points = 0, polygons = 0,
+              polylines = 0, boxes = 0, texts = 0;
   for (const Entry& e : entries_) {
     const std::size_t used = std::size_t{e.index} + 1;
     switch (e.op) {
@@ -309,6 +318,9 @@ void CanvasRecorder::KeepFirst(std::size_t count) {
       case SurfaceOp::Polygon:
         polygons = std::max(polygons, used);
         break;
+      case SurfaceOp::Polyline:
+        polylines = std::max(polylines, used);
+        break;
       case SurfaceOp::Rectangle:
       case SurfaceOp::Ellipse:
         boxes = std::max(boxes, used);
@@ -327,6 +339,10 @@ void CanvasRecorder::KeepFirst(std::size_t count) {
                                       : polygons_[polygons - 1].first +
                                             std::size_t{polygons_[polygons - 1].count});
   polygons_.resize(polygons);
+  polylinePoints_.resize(polylines == 0 ? 0
+                                        : polylines_[polylines - 1].first +
+                                              std::size_t{polylines_[polylines - 1].count});
+  polylines_.resize(polylines);
   boxes_.resize(boxes);
   texts_.resize(texts);
 }
@@ -358,6 +374,11 @@ void CanvasRecorder::ReplayOn(DrawingSurface& target) const {
       case SurfaceOp::Polygon: {
         const PolygonRun& run = polygons_[e.index];
         target.Polygon(std::span<const Point>(polygonPoints_).subspan(run.first, run.count));
+        break;
+      }
+      case SurfaceOp::Polyline: {
+        const PolygonRun& run = polylines_[e.index];
+        target.Polyline(std::span<const PointF>(polylinePoints_).subspan(run.first, run.count));
         break;
       }
       case SurfaceOp::Rectangle:
@@ -411,6 +432,9 @@ void Replay(std::span<const SurfaceCall> calls, DrawingSurface& target) {
         break;
       case SurfaceOp::Polygon:
         target.Polygon(call.points);
+        break;
+      case SurfaceOp::Polyline:
+        target.Polyline(call.fractional);
         break;
       case SurfaceOp::Rectangle:
         target.Rectangle(call.box);

@@ -46,6 +46,7 @@ class CanvasRecorder final : public DrawingSurface {
   void MoveTo(Point p) override;
   void LineTo(Point p) override;
   void Polygon(std::span<const Point> points) override;
+  void Polyline(std::span<const PointF> points) override;
   void Rectangle(const Box& box) override;
   void Ellipse(const Box& box) override;
   void TextOut(Point p, std::string_view text, TextAlign align) override;
@@ -68,8 +69,8 @@ class CanvasRecorder final : public DrawingSurface {
 
  private:
   // One call: its operation and where its arguments lie in the table of that operation
-  // (colours_ for Clear and SetTextColor, points_ for MoveTo and LineTo, polygons_, boxes_ for
-  // Rectangle and Ellipse, and so on).
+  // (colours_ for Clear and SetTextColor, points_ for MoveTo and LineTo, polygons_, polylines_,
+  // boxes_ for Rectangle and Ellipse, and so on).
   struct Entry {
     SurfaceOp op;
     std::uint32_t index;
@@ -97,6 +98,8 @@ class CanvasRecorder final : public DrawingSurface {
   std::vector<Point> points_;
   std::vector<PolygonRun> polygons_;
   std::vector<Point> polygonPoints_;
+  std::vector<PolygonRun> polylines_;  // runs of polylinePoints_
+  std::vector<PointF> polylinePoints_;
   std::vector<Box> boxes_;
   std::vector<Text> texts_;
   // The first entry of the open figure batch; none outside a batch or after a Clear in it.

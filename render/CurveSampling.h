@@ -7,6 +7,7 @@
 // mapping (screen pixels, metafile units) and draws every segment as a separate line.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ struct CurveTrace {
   double kneeLife{0};    // line: life at which the inclined line meets E (set when drawn)
   bool hasCurve{false};  // the last fitted-curve drawer found its first point; without it the
                          // P-S-N drawers have nothing to move and draw nothing
+  // Pixel boxes (left, top, right, bottom) of the probability labels of the P-S-N curves drawn
+  // since the fitted curve, so that the next label keeps clear of them.
+  std::vector<std::array<std::int32_t, 4>> psnLabels;
 };
 
 // How a segment belongs to the curve: the inclined part of a line, a horizontal piece at the

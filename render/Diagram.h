@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -70,11 +71,18 @@ void DrawCurveCurve(Diagram& d);
 void DrawHyperbolaCurve(Diagram& d);
 
 // One P-S-N curve of the model's family for settings.psnCoefficient and
-// result.standardDeviation, in the foreground colour (black).
+// result.standardDeviation, in the foreground colour (black). With drawing.psnLabels (beyond the
+// standard) its failure probability follows at its right end, inside the plotting area and off
+// the labels of the curves drawn before it since the fitted curve.
 void DrawPsnCurve(Diagram& d);
 void DrawLinePsnCurve(Diagram& d);
 void DrawCurvePsnCurve(Diagram& d);
 void DrawHyperbolaPsnCurve(Diagram& d);
+
+// The failure probability in percent of the P-S-N curve for coefficient: with the
+// single-probability option the probability as typed, otherwise 100 x Phi(coefficient) to four
+// significant digits (+1.28155 gives "90", -3.090232306 gives "0.1").
+std::string PsnProbabilityText(double coefficient, const AnalysisSettings& settings);
 
 // ---- Axis helpers shared with the metafile back end ----
 

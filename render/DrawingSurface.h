@@ -19,6 +19,14 @@ struct Point {
   friend bool operator==(const Point&, const Point&) = default;
 };
 
+// A point between the surface's units (pixel centres at whole values), for lines that a scaled
+// surface draws smoothly rather than through whole pixels.
+struct PointF {
+  double x{0};
+  double y{0};
+  friend bool operator==(const PointF&, const PointF&) = default;
+};
+
 // An axis-parallel box; the right and bottom edges are excluded from the figure.
 struct Box {
   std::int32_t left{0};
@@ -69,6 +77,11 @@ class DrawingSurface {
   virtual void MoveTo(Point p) = 0;
   virtual void LineTo(Point p) = 0;  // current pen, last pixel excluded
   virtual void Polygon(std::span<const Point> points) = 0;
+  // An open line through points with the current pen; the current position ends at its end. A
+  // surface of whole pixels (the default) draws it as MoveTo and LineTo of the nearest points
+  // (one pixel when they all round to the same one); a scaled surface draws it through the
+  // points as given.
+  virtual void Polyline(std::span<const PointF> points);
   virtual void Rectangle(const Box& box) = 0;
   virtual void Ellipse(const Box& box) = 0;
   // Text in UTF-8 at p with the current font and text colour, transparent background; surfaces

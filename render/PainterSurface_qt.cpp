@@ -78,6 +78,23 @@ void PainterSurface::Polygon(std::span<const Point> points) {
   painter_.drawPolygon(polygon);
 }
 
+// Through the points as given, not through whole pixels: at any scale above the canvas's own the
+// line stays smooth. Flat ends keep the lengths of dashes as drawn.
+void PainterSurface::Polyline(std::span<const PointF> points) {
+  if (points.empty()) return;
+  QPolygonF line;
+  for (const PointF& p : points) line << QPointF(p.x + 0.5, p.y + 0.5);
+  if (pen_.style != PenStyle::Null) {
+    QPen pen = ToQtPen(pen_);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter_.setPen(pen);
+    painter_.drawPolyline(line);
+  }
+  position_ = Point{static_cast<std::int32_t>(std::lround(points.back().x)),
+                    static_cast<std::int32_t>(std::lround(points.back().y))};
+}
+
 void PainterSurface::Rectangle(const Box& box) {
   painter_.setPen(ToQtPen(pen_));
   painter_.setBrush(ToQtBrush(brush_));

@@ -42,6 +42,7 @@ class PainterSurface final : public DrawingSurface {
   void MoveTo(Point p) override;
   void LineTo(Point p) override;
   void Polygon(std::span<const Point> points) override;
+  void Polyline(std::span<const PointF> points) override;
   void Rectangle(const Box& box) override;
   void Ellipse(const Box& box) override;
   void TextOut(Point p, std::string_view text, TextAlign align) override;

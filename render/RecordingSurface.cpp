@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "core/NumberText.h"
+
 namespace sn {
 
 namespace {
@@ -88,6 +90,12 @@ void RecordingSurface::Polygon(std::span<const Point> points) {
   calls_.push_back(std::move(call));
 }
 
+void RecordingSurface::Polyline(std::span<const PointF> points) {
+  SurfaceCall call = Call(SurfaceOp::Polyline);
+  call.fractional.assign(points.begin(), points.end());
+  calls_.push_back(std::move(call));
+}
+
 void RecordingSurface::Rectangle(const Box& box) {
   SurfaceCall call = Call(SurfaceOp::Rectangle);
   call.box = box;
@@ -121,6 +129,16 @@ std::vector<RecordedLine> RecordingSurface::Lines() const {
     }
   }
   return lines;
+}
+
+std::vector<RecordedPolyline> RecordingSurface::Polylines() const {
+  std::vector<RecordedPolyline> polylines;
+  Pen pen;
+  for (const SurfaceCall& call : calls_) {
+    if (call.op == SurfaceOp::SelectPen) pen = call.pen;
+    if (call.op == SurfaceOp::Polyline) polylines.push_back(RecordedPolyline{call.fractional, pen});
+  }
+  return polylines;
 }
 
 std::vector<RecordedText> RecordingSurface::Texts() const {
@@ -175,6 +193,13 @@ std::string RecordingSurface::Describe(const SurfaceCall& call) {
     case SurfaceOp::Polygon: {
       std::string text = "Polygon";
       for (const Point& p : call.points) text += " " + PointText(p);
+      return text;
+    }
+    case SurfaceOp::Polyline: {
+      std::string text = "Polyline";
+      for (const PointF& p : call.fractional) {
+        text += " " + FormatShortest(p.x) + " " + FormatShortest(p.y);
+      }
       return text;
     }
     case SurfaceOp::Rectangle:

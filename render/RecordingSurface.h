@@ -24,6 +24,7 @@ enum class SurfaceOp {
   MoveTo,
   LineTo,
   Polygon,
+  Polyline,
   Rectangle,
   Ellipse,
   TextOut
@@ -33,6 +34,7 @@ enum class SurfaceOp {
 struct SurfaceCall {
   SurfaceOp op{SurfaceOp::Clear};
   std::vector<Point> points;         // MoveTo, LineTo, TextOut: one point; Polygon: its vertices
+  std::vector<PointF> fractional;    // Polyline: its points
   Box box;                           // Rectangle, Ellipse
   Pen pen;                           // SelectPen
   Brush brush;                       // SelectBrush
@@ -49,6 +51,12 @@ struct RecordedLine {
   Point to;
   Pen pen;
   friend bool operator==(const RecordedLine&, const RecordedLine&) = default;
+};
+
+// A polyline with the pen it was drawn with.
+struct RecordedPolyline {
+  std::vector<PointF> points;
+  Pen pen;
 };
 
 // A text with the font, colour and alignment in effect.
@@ -79,6 +87,7 @@ class RecordingSurface : public DrawingSurface {
   void MoveTo(Point p) override;
   void LineTo(Point p) override;
   void Polygon(std::span<const Point> points) override;
+  void Polyline(std::span<const PointF> points) override;
   void Rectangle(const Box& box) override;
   void Ellipse(const Box& box) override;
   void TextOut(Point p, std::string_view text, TextAlign align) override;
@@ -90,6 +99,7 @@ class RecordingSurface : public DrawingSurface {
 
   // The calls replayed into lines, texts and closed figures with the state each was drawn in.
   std::vector<RecordedLine> Lines() const;
+  std::vector<RecordedPolyline> Polylines() const;
   std::vector<RecordedText> Texts() const;
   std::vector<RecordedFigure> Figures() const;
 

@@ -61,7 +61,7 @@ void VerifyDesignDefaults(SettingsWindow& w) {
   for (const char* name :
        {"optSemiLog_Main", "optDoubleLog_Main", "optLinear_Main", "optCurve_Main",
         "optBiLinear_Main", "optHyperbola_Main", "optFLKnown_Main", "Option2", "FT2", "Option4",
-        "Check1", "Check2", "Check_PSN"}) {
+        "Check1", "Check2", "Check_PSN", "chkPsnLabels"}) {
     QVERIFY2(!Find<QAbstractButton>(w, name)->isChecked(), name);
   }
   for (const char* name : {"optFLUnknown_Main", "Option1", "FT1", "Option3"}) {
@@ -782,6 +782,7 @@ class SettingsWindowTest : public QObject {
     Click(w, "FT2");
     ChooseItem(w, "Mark", 3);
     Click(w, "Option2");
+    Click(w, "chkPsnLabels");
     w.StoreControlSettings();
     const Session& s = h.session();
     QVERIFY(s.settings.ignoreStressRange);
@@ -790,6 +791,52 @@ class SettingsWindowTest : public QObject {
     QVERIFY(!Find<QAbstractButton>(w, "FT1")->isChecked());
     QCOMPARE(s.drawing.markerShape, 3);
     QVERIFY(!s.drawing.exponentLifeDisplay);
+    QVERIFY(s.drawing.psnLabels);
+  }
+
+  // Each typed-value box shows the longest value it takes whole, and its caption's end stays
+  // beside it (the probability box once clipped "99.99").
+  void BoxesShowTheLongestValueTheyTake() {
+    Harness h;
+    SettingsWindow& w = h.main();
+    const struct {
+      const char* box;
+      const char* label;
+      QString widest;
+    } cases[] = {{"Text_PSN1", "Labe_PSN1", QStringLiteral("99.999")},
+                 {"Text_PSN", "Label13", QStringLiteral("3.7190")},
+                 {"txtFatigueLimit_Main", "Label2_Main", QStringLiteral("9999.99")}};
+    for (const auto& c : cases) {
+      auto* box = Find<QLineEdit>(w, c.box);
+      auto* label = Find<QLabel>(w, c.label);
+      box->setEnabled(true);
+      box->setText(c.widest);
+      box->setCursorPosition(0);
+      // The box's text area: its width less the frame and margins on both sides.
+      const QMargins margins = box->textMargins();
+      const int room = box->width() - margins.left() - margins.right() - 2 * 2 - 2 * 2;
+      QVERIFY2(box->fontMetrics().horizontalAdvance(c.widest) <= room, c.box);
+      QVERIFY2(label->sizeHint().width() <= label->width(), c.label);
+      QVERIFY2(box->geometry().right() < label->geometry().right(), c.box);
+      QVERIFY2(label->geometry().right() <= label->parentWidget()->width(), c.label);
+    }
+    // The coefficient's caption keeps clear of its option's caption.
+    QVERIFY(Find<QWidget>(w, "Option_PSN_5")->geometry().right() <
+            Find<QWidget>(w, "Label13")->geometry().left());
+  }
+
+  // The P-S-N label option sits in the regression line's frame, whole, clear of its other
+  // controls.
+  void PsnLabelOptionFitsItsFrame() {
+    Harness h;
+    SettingsWindow& w = h.main();
+    auto* option = Find<QCheckBox>(w, "chkPsnLabels");
+    QCOMPARE(option->parentWidget(), Find<QGroupBox>(w, "Frame3"));
+    QVERIFY(option->geometry().left() + option->sizeHint().width() <=
+            option->parentWidget()->width() - 4);
+    for (const char* name : {"LineW", "Line_colorS", "AnaLine", "Label10"}) {
+      QVERIFY2(!option->geometry().intersects(Find<QWidget>(w, name)->geometry()), name);
+    }
   }
 
   // The Close button hides the window with every control kept and shows the result window.

@@ -69,6 +69,9 @@ std::vector<std::string> SentOperations(const RecordingSurface& surface) {
       case SurfaceOp::Polygon:
         sent.push_back("polygon" + PointsText(c.points));
         break;
+      case SurfaceOp::Polyline:  // the diagram itself draws none
+        sent.push_back("polyline");
+        break;
       case SurfaceOp::Rectangle:
         sent.push_back("rectangle" + BoxText(c.box));
         break;
@@ -241,6 +244,20 @@ INSTANTIATE_TEST_SUITE_P(EverySurface,
                            }
                            return std::string();
                          });
+
+// With every option beyond the standard off (no overlay, no P-S-N labels) the diagram makes the
+// calls the standard's drawing has always made: their dump is pinned by its FNV-1a hash.
+TEST(DrawingSurfaces, StandardDrawingUnchangedWithTheOptionsOff) {
+  RecordingSurface surface;
+  DrawAnalysis(surface);
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const unsigned char c : surface.Dump()) {
+    hash ^= c;
+    hash *= 1099511628211ULL;
+  }
+  EXPECT_EQ(hash, 7641297637016734666ULL);
+  EXPECT_EQ(surface.Polylines().size(), 0u);
+}
 
 }  // namespace
 }  // namespace sn

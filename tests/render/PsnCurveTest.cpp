@@ -2,6 +2,8 @@
 // curve family, with their clipping and the trace they share with the fitted curve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "DiagramFixture.h"
 #include "render/CurveSampling.h"
 #include "render/Diagram.h"
+#include "render/OverlayStyle.h"
 
 namespace sn {
 namespace {
@@ -177,6 +180,99 @@ TEST(PsnCurve, NothingWithoutFittedCurve) {
   EXPECT_TRUE(SampleLinePsnCurve(in, 10, trace).empty());
   EXPECT_TRUE(SampleCurvePsnCurve(in, 10, trace).empty());
   EXPECT_TRUE(SampleHyperbolaPsnCurve(in, 10, trace).empty());
+}
+
+// A fitted curve of each family on the standard scene and its four P-S-N curves of option 1,
+// with or without their labels: per curve the lines drawn and the texts written.
+struct LabelledCurves {
+  DiagramFixture f;
+  std::vector<std::vector<RecordedLine>> lines;  // per curve
+  std::vector<std::vector<RecordedText>> texts;  // per curve
+  LabelledCurves(const std::string& model, bool labels, double sd, int psnSet = 1) {
+    f.StandardSemiLog();
+    f.Axis("Semi-logarithmic", model);
+    DrawFrame(f.diagram);
+    const bool curve = model == "curve model";
+    f.result.coefA = curve ? 4 : 1000;
+    f.result.coefB = curve ? 0.4 : 130;
+    f.result.offsetD = 200;
+    f.result.levelE = model == "hyperbola model" ? 235 : 0;
+    f.result.shapeC = 300;
+    f.result.standardDeviation = sd;
+    f.drawing.psnLabels = labels;
+    f.settings.psnSet = psnSet;
+    f.settings.psnProbability = 12.5;
+    DrawRegressionCurve(f.diagram);
+    for (const double z : {kZ90, -kZ90, kZ99, -kZ99}) {
+      f.settings.psnCoefficient = z;
+      f.surface.Reset();
+      DrawPsnCurve(f.diagram);
+      lines.push_back(f.surface.Lines());
+      texts.push_back(f.surface.Texts());
+    }
+  }
+};
+
+// Without the option a P-S-N curve writes nothing; with it each curve writes its probability
+// once, and its lines are exactly those drawn without it.
+TEST(PsnLabels, OnlyWithTheOptionAndLinesUnchanged) {
+  for (const char* model : {"linear model", "curve model", "hyperbola model"}) {
+    const LabelledCurves off(model, false, 10);
+    const LabelledCurves on(model, true, 10);
+    const char* expected[] = {"90%", "10%", "99%", "1%"};
+    for (std::size_t k = 0; k < 4; ++k) {
+      EXPECT_TRUE(off.texts[k].empty()) << model;
+      EXPECT_EQ(on.lines[k], off.lines[k]) << model;
+      ASSERT_EQ(on.texts[k].size(), 1u) << model;
+      EXPECT_EQ(on.texts[k][0].text, expected[k]) << model;
+      EXPECT_EQ(on.texts[k][0].colour, kBlack);
+    }
+  }
+  const LabelledCurves single("linear model", true, 10, 4);
+  EXPECT_EQ(single.texts[0][0].text, "12.5%");
+}
+
+// Each label lies inside the plotting area next to the right end of its curve, and no two
+// labels cover each other, also where the curves lie a few pixels apart (a small scatter).
+TEST(PsnLabels, AtTheRightEndInsideAndApart) {
+  for (const char* model : {"linear model", "curve model", "hyperbola model"}) {
+    for (const double sd : {10.0, 2.0}) {
+      const LabelledCurves c(model, true, sd);
+      const Point topLeft = c.f.canvas.ToPixel(3, 500);
+      const Point bottomRight = c.f.canvas.ToPixel(7, 100);
+      std::vector<std::array<double, 4>> boxes;
+      for (std::size_t k = 0; k < 4; ++k) {
+        ASSERT_FALSE(c.lines[k].empty());
+        Point end = c.lines[k].front().from;
+        for (const RecordedLine& l : c.lines[k]) {
+          for (const Point& p : {l.from, l.to}) {
+            if (p.x > end.x) end = p;
+          }
+        }
+        const RecordedText& t = c.texts[k].at(0);
+        const std::array<double, 4> box = {static_cast<double>(t.at.x), static_cast<double>(t.at.y),
+                                           t.at.x + LabelTextWidth(t.text, 9), t.at.y + 10.0};
+        EXPECT_GE(box[0], topLeft.x) << model << " " << t.text;
+        EXPECT_LE(box[2], bottomRight.x + 1) << model << " " << t.text;
+        EXPECT_GE(box[1], topLeft.y) << model << " " << t.text;
+        EXPECT_LE(box[3], bottomRight.y + 1) << model << " " << t.text;
+        // Distance from the curve's end to the box.
+        const double dx = std::max({box[0] - end.x, 0.0, end.x - box[2]});
+        const double dy = std::max({box[1] - end.y, 0.0, end.y - box[3]});
+        // The first label sits at its curve's end; a later one may move off the labels before
+        // it, a line (10 pixels) for each.
+        EXPECT_LE(std::hypot(dx, dy), 6.0 + 11.0 * static_cast<double>(k))
+            << model << " " << t.text << " sd " << sd << " end " << end.x << "," << end.y << " at "
+            << t.at.x << "," << t.at.y;
+        for (const auto& other : boxes) {
+          EXPECT_FALSE(box[0] < other[2] && other[0] < box[2] && box[1] < other[3] &&
+                       other[1] < box[3])
+              << model << " " << t.text << " sd " << sd;
+        }
+        boxes.push_back(box);
+      }
+    }
+  }
 }
 
 }  // namespace
