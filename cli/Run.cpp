@@ -238,7 +238,8 @@ int RunSnfit(int argc, char* argv[]) try {
   bool written = WriteOutputs(options, session, image ? image->Image() : unpainted, picture, ui);
   for (const ShownMessage& message : ui.Messages()) run.messages.push_back(message.text);
   run.psnCurves = psn.columns;
-  written = WriteSnfitExports(options, session, picture, run, inputs, statistics, completed, ui) &&
+  written = WriteSnfitExports(options, session, picture, run, inputs, statistics, strength,
+                              completed, ui) &&
             written;
   if (!options.jsonPath.empty()) {
     Json summary = SummaryJson(session, drawn, ui.Messages(), completed, run.diagnostics);

@@ -153,7 +153,10 @@ class ExportMenuTest : public QObject {
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {report, QStringLiteral("-")});
     QVERIFY(text.waitForFinished());
-    QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("統計")));
+    // The statistics window's figures stand in the report as its tables.
+    const QString reportText = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY(reportText.contains(QStringLiteral("最尤推定")));
+    QVERIFY(reportText.contains(QStringLiteral("標準誤差")));
     h.app->frmStatistics()->chkOverlayMl->setChecked(false);
     QCOMPARE(svg("again.svg"), standard);
   }
