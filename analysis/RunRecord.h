@@ -16,7 +16,6 @@ namespace sn {
 struct RunRecord {
   std::vector<std::string> messages;       // message boxes of the last run, in order
   std::vector<PsnCurveColumn> psnCurves;   // P-S-N curves the last run drew
-  std::vector<std::string> statistics;     // the statistics computed with it, as text lines
   std::vector<FitDiagnostic> diagnostics;  // findings on the fit of a completed run (DiagnoseFit)
 };
 

@@ -25,9 +25,6 @@ constexpr OverlayKind kBoundKinds[] = {OverlayKind::ConfidenceBound, OverlayKind
 
 std::string Percent(double value) { return FormatSignificant(value, 4) + "%"; }
 
-// A stress of the report's lines, "-" where none is defined.
-std::string StressText(double mpa) { return std::isnan(mpa) ? "-" : FormatSignificant(mpa, 5); }
-
 // A figure of the comparison table, "-" where the model has none.
 std::string Cell(const std::optional<double>& value, int digits, bool fixed) {
   if (!value) return "-";
@@ -279,41 +276,6 @@ std::vector<std::string> ComparisonTableLines(const std::vector<stats::Compariso
                   Cell(r.sse, 5, false), Cell(r.rmse, 5, false), Cell(r.aicc, 4, true),
                   Cell(r.deltaAicc, 4, true), Cell(r.weight, 4, true), r.message}));
   }
-  return lines;
-}
-
-std::vector<std::string> StatisticsReportLines(const StatisticsRequest& request,
-                                               const StatisticsReport& report) {
-  std::vector<std::string> lines;
-  if (request.compare) lines = ComparisonTableLines(report.comparison);
-  if (report.mlAsked && report.ml.ok) {
-    const stats::CensoredFit& ml = report.ml;
-    lines.push_back("ML: log10 N = " + FormatSignificant(ml.a, 6) + " + " +
-                    FormatSignificant(ml.b, 6) + " x, sigma = " + FormatSignificant(ml.sigma, 6));
-    for (const MlCurveValues& curve : report.mlCurves) {
-      std::string line = "ML P" + FormatSignificant(curve.curve.probability, 6) + "%:";
-      for (std::size_t i = 0; i < curve.stress.size() && i < report.lives.size(); ++i) {
-        line += " N=" + FormatSignificant(report.lives[i], 6) + " " + StressText(curve.stress[i]) +
-                " MPa";
-      }
-      lines.push_back(line);
-    }
-  }
-  for (const stats::BoundTable& table : report.bounds) {
-    if (!table.ok) continue;
-    std::string line = std::string(stats::BoundKindName(table.kind)) + " C" +
-                       FormatSignificant(table.levels.levelPercent, 6) + "%";
-    if (table.kind == stats::BoundKind::Tolerance) {
-      line += " R" + FormatSignificant(table.levels.reliabilityPercent, 6) + "%";
-    }
-    line += ":";
-    for (const stats::BoundValue& v : table.values) {
-      line += " N=" + FormatSignificant(v.life, 6) + " " + StressText(v.lower) + ".." +
-              StressText(v.upper) + " MPa";
-    }
-    lines.push_back(line);
-  }
-  for (const std::string& message : report.messages) lines.push_back(message);
   return lines;
 }
 

@@ -81,10 +81,4 @@ std::vector<OverlayCurve> StatisticsOverlayCurves(const Session& session,
 // line break.
 std::vector<std::string> ComparisonTableLines(const std::vector<stats::ComparisonRow>& rows);
 
-// The statistics section of the report: the comparison table, the ML fit and its curves at the
-// lives, each bound table that succeeded and every statistics message, as far as request asked
-// for them.
-std::vector<std::string> StatisticsReportLines(const StatisticsRequest& request,
-                                               const StatisticsReport& report);
-
 }  // namespace sn

@@ -35,6 +35,22 @@ std::string Refusal(std::string_view what,
   return message;
 }
 
+// What is wrong with a text the numeric-text rule does not read as a number: a number written
+// correctly but beyond what a double holds ("1e400", "1e-400") is out of range, any other text
+// is no number.
+const char* NotANumberProblem(std::string_view text) {
+  const bool endsAsNumber =
+      !text.empty() && ((text.back() >= '0' && text.back() <= '9') || text.back() == '.');
+  switch (endsAsNumber ? ParseDecimal(text).status : NumberStatus::NotANumber) {
+    case NumberStatus::TooLarge:
+      return "大きすぎて扱える範囲を超えています";
+    case NumberStatus::TooSmall:
+      return "0 に近すぎて扱える範囲を超えています";
+    default:
+      return "数値ではありません";
+  }
+}
+
 }  // namespace
 
 TypedValues TypedValuesOf(const SettingsChoices& choices, const std::string& modelName) {
@@ -55,7 +71,7 @@ std::optional<TypedValueRefusal> CheckTypedValues(const TypedValues& values) {
     if (!IsNumericText(limit)) {
       return TypedValueRefusal{
           TypedBox::FatigueLimit, SettingsTab::FatigueLimit,
-          Refusal("疲労限度", limit, "数値ではありません", kFatigueLimitPlace)};
+          Refusal("疲労限度", limit, NotANumberProblem(limit), kFatigueLimitPlace)};
     }
     if (!(NumericTextValue(limit) > 0)) {
       return TypedValueRefusal{
@@ -67,7 +83,7 @@ std::optional<TypedValueRefusal> CheckTypedValues(const TypedValues& values) {
     const std::string& text = values.psnProbabilityText;
     const char* problem = nullptr;
     if (!IsNumericText(text)) {
-      problem = "数値ではありません";
+      problem = NotANumberProblem(text);
     } else if (const double p = NumericTextValue(text); !(p > 0 && p < 100)) {
       problem = "0 より大きく 100 より小さい範囲にありません";
     }
@@ -77,9 +93,10 @@ std::optional<TypedValueRefusal> CheckTypedValues(const TypedValues& values) {
     }
   }
   if (values.psnSet == 5 && !IsNumericText(values.psnCoefficientText)) {
-    return TypedValueRefusal{TypedBox::PsnCoefficient, SettingsTab::PsnCurves,
-                             Refusal("標準偏差の係数", values.psnCoefficientText,
-                                     "数値ではありません", kCoefficientPlace)};
+    return TypedValueRefusal{
+        TypedBox::PsnCoefficient, SettingsTab::PsnCurves,
+        Refusal("標準偏差の係数", values.psnCoefficientText,
+                NotANumberProblem(values.psnCoefficientText), kCoefficientPlace)};
   }
   return std::nullopt;
 }

@@ -39,7 +39,8 @@ struct TypedValueRefusal {
 // - the failure probability of option 4 must be a number with 0 < P < 100 (percent);
 // - the coefficient of option 5 must be a number.
 // A number is what the numeric-text rule reads as one, within the double range: a text such as
-// "abc" or "1e400" is none (the rule would quietly read 0 and draw a wrong curve).
+// "abc" or "1e400" is none (the rule would quietly read 0 and draw a wrong curve); the message
+// calls the first no number and the second out of range.
 std::optional<TypedValueRefusal> CheckTypedValues(const TypedValues& values);
 
 }  // namespace sn

@@ -31,17 +31,20 @@ bool WriteSnfitExports(const SnfitOptions& options,
                        const RunRecord& run,
                        const std::vector<InputFileRecord>& inputs,
                        const SnfitStatistics& statistics,
+                       const SnfitStrength& strength,
                        bool completed,
                        UserInterface& ui) {
   // The statistics of the run: their overlay curves as further columns of the curve points,
   // their figures as the report's statistics.
   const std::vector<ExtraCurveColumn> overlays =
       OverlayCurveColumns(statistics.overlays, IsDoubleLog(session.settings.axisName));
-  RunRecord withStatistics = run;
+  ReportStatistics reportStatistics;
   if (statistics.asked) {
-    withStatistics.statistics =
-        StatisticsReportLines(options.statistics.request, statistics.report);
+    reportStatistics.computed = true;
+    reportStatistics.request = options.statistics.request;
+    reportStatistics.report = statistics.report;
   }
+  if (strength.asked) reportStatistics.strength = strength.result;
   bool ok = true;
   if (!options.svgPath.empty()) {
     ok = WriteExportFile(options.svgPath, DiagramSvg(picture), ui) && ok;
@@ -68,7 +71,7 @@ bool WriteSnfitExports(const SnfitOptions& options,
     ok = false;
   } else if (!options.reportPath.empty()) {
     const ReportContent content =
-        ReportContentOf(session, "snfit", inputs, withStatistics, picture);
+        ReportContentOf(session, "snfit", inputs, run, picture, reportStatistics);
     ok = WriteExportFile(options.reportPath, ReportPdf(content), ui) && ok;
   }
   return ok;

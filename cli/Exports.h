@@ -24,8 +24,9 @@ bool WriteSnfitPng(const SnfitOptions& options,
                    const CanvasPicture& picture,
                    UserInterface& ui);
 
-// Writes --svg, --pdf, --curves-csv and --report, the last two with the run's statistics; the
-// report only after a completed run. Every failure is a message through ui and
+// Writes --svg, --pdf, --curves-csv and --report, the last two with the run's statistics (the
+// report also with the fatigue strength when it was asked for); the report only after a
+// completed run. Every failure is a message through ui and
 // makes the result false, the other outputs are still written.
 bool WriteSnfitExports(const SnfitOptions& options,
                        const Session& session,
@@ -33,6 +34,7 @@ bool WriteSnfitExports(const SnfitOptions& options,
                        const RunRecord& run,
                        const std::vector<InputFileRecord>& inputs,
                        const SnfitStatistics& statistics,
+                       const SnfitStrength& strength,
                        bool completed,
                        UserInterface& ui);
 

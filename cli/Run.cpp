@@ -296,7 +296,8 @@ int AnalyseAndWrite(const SnfitOptions& options,
   bool written = WriteOutputs(options, session, image ? image->Image() : unpainted, picture, ui);
   for (const ShownMessage& message : ui.Messages()) run.messages.push_back(message.text);
   run.psnCurves = psn.columns;
-  written = WriteSnfitExports(options, session, picture, run, inputs, statistics, completed, ui) &&
+  written = WriteSnfitExports(options, session, picture, run, inputs, statistics, strength,
+                              completed, ui) &&
             written;
   std::optional<Json> summary;
   if (!options.jsonPath.empty() || row != nullptr) {

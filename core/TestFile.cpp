@@ -33,10 +33,16 @@ bool LoadSpecimens(TestDataSet& data,
   try {
     TestDataSet staged = data;
     double fatigueLimit = 0;
-    if (read(staged, failure) && FillRecords(staged, knownLimitText, fatigueLimit, failure)) {
-      data = std::move(staged);
-      settings.fatigueLimit = fatigueLimit;
-      return true;
+    if (read(staged, failure)) {
+      if (staged.brokenCount == 0 && staged.runOutCount == data.runOutCount) {
+        // Nothing loaded and nothing read: the file holds no data line, and the user is told
+        // which file that was (the standard's message would only say that no specimen broke).
+        failure = "ファイル「" + data.fileTitle + "」には試験データの行がありません。";
+      } else if (FillRecords(staged, knownLimitText, fatigueLimit, failure)) {
+        data = std::move(staged);
+        settings.fatigueLimit = fatigueLimit;
+        return true;
+      }
     }
   } catch (const LogDomainError&) {
     failure = kLogDomainMessage;

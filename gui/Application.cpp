@@ -300,10 +300,11 @@ void Application::SaveCurvePoints() {
 
 // The statistics window's figures go into the report.
 void Application::SaveReport() {
-  std::vector<std::string> statistics;
+  ReportStatistics statistics;
   if (frmStatistics_ != nullptr && !frmStatistics_->Busy()) {
-    statistics =
-        StatisticsReportLines(frmStatistics_->ShownRequest(), frmStatistics_->ShownReport());
+    statistics.computed = true;
+    statistics.request = frmStatistics_->ShownRequest();
+    statistics.report = frmStatistics_->ShownReport();
   }
   exports_.SaveReport(LoadResultWindow().FileDialog(), analysisCompleted_, statistics);
 }

@@ -3,6 +3,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <QTabBar>
@@ -12,6 +13,15 @@
 namespace sn::gui {
 
 void Place(QWidget* widget, int x, int y, int w, int h) { widget->setGeometry(x, y, w, h); }
+
+void CloseWithEscapeAndCtrlW(QWidget* window) {
+  for (const QKeySequence& key :
+       {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    auto* shortcut = new QShortcut(key, window);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, window, &QWidget::close);
+  }
+}
 
 void SetWarningColour(QWidget* widget, QPalette::ColorRole role) {
   QPalette palette = widget->palette();

@@ -26,6 +26,10 @@ constexpr int Px(double twips) {
 // Places a control at (x, y) with size w x h, all in pixels.
 void Place(QWidget* widget, int x, int y, int w, int h);
 
+// Lets Esc and Ctrl+W close a window of its own (the large diagram, the help), whichever of
+// its controls has the focus.
+void CloseWithEscapeAndCtrlW(QWidget* window);
+
 // Shows the text of role (the label text, or the text of a box) in the program's warning colour,
 // red: the remark field, the note on the overrides, the fit's diagnostics and refused input.
 void SetWarningColour(QWidget* widget, QPalette::ColorRole role = QPalette::WindowText);

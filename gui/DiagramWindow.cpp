@@ -3,6 +3,7 @@
 
 #include <QPainter>
 
+#include "gui/Controls.h"
 #include "render/PainterSurface_qt.h"
 
 namespace sn::gui {
@@ -16,6 +17,7 @@ DiagramWindow::DiagramWindow(const CanvasRecorder& recorder,
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(ScreenCanvas::kWidth / 2, ScreenCanvas::kHeight / 2);
   resize(2 * ScreenCanvas::kWidth, 2 * ScreenCanvas::kHeight);
+  CloseWithEscapeAndCtrlW(this);
 }
 
 // Painted through the device-independent painter: on a screen with a scale factor the backing

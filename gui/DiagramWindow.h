@@ -11,6 +11,7 @@ namespace sn::gui {
 
 // Draws the canvas's present picture, kept by recorder, at the window's size whenever it paints;
 // Redraw after every change of the canvas. The canvas's size gives the picture's proportions.
+// Esc and Ctrl+W close it.
 class DiagramWindow final : public QWidget {
   Q_OBJECT
 

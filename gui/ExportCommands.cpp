@@ -93,13 +93,12 @@ void ExportCommands::SaveCurvePoints(CommonDialog& dialog,
 
 void ExportCommands::SaveReport(CommonDialog& dialog,
                                 bool analysisCompleted,
-                                const std::vector<std::string>& statistics) {
+                                const ReportStatistics& statistics) {
   const std::string path =
       AskPath(dialog, analysisCompleted && lastRunCompleted_, SaveKind::Report);
   if (path.empty()) return;
-  RunRecord run = run_;
-  run.statistics = statistics;
-  const ReportContent content = ReportContentOf(lastRun_, "sncurve", inputs_, run, Picture());
+  const ReportContent content =
+      ReportContentOf(lastRun_, "sncurve", inputs_, run_, Picture(), statistics);
   WriteExportFile(path, ReportPdf(content), ui_);
 }
 

@@ -63,10 +63,10 @@ class ExportCommands final : public RunObserver {
   void SaveCurvePoints(CommonDialog& dialog,
                        bool analysisCompleted,
                        const std::vector<ExtraCurveColumn>& overlays = {});
-  // statistics: the statistics window's figures, when they were computed.
+  // statistics: the statistics window's figures and the fatigue strength, when computed.
   void SaveReport(CommonDialog& dialog,
                   bool analysisCompleted,
-                  const std::vector<std::string>& statistics = {});
+                  const ReportStatistics& statistics = {});
 
   const std::vector<InputFileRecord>& Inputs() const { return inputs_; }
   const RunRecord& LastRun() const { return run_; }

@@ -3,7 +3,13 @@
 
 #include <QApplication>
 #include <QBrush>
+#include <QHeaderView>
 #include <QPalette>
+#include <QStyle>
+#include <QTableView>
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "core/NumberText.h"
 
@@ -21,6 +27,52 @@ constexpr int kRunOutColumn = 3;
 std::string GridExponentText(double value) { return FormatExponent(value, 2, 1); }
 
 std::string GridGeneralText(double value) { return FormatShortest(value); }
+
+int RowNumberColumnWidth(const QTableView& grid, int rows) {
+  const QFontMetrics metrics = grid.fontMetrics();
+  int digitWidth = 0;
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    digitWidth = std::max(digitWidth, metrics.horizontalAdvance(QLatin1Char(digit)));
+  }
+  const int digits = static_cast<int>(QString::number(std::max(rows, 1)).size());
+  // As the item delegate lays out a cell: the focus frame's margin and one pixel on each side,
+  // and the grid line.
+  const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+  return digits * digitWidth + 2 * margin + (grid.showGrid() ? 1 : 0);
+}
+
+void FitGridColumns(QTableView& grid, std::span<const int> designWidths) {
+  const int columns = grid.model()->columnCount();
+  const int rows = grid.model()->rowCount();
+  std::vector<int> content(static_cast<std::size_t>(columns));
+  std::vector<int> widths(content.size());
+  for (int column = 0; column < columns; ++column) {
+    const auto c = static_cast<std::size_t>(column);
+    grid.resizeColumnToContents(column);
+    content[c] = grid.columnWidth(column);
+    if (column == kRowNumberColumn)
+      content[c] = std::max(content[c], RowNumberColumnWidth(grid, rows));
+    widths[c] = std::max(content[c], c < designWidths.size() ? designWidths[c] : 0);
+  }
+  // The room inside the frame, less the vertical scroll bar when the rows do not all show.
+  const int frame = 2 * grid.frameWidth();
+  int room = grid.width() - frame;
+  const int shownHeight = grid.height() - frame - grid.horizontalHeader()->height();
+  if (rows * grid.verticalHeader()->defaultSectionSize() > shownHeight) {
+    room -= grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+  }
+  int excess = std::accumulate(widths.begin(), widths.end(), 0) - room;
+  for (const int column : {kStressColumn, kCyclesColumn}) {
+    if (excess <= 0 || column >= columns) break;
+    const auto c = static_cast<std::size_t>(column);
+    const int given = std::min(excess, widths[c] - content[c]);
+    widths[c] -= given;
+    excess -= given;
+  }
+  for (int column = 0; column < columns; ++column) {
+    grid.setColumnWidth(column, widths[static_cast<std::size_t>(column)]);
+  }
+}
 
 GridTableModel::GridTableModel(const TestDataSet& data, QObject* parent)
     : QAbstractTableModel(parent), data_(data) {}

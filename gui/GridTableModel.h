@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <span>
 #include <string>
+
+class QTableView;
 
 #include "core/Records.h"
 
@@ -15,6 +18,17 @@ std::string GridExponentText(double value);
 // The shortest general decimal form with up to 15 significant digits: 420 gives "420", 0.5 gives
 // "0.5", 1.5E+7 gives "15000000".
 std::string GridGeneralText(double value);
+
+// The width the grid's row-number column needs to show every row number of rows in full, in the
+// grid's font and style. The grid fits a column to its contents by measuring its first thousand
+// rows only, which at a hundred thousand specimens leaves the longer numbers cut off.
+int RowNumberColumnWidth(const QTableView& grid, int rows);
+
+// Fits the grid's columns to its model: each at least as wide as its widest text (its header,
+// the rows the grid measures, every row number) and, where the grid has room, as its design
+// width. Where the design widths would push the last column ("Run Out") partly out of sight,
+// the stress and then the cycles column give up their room beyond their texts.
+void FitGridColumns(QTableView& grid, std::span<const int> designWidths);
 
 // Rows: the broken specimens 1..nb, then the run-outs; columns: the row number, "S", "N" and,
 // when run-outs are loaded, "Run Out" with an "R" on each run-out row.

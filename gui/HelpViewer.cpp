@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "gui/Controls.h"
 #include "gui/ProgramIcon.h"
 #include "gui/WindowFont.h"
 
@@ -22,6 +23,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   HelpBrowser->setObjectName(QStringLiteral("HelpBrowser"));
   HelpBrowser->setOpenExternalLinks(true);
   layout->addWidget(HelpBrowser);
+  CloseWithEscapeAndCtrlW(this);
 }
 
 bool HelpWindow::Open(const QString& path, MessagePort& messages, QWidget* owner) {

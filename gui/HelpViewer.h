@@ -11,6 +11,7 @@ namespace sn::gui {
 // Caption of the help window and of its own messages.
 inline const QString kHelpViewerTitle = QStringLiteral("S-N曲線解析 ヘルプ");
 
+// The manual's window; Esc and Ctrl+W close it.
 class HelpWindow final : public QWidget {
   Q_OBJECT
 

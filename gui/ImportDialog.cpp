@@ -16,6 +16,7 @@
 #include <charconv>
 #include <cmath>
 #include <system_error>
+#include <utility>
 
 #include "core/NumberText.h"
 #include "gui/RecentFiles.h"
@@ -184,6 +185,15 @@ void ImportDialog::Build() {
   grid->addWidget(optAllBroken, row++, 0, 1, 2);
   grid->addWidget(optRunOutCycles, row, 0);
   grid->addWidget(txtRunOutCycles, row++, 1);
+  // The mark boxes wide enough for the default marks, their first words foremost.
+  const QString widestMarks =
+      std::max(JoinWords(DefaultRunOutWords()), JoinWords(DefaultBrokenWords()),
+               [this](const QString& a, const QString& b) {
+                 return fontMetrics().horizontalAdvance(a) < fontMetrics().horizontalAdvance(b);
+               });
+  for (QLineEdit* box : {txtRunOutWords, txtBrokenWords}) {
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(widestMarks) + 16);
+  }
   grid->addWidget(new QLabel(QStringLiteral("未破断の印"), columns), row, 0);
   grid->addWidget(txtRunOutWords, row++, 1, 1, 3);
   grid->addWidget(new QLabel(QStringLiteral("破断の印"), columns), row, 0);
@@ -310,8 +320,12 @@ void ImportDialog::ShowSettings() {
   optAllBroken->setChecked(settings_.runOutRule == RunOutRule::AllBroken);
   optRunOutCycles->setChecked(settings_.runOutRule == RunOutRule::CyclesLimit);
   txtRunOutCycles->setText(CyclesText(settings_.runOutCycles));
-  txtRunOutWords->setText(JoinWords(settings_.runOutWords));
-  txtBrokenWords->setText(JoinWords(settings_.brokenWords));
+  // The marks from their first word: a text longer than its box shows its beginning.
+  for (const auto& [box, words] : {std::pair{txtRunOutWords, &settings_.runOutWords},
+                                   std::pair{txtBrokenWords, &settings_.brokenWords}}) {
+    box->setText(JoinWords(*words));
+    box->setCursorPosition(0);
+  }
   cboUnit->setCurrentIndex(static_cast<int>(settings_.unit));
   cboStressKind->setCurrentIndex(settings_.stressRange ? 1 : 0);
   chkSkipErrors->setChecked(settings_.skipBadRows);
@@ -395,6 +409,12 @@ void ImportDialog::ShowResult() {
     ++row;
   }
   for (const RowError& err : result_.errors) lstErrors->addItem(Q(DescribeRowError(err)));
+  if (result_.specimens.empty() && result_.errors.empty()) {
+    // An empty file, or one of headers only: say so rather than count nothing.
+    lblCounts->setText(QStringLiteral("取り込めるデータの行が見つかりませんでした。"));
+    ok->setEnabled(false);
+    return;
+  }
   // One column in two roles reads nothing sensible: say so, and OK waits until it is mended.
   const std::string conflict = CheckImportSettings(settings_, header_);
   if (!conflict.empty()) {

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QShortcut>
+#include <algorithm>
 
 #include "analysis/TypedValues.h"
 #include "core/InputFile.h"
@@ -126,15 +127,9 @@ void SettingsWindow::FillGrid() {
   FitGridColumns();
 }
 
-// Every column at least its design width and as wide as its widest text, header included.
-void SettingsWindow::FitGridColumns() {
-  for (int column = 0; column < gridModel_->columnCount(); ++column) {
-    MSFlexGrid1->resizeColumnToContents(column);
-    if (MSFlexGrid1->columnWidth(column) < kGridColumnWidths[column]) {
-      MSFlexGrid1->setColumnWidth(column, kGridColumnWidths[column]);
-    }
-  }
-}
+// Every column as wide as its widest text, header included, and at its design width where the
+// grid has room for it.
+void SettingsWindow::FitGridColumns() { sn::gui::FitGridColumns(*MSFlexGrid1, kGridColumnWidths); }
 
 void SettingsWindow::OpenDataFile(const std::string& path) {
   // A named pipe would hold the window until a writer came: only regular files are opened here.

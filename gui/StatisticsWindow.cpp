@@ -419,7 +419,8 @@ QString StatisticsWindow::TabCsv(int tab) const {
 }
 
 bool StatisticsWindow::SaveTabCsv(int tab, const QString& path) const {
-  return WriteExportFile(path.toStdString(), TabCsv(tab).toUtf8(), ui_);
+  QByteArray bytes(kCsvByteOrderMark.data(), static_cast<qsizetype>(kCsvByteOrderMark.size()));
+  return WriteExportFile(path.toStdString(), bytes + TabCsv(tab).toUtf8(), ui_);
 }
 
 void StatisticsWindow::AskCsv(int tab) {

@@ -130,10 +130,11 @@ std::string CurvePointsCsv(const TestDataSet& data,
                            std::span<const PsnCurveColumn> psnCurves,
                            std::span<const ExtraCurveColumn> extraCurves) {
   const bool doubleLog = IsDoubleLog(settings.axisName);
-  std::string text = "log10N,N,S50";
+  std::string text(kCsvByteOrderMark);
+  text += "log10N,N,S50";
   for (const PsnCurveColumn& column : psnCurves) text += "," + CsvField(column.name);
   for (const ExtraCurveColumn& column : extraCurves) text += "," + CsvField(column.name);
-  text += "\r\n";
+  text += kCsvLineEnd;
   const auto cell = [&text](const std::optional<double>& mpa) {
     text += ',';
     if (mpa) text += Number(*mpa);
@@ -151,7 +152,7 @@ std::string CurvePointsCsv(const TestDataSet& data,
       if (mpa && !std::isfinite(*mpa)) mpa.reset();
       cell(mpa);
     }
-    text += "\r\n";
+    text += kCsvLineEnd;
   }
   return text;
 }

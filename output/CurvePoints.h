@@ -52,7 +52,8 @@ std::optional<double> FittedStressAt(const TestDataSet& data,
 // then one row per life of CurvePointLives. S50 is the fitted curve in MPa; a P-S-N column is
 // it moved by z x standardDeviation along the stress coordinate (MPa on semi-logarithmic axes,
 // log10 MPa on double-logarithmic ones). Numbers have 17 significant digits; a cell is empty
-// where its curve is not defined. Lines end in CR LF.
+// where its curve is not defined. The bytes of a CSV file: the byte-order mark first and every
+// line ended by CR LF (CsvText).
 std::string CurvePointsCsv(const TestDataSet& data,
                            const AnalysisSettings& settings,
                            const DrawingSettings& drawing,

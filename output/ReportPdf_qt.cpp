@@ -37,6 +37,12 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QString Number(double value) { return Q(FormatShortest(value)); }
 
+QStringList QList(const std::vector<std::string>& texts) {
+  QStringList list;
+  for (const std::string& text : texts) list << Q(text);
+  return list;
+}
+
 // A file name or path as the system gave its bytes: UTF-8 as it reads, and every byte that is
 // not part of a valid UTF-8 sequence shown as \xHH, so that such a name is still recorded.
 QString PathText(const std::string& bytes) {
@@ -138,41 +144,73 @@ class ReportLayout {
     y_ += height + Mm(0.6);
   }
 
-  // A table with a header row; widths in millimetres, right-aligned columns marked.
-  void Table(const QStringList& header,
+  // A table with a header row under its caption (none when empty), ruled above and below its
+  // header and at its end; widths in millimetres, right-aligned columns marked, their figures
+  // set in the fixed-width face so that digits line up. A table that fits on a page is kept on
+  // one with its caption; a longer one goes on over the next pages, its header repeated.
+  void Table(const QString& caption,
+             const QStringList& header,
              const std::vector<QStringList>& rows,
              const std::vector<double>& widthsMm,
              const std::vector<bool>& right) {
+    const QFont captionFont = TextFont(9, true);
     const QFont headFont = TextFont(8.5, true);
-    const QFont bodyFont = FixedFont(8.5);
-    const double rowHeight = QFontMetricsF(bodyFont, &writer_).height() + Mm(0.8);
-    const auto row = [&](const QStringList& cells, const QFont& font) {
+    const QFont textFont = TextFont(8.5);
+    const QFont numberFont = FixedFont(8.5);
+    const double rowHeight = QFontMetricsF(numberFont, &writer_).height() + Mm(0.8);
+    const double captionHeight =
+        caption.isEmpty() ? 0 : Height(caption, captionFont, width_, Qt::TextWordWrap) + Mm(0.8);
+    const double wholeHeight =
+        captionHeight + static_cast<double>(rows.size() + 1) * rowHeight + Mm(2);
+    y_ += Mm(1);
+    FitOrBreak(wholeHeight <= bottom_ - top_ ? wholeHeight : captionHeight + 3 * rowHeight);
+    if (!caption.isEmpty()) Block(caption, captionFont, 0, width_, Qt::TextWordWrap);
+    double tableWidth = 0;
+    for (const double w : widthsMm) tableWidth += Mm(w);
+    tableWidth = std::min(tableWidth, width_);
+    const auto rule = [&](double width) {
+      painter_.setPen(QPen(Qt::black, Mm(width)));
+      painter_.drawLine(QPointF(left_, y_), QPointF(left_ + tableWidth, y_));
+    };
+    const auto row = [&](const QStringList& cells, const QFont* font) {
       double x = 0;
+      painter_.setPen(Qt::black);
       for (qsizetype i = 0; i < cells.size() && i < static_cast<qsizetype>(widthsMm.size()); ++i) {
         const double w = Mm(widthsMm[static_cast<std::size_t>(i)]);
-        const int align = right[static_cast<std::size_t>(i)] ? Qt::AlignRight : Qt::AlignLeft;
-        painter_.setFont(font);
-        painter_.drawText(QRectF(left_ + x, y_, w - Mm(2), rowHeight), align | Qt::AlignVCenter,
+        const bool alignRight =
+            static_cast<std::size_t>(i) < right.size() && right[static_cast<std::size_t>(i)];
+        painter_.setFont(font != nullptr ? *font : alignRight ? numberFont : textFont);
+        painter_.drawText(QRectF(left_ + x + Mm(1), y_, w - Mm(2), rowHeight),
+                          (alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                           cells[i]);
         x += w;
       }
       y_ += rowHeight;
     };
-    FitOrBreak(3 * rowHeight);
-    row(header, headFont);
+    const auto head = [&] {
+      rule(0.3);
+      row(header, &headFont);
+      rule(0.15);
+    };
+    head();
     for (const QStringList& cells : rows) {
       if (y_ + rowHeight > bottom_) {
+        rule(0.3);
         NewPage();
-        row(header, headFont);
+        head();
       }
-      row(cells, bodyFont);
+      row(cells, nullptr);
     }
+    rule(0.3);
+    y_ += Mm(1.5);
   }
 
-  // The diagram at its physical size, centred.
-  void Picture(const CanvasPicture& picture) {
-    const double w = Mm(kDiagramWidthMm);
-    const double h = Mm(kDiagramHeightMm);
+  // A drawing at the given size, centred (the diagram at its physical size).
+  void Picture(const CanvasPicture& picture,
+               double widthMm = kDiagramWidthMm,
+               double heightMm = kDiagramHeightMm) {
+    const double w = Mm(std::min(widthMm, width_ / unitsPerMm_));
+    const double h = Mm(heightMm) * w / Mm(widthMm);
     FitOrBreak(h + Mm(2));
     DrawCanvasPicture(painter_, QRectF(left_ + (width_ - w) / 2, y_, w, h), picture);
     painter_.setPen(QPen(Qt::gray, Mm(0.1)));
@@ -236,6 +274,20 @@ QString PsnOptionText(const AnalysisSettings& settings) {
 }
 
 }  // namespace
+
+std::string ReportStressText(double mpa) {
+  if (std::isnan(mpa)) return "-";
+  if (mpa == 0 || !std::isfinite(mpa)) return FormatShortest(mpa);
+  // Four significant digits: as many decimals as the digits left after the whole part.
+  const int wholeDigits = static_cast<int>(std::floor(std::log10(std::fabs(mpa)))) + 1;
+  const std::string text = FormatFixed(mpa, std::clamp(4 - wholeDigits, 0, 12));
+  return text == "-0" ? "0" : text;
+}
+
+std::string ReportLifeText(double cycles) {
+  if (std::isnan(cycles)) return "-";
+  return FormatExponent(cycles, 2, 1);
+}
 
 InputFileRecord InputFileRecordOf(const std::string& path,
                                   const InputDigest& digest,
@@ -328,7 +380,7 @@ QByteArray ReportPdf(const ReportContent& c) {
   if (!c.psnCurves.empty()) {
     QStringList curves;
     for (const PsnCurveColumn& curve : c.psnCurves) {
-      curves << Q(curve.name) + QStringLiteral(" (z = ") + Number(curve.coefficient) +
+      curves << Q(curve.name) + QStringLiteral(" (z = ") + Q(FormatFixed(curve.coefficient, 4)) +
                     QStringLiteral(")");
     }
     report.Pair(QStringLiteral("描いたP-S-N曲線"), curves.join(QStringLiteral(", ")));
@@ -341,14 +393,26 @@ QByteArray ReportPdf(const ReportContent& c) {
     report.Pair(QStringLiteral("　応力の下限・上限 (入力)"),
                 Q(g.stressLowerText) + QStringLiteral(" / ") + Q(g.stressUpperText));
   }
-  report.Pair(QStringLiteral("繰返し数軸 (log10)"),
-              Number(g.lifeAxisLower) + QStringLiteral(" ～ ") + Number(g.lifeAxisUpper));
-  report.Pair(IsDoubleLog(s.axisName) ? QStringLiteral("応力軸 (log10 MPa)")
-                                      : QStringLiteral("応力軸 (MPa)"),
-              Number(g.stressAxisLower) + QStringLiteral(" ～ ") + Number(g.stressAxisUpper));
+  // The axes hold logarithms; the report gives the lives and stresses they stand for.
+  const auto stressAt = [&s](double axis) {
+    return IsDoubleLog(s.axisName) ? std::pow(10.0, axis) : axis;
+  };
+  report.Pair(QStringLiteral("繰返し数軸の範囲 (cycles)"),
+              Q(ReportLifeText(std::pow(10.0, g.lifeAxisLower))) + QStringLiteral(" ～ ") +
+                  Q(ReportLifeText(std::pow(10.0, g.lifeAxisUpper))));
+  report.Pair(QStringLiteral("応力軸の範囲 (MPa)"),
+              Q(ReportStressText(stressAt(g.stressAxisLower))) + QStringLiteral(" ～ ") +
+                  Q(ReportStressText(stressAt(g.stressAxisUpper))));
 
   report.Heading(QStringLiteral("解析結果"));
   for (const auto& [caption, text] : c.fields) report.Pair(Q(caption), Q(text));
+  if (!c.diagnostics.empty()) {
+    // Findings beyond the standard on a fit that stands: set apart from its result fields.
+    report.Paragraph(QStringLiteral("当てはめの診断 (規格外の確認)"), TextFont(9, true));
+    for (const std::string& text : c.diagnostics) {
+      report.Paragraph(QStringLiteral("・") + Q(text));
+    }
+  }
 
   report.Heading(QStringLiteral("解析中のメッセージ"));
   if (c.messages.empty()) report.Paragraph(QStringLiteral("なし"));
@@ -376,7 +440,8 @@ QByteArray ReportPdf(const ReportContent& c) {
   };
   addRows(d.brokenStress, d.brokenCycles, d.brokenCount, QStringLiteral("破断"));
   addRows(d.runOutStress, d.runOutCycles, d.runOutCount, QStringLiteral("未破断"));
-  report.Table({QStringLiteral("No."), QStringLiteral("応力振幅 (MPa)"),
+  report.Table({},
+               {QStringLiteral("No."), QStringLiteral("応力振幅 (MPa)"),
                 QStringLiteral("繰返し数 (cycles)"), QStringLiteral("状態")},
                rows, {15, 40, 45, 30}, {true, true, true, false});
   const std::int64_t specimens =
@@ -388,9 +453,23 @@ QByteArray ReportPdf(const ReportContent& c) {
             .arg(specimens));
   }
 
-  if (!c.statistics.empty()) {
-    report.Heading(QStringLiteral("統計"));
-    for (const std::string& line : c.statistics) report.Paragraph(Q(line), FixedFont(8.5));
+  for (const ReportSection& section : c.sections) {
+    report.Heading(Q(section.heading));
+    for (const auto& [caption, value] : section.pairs) report.Pair(Q(caption), Q(value));
+    for (const ReportTable& table : section.tables) {
+      std::vector<QStringList> cells;
+      cells.reserve(table.rows.size());
+      for (const std::vector<std::string>& row : table.rows) cells.push_back(QList(row));
+      report.Table(Q(table.caption), QList(table.header), cells, table.widthsMm,
+                   table.rightAligned);
+      for (const std::string& note : table.notes) report.Paragraph(Q(note), TextFont(8));
+    }
+    if (section.picture) {
+      report.Picture(section.picture->picture, section.picture->widthMm, section.picture->heightMm);
+    }
+    for (const std::string& message : section.messages) {
+      report.Paragraph(QStringLiteral("・") + Q(message));
+    }
   }
   painter.end();
   return bytes;

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,40 @@ InputFileRecord InputFileRecordOf(const std::string& path,
 // read.
 bool DescribeInputFile(const std::string& path, std::int32_t specimens, InputFileRecord& record);
 
+// A table of the report: a header row over rows of cells, each column with its width and its
+// alignment (numbers right-aligned), and lines under it that explain its marks.
+struct ReportTable {
+  std::string caption;                         // a line above the table; empty: none
+  std::vector<std::string> header;             // one text per column
+  std::vector<double> widthsMm;                // one width per column, millimetres
+  std::vector<bool> rightAligned;              // one per column: true for numbers
+  std::vector<std::vector<std::string>> rows;  // the cells, one vector per row
+  std::vector<std::string> notes;              // lines under the table (marks, units)
+};
+
+// A drawing placed in the report at its own size, scaled from its canvas units.
+struct ReportPicture {
+  CanvasPicture picture;  // the drawing's device calls and its canvas size
+  double widthMm{0};      // printed width
+  double heightMm{0};     // printed height
+};
+
+// A section beyond the standard's result (statistics, fatigue strength): a heading, then caption
+// and value lines, its tables, a drawing and its messages, in that order.
+struct ReportSection {
+  std::string heading;
+  std::vector<std::pair<std::string, std::string>> pairs;  // caption and value
+  std::vector<ReportTable> tables;
+  std::optional<ReportPicture> picture;
+  std::vector<std::string> messages;  // listed as bullets at its end
+};
+
+// Numbers as the report shows them for reading: a stress in MPa to four significant digits
+// without an exponent (282.35 -> "282.4", 1197.98 -> "1198", 0 -> "0"), "-" when not a number.
+std::string ReportStressText(double mpa);
+// A life in cycles to three significant digits in exponent form: 2e6 -> "2.00E+6".
+std::string ReportLifeText(double cycles);
+
 // Everything the report shows, gathered by the command that writes it.
 struct ReportContent {
   std::string program;  // the command that made it: "sncurve" or "snfit"
@@ -49,7 +84,8 @@ struct ReportContent {
   std::vector<std::string> messages;                        // message boxes of the run, in order
   std::vector<PsnCurveColumn> psnCurves;                    // P-S-N curves the run drew
   CanvasPicture picture;                                    // the diagram as on screen
-  std::vector<std::string> statistics;  // lines of the statistics window; empty: not computed
+  std::vector<std::string> diagnostics;  // texts of the fit's diagnostics; empty: none found
+  std::vector<ReportSection> sections;   // statistics and fatigue strength, when computed
 };
 
 // The report as PDF bytes, A4 portrait, Japanese text in the IPA fonts.

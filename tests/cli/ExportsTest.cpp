@@ -81,7 +81,7 @@ TEST_F(SnfitExports, WritesEveryExport) {
   EXPECT_EQ(ReadFile(Out("d.pdf")).rfind("%PDF", 0), 0u);
   EXPECT_EQ(PngSize(ReadFile(Out("d.png"))), std::make_pair(815, 591));
   const std::string csv = ReadFile(Out("d.csv"));
-  EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "log10N,N,S50,S90,S10,S99,S1,S99.9,S0.1");
+  EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "\xEF\xBB\xBFlog10N,N,S50,S90,S10,S99,S1,S99.9,S0.1");
 
   ASSERT_EQ(Run("sha256sum", {data}, err), 0);
   const std::string sha = out.substr(0, 64);

@@ -222,6 +222,18 @@ TEST_F(Reader, LoadingTwiceDoublesTheSpecimens) {
   EXPECT_EQ(data.analysisCount, 5 + 3);
 }
 
+// A file without a data line (empty, or headers only) fails into an empty set with a message
+// that names it.
+TEST_F(Reader, FileWithoutDataIsNamed) {
+  for (const std::string bytes : {"", "S(MPa), N(cycles)\r\n\r\n"}) {
+    ui.messages.clear();
+    EXPECT_FALSE(LoadTestFile(data, settings, Write(bytes, "empty.txt"), "", ui));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "ファイル「empty.txt」には試験データの行がありません。");
+    ExpectSameRecords(data, TestDataSet{});
+  }
+}
+
 // Run-outs alone fail into an empty set, but join a set that already holds broken specimens.
 TEST_F(Reader, RunOutsOnly) {
   EXPECT_FALSE(Load("S N\r\n250 2e6 R\r\n"));

@@ -1,9 +1,12 @@
 // Tests of the large diagram window: it draws the result window's diagram at its own size,
-// scaled as a whole, and follows every change of the canvas.
+// scaled as a whole, and follows every change of the canvas; it and the help window close with
+// Esc and Ctrl+W.
 #include <QImage>
 #include <QTest>
+#include <QTextBrowser>
 
 #include "AppHarness.h"
+#include "gui/HelpViewer.h"
 
 namespace sn::test {
 using namespace sn::gui;  // the windows under test
@@ -125,6 +128,43 @@ class DiagramWindowTest : public QObject {
     h.Draw<QAction>("ReDraw")->trigger();
     QTRY_VERIFY(paints.count > 0);
     QVERIFY(Dark(window->grab().toImage(), at.At(61.5, 150)));
+  }
+
+  void EscAndCtrlWClose_data() {
+    QTest::addColumn<bool>("help");  // the help window, else the large diagram window
+    QTest::addColumn<QKeySequence>("key");
+    const QKeySequence escape(Qt::Key_Escape);
+    const QKeySequence ctrlW(Qt::CTRL | Qt::Key_W);
+    QTest::newRow("diagram Esc") << false << escape;
+    QTest::newRow("diagram Ctrl+W") << false << ctrlW;
+    QTest::newRow("help Esc") << true << escape;
+    QTest::newRow("help Ctrl+W") << true << ctrlW;
+  }
+
+  // The windows of their own close with Esc and with Ctrl+W, the help window also while its
+  // page has the focus; the large diagram window opens again from the menu.
+  void EscAndCtrlWClose() {
+    QFETCH(bool, help);
+    QFETCH(QKeySequence, key);
+    Harness h;
+    HelpWindow helpWindow;
+    QWidget* window = &helpWindow;
+    QWidget* focus = helpWindow.HelpBrowser;
+    if (!help) {
+      h.Open(DataFile("specimens.txt"));
+      h.Main("cmdDraw_Main")->click();
+      h.Draw<QAction>("View_Large")->trigger();
+      window = focus = h.app->largeDiagram();
+    }
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    focus->setFocus();
+    QTest::keySequence(focus, key);
+    QVERIFY(!window->isVisible());
+    if (help) return;
+    h.Draw<QAction>("View_Large")->trigger();
+    QVERIFY(h.app->largeDiagram()->isVisible());
   }
 };
 

@@ -59,7 +59,7 @@ class ExportMenuTest : public QObject {
     QTest::newRow("csv") << "CurveCopy"
                          << "specimens.csv"
                          << QStringLiteral("CSVファイル(*.csv)|*.csv|すべてのファイル(*.*)|*.*")
-                         << QByteArray("log10N,N,S50,S90,S10,S99,S1\r\n");
+                         << QByteArray("\xEF\xBB\xBFlog10N,N,S50,S90,S10,S99,S1\r\n");
     QTest::newRow("report") << "ReportSave"
                             << "specimens.pdf" << pdf << QByteArray("%PDF");
   }
@@ -113,7 +113,7 @@ class ExportMenuTest : public QObject {
     h.Main("optDoubleLog_Main")->click();
     h.dialogs.files.push_back(later);
     h.Draw<QAction>("CurveCopy")->trigger();
-    QVERIFY(ReadAll(drawn).startsWith("log10N,N,S50,S90,S10,S99,S1\r\n"));
+    QVERIFY(ReadAll(drawn).startsWith("\xEF\xBB\xBFlog10N,N,S50,S90,S10,S99,S1\r\n"));
     QCOMPARE(ReadAll(later), ReadAll(drawn));
 
     h.Main("cmdClear_Main")->click();
@@ -146,14 +146,17 @@ class ExportMenuTest : public QObject {
     const QString csv = dir.filePath(QStringLiteral("points.csv"));
     h.dialogs.files.push_back(csv);
     h.Draw<QAction>("CurveCopy")->trigger();
-    QVERIFY(ReadAll(csv).startsWith("log10N,N,S50,S90,S10,S99,S1,ML 50%"));
+    QVERIFY(ReadAll(csv).startsWith("\xEF\xBB\xBFlog10N,N,S50,S90,S10,S99,S1,ML 50%"));
     const QString report = dir.filePath(QStringLiteral("report.pdf"));
     h.dialogs.files.push_back(report);
     h.Draw<QAction>("ReportSave")->trigger();
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {report, QStringLiteral("-")});
     QVERIFY(text.waitForFinished());
-    QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("統計")));
+    // The statistics window's figures stand in the report as its tables.
+    const QString reportText = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY(reportText.contains(QStringLiteral("最尤推定")));
+    QVERIFY(reportText.contains(QStringLiteral("標準誤差")));
     h.app->frmStatistics()->chkOverlayMl->setChecked(false);
     QCOMPARE(svg("again.svg"), standard);
   }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -214,6 +215,40 @@ class ImportDialogTest : public QObject {
     QTRY_VERIFY(opened);
     QVERIFY(!openedWhileDropping);
     QCOMPARE(h.session().data.brokenCount, 0);
+  }
+
+  void FileWithoutDataSaysNothingWasFound_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("header only") << QByteArray("Stress;Cycles;State\r\n");
+  }
+
+  // A CSV file without a data row opens its dialog saying that no data was found, with OK off.
+  void FileWithoutDataSaysNothingWasFound() {
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("empty.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    ImportDialog d(path.toStdString(), nullptr);
+    QVERIFY(d.Readable());
+    QCOMPARE(d.lblCounts->text(), QStringLiteral("取り込めるデータの行が見つかりませんでした。"));
+    QVERIFY(!Ok(d)->isEnabled());
+  }
+
+  // The mark boxes show their marks from the first word on, the defaults in full.
+  void MarkBoxesShowTheirFirstWord() {
+    ImportDialog d(Fixture("semicolon_comma.csv").toStdString(), nullptr);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    for (QLineEdit* box : {d.txtRunOutWords, d.txtBrokenWords}) {
+      QVERIFY(!box->text().isEmpty());
+      QCOMPARE(box->cursorPosition(), 0);
+      QVERIFY2(box->fontMetrics().horizontalAdvance(box->text()) < box->contentsRect().width(),
+               qPrintable(box->text()));
+    }
   }
 
   // The five files opened last, newest first, each once; the button's menu opens them again.

@@ -489,7 +489,8 @@ class SettingsWindowTest : public QObject {
         << ""
         << ""
         << "txtFatigueLimit_Main" << 2
-        << QStringLiteral("疲労限度の値「1e400」は数値ではありません。") + limitRange;
+        << QStringLiteral("疲労限度の値「1e400」は大きすぎて扱える範囲を超えています。") +
+               limitRange;
     QTest::newRow("probability no number")
         << bilinear << 4 << ""
         << "abc"

@@ -148,8 +148,11 @@ class StatisticsWindowTest : public QObject {
     QVERIFY(w->SaveTabCsv(0, path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));  // a spreadsheet then reads it as UTF-8
+    QVERIFY(!bytes.contains("\n\n") && bytes.count('\n') == bytes.count("\r\n"));
     const QStringList lines =
-        QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 9);
     QVERIFY(lines[0].startsWith(QStringLiteral("順位,モデル,")));
     QVERIFY(h.messages.shown.empty());

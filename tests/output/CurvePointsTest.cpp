@@ -25,14 +25,19 @@ std::vector<std::string> Split(const std::string& line) {
   return cells;
 }
 
+// The rows of a CSV file read back as a spreadsheet program reads it: the byte-order mark that
+// tells it UTF-8, then lines that each end in CR LF, with no other line break inside them.
 std::vector<std::vector<std::string>> Rows(const std::string& csv) {
   std::vector<std::vector<std::string>> rows;
-  std::size_t start = 0;
+  EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF") << "the file begins with the UTF-8 byte-order mark";
+  std::size_t start = 3;
   while (start < csv.size()) {
     const std::size_t end = csv.find("\r\n", start);
     EXPECT_NE(end, std::string::npos) << "every line ends in CR LF";
     if (end == std::string::npos) break;
-    rows.push_back(Split(csv.substr(start, end - start)));
+    const std::string line = csv.substr(start, end - start);
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "a lone line break in " << line;
+    rows.push_back(Split(line));
     start = end + 2;
   }
   return rows;
@@ -203,9 +208,10 @@ TEST(CurvePoints, OverlayCurvesBecomeColumns) {
       {"ML P50", kBlack, {4, 5, 6}, {2.5, 2.4, 2.3}, 4, 6, true},
       {"95% conf.", kBlack, {4, 6}, {2.45, 2.25}, 4, 6, true},
       {"95% conf.", kBlack, {4, 6}, {2.55, 2.35}, 4, 6, false},
+      {"疲労限度 中央値", kBlack, {4, 6}, {2.4, 2.4}, 4, 6, true},
   };
   const std::vector<ExtraCurveColumn> columns = OverlayCurveColumns(curves, true);
-  ASSERT_EQ(columns.size(), 3u);
+  ASSERT_EQ(columns.size(), 4u);
   EXPECT_EQ(columns[0].name, "ML P50");
   EXPECT_EQ(columns[1].name, "95% conf. lower");
   EXPECT_EQ(columns[2].name, "95% conf. upper");
@@ -217,7 +223,7 @@ TEST(CurvePoints, OverlayCurvesBecomeColumns) {
   const auto rows = Rows(LinearFit("Double logarithmic", 4.05, 3, 0.1).Csv(columns));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"log10N", "N", "S50", "ML P50", "95% conf. lower",
-                                               "95% conf. upper"}));
+                                               "95% conf. upper", "疲労限度 中央値"}));
 }
 
 // Column names: the probability of z, Phi(z) in percent to four digits, or the probability

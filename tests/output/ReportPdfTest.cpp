@@ -1,12 +1,14 @@
 // Tests of the analysis report: poppler renders it, and its text (read back by pdftotext)
 // carries the input file's SHA-256, every setting that shaped the result, the result fields,
-// the diagram's labels and the data, Japanese included, in the IPA fonts.
+// the diagram's labels and the data, Japanese included, in the IPA fonts; the statistics and the
+// fatigue strength stand in it as tables of rounded figures.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <string>
 
 #include "ExportFixture.h"
+#include "analysis/ReportContent_qt.h"
 #include "core/NumberText.h"
 #include "output/DiagramExport_qt.h"
 #include "output/ReportPdf_qt.h"
@@ -45,7 +47,13 @@ class ReportPdfTest : public ::testing::Test {
     c.messages = steel.ui.messages;
     c.psnCurves = {{1.6459, "S95"}};
     c.picture = steel.Picture();
-    c.statistics = {"Weibull shape 3.5"};
+    c.sections.emplace_back().messages = {"Weibull shape 3.5"};
+    return TextOf(c);
+  }
+
+  // The report's text as pdftotext reads it, with every run of blanks made one; its pages are
+  // rendered by poppler on the way.
+  std::string TextOf(const ReportContent& c) {
     const std::string pdf = (folder / "report.pdf").string();
     test::RecordingUserInterface ui;
     EXPECT_TRUE(WriteExportFile(pdf, ReportPdf(c), ui));
@@ -111,6 +119,83 @@ TEST_F(ReportPdfTest, ShowsEverySettingAndTheResult) {
       "240 12000000 未破断", "Weibull shape 3.5"};
   for (const std::string& e : expected) EXPECT_NE(text.find(e), std::string::npos) << e;
   EXPECT_NE(ReadAll(folder / "fonts.txt").find("IPA"), std::string::npos);
+}
+
+// Whether text holds a half-width katakana (U+FF65 to U+FF9F).
+bool HasHalfWidthKatakana(const std::string& text) {
+  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+    const auto b1 = static_cast<unsigned char>(text[i + 1]);
+    const auto b2 = static_cast<unsigned char>(text[i + 2]);
+    if (static_cast<unsigned char>(text[i]) == 0xEF &&
+        ((b1 == 0xBD && b2 >= 0xA5) || (b1 == 0xBE && b2 <= 0x9F))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The statistics and the fatigue strength stand as tables under headings, their figures
+// rounded for reading (z to four decimals, lives as 2.00E+6, the ML fit with its standard errors
+// and log-likelihood); the fit's diagnostics stand under the result; the axis limits read as
+// lives and stresses; and the report's own texts write katakana at full width (only the
+// standard's captions keep their half-width forms).
+TEST_F(ReportPdfTest, StatisticsStandAsRoundedTables) {
+  test::AnalysedSteel steel(false);
+  ASSERT_TRUE(steel.completed);
+  RunRecord run;
+  run.diagnostics = {{"largeScatter", "標準偏差が破断データの応力範囲の4分の1を超えています。"}};
+  ReportStatistics statistics;
+  statistics.computed = true;
+  statistics.request.compare = true;
+  statistics.request.ml = true;
+  statistics.request.bounds = {stats::BoundKind::Confidence};
+  statistics.request.lives = {1e5, 2e6, 1e8};
+  statistics.report = RunStatistics(steel.session, statistics.request);
+  ASSERT_TRUE(statistics.report.ml.ok);
+  TestDataSet staircase;
+  AnalysisSettings loaded;
+  test::RecordingUserInterface ui;
+  ASSERT_TRUE(LoadTestFile(staircase, loaded,
+                           std::string(SN_TEST_DATA_DIR) + "/statistics/staircase.dat", "", ui));
+  stats::StrengthSettings strength;
+  strength.methods = {stats::StrengthMethod::DixonMood, stats::StrengthMethod::MaximumLikelihood,
+                      stats::StrengthMethod::Probit};
+  statistics.strength =
+      stats::EvaluateFatigueStrength(stats::StrengthSpecimens(staircase), strength);
+  ASSERT_TRUE(statistics.strength->dixonMood->ok);
+
+  const std::string text =
+      TextOf(ReportContentOf(steel.session, "sncurve", {}, run, steel.Picture(), statistics));
+  const stats::CensoredFit& ml = statistics.report.ml;
+  const std::string expected[] = {
+      // the axes as lives and stresses, the fit's diagnostics
+      "繰返し数軸の範囲 (cycles) 1.00E+4", "E+4 〜 1.00E+8", "応力軸の範囲 (MPa) 200.0",
+      "200.0 〜 500.0", "当てはめの診断", run.diagnostics[0].text,
+      // the comparison
+      "全モデルの比較", "順位 モデル 応力範囲 データ数 p RMSE (MPa) AICc ΔAICc 重み",
+      // the ML fit
+      "最尤推定", "係数 推定値 標準誤差",
+      "a (log10 cycles) " + FormatSignificantHalfAway(ml.a, 5) + " " +
+          FormatSignificantHalfAway(ml.seA, 5),
+      "対数尤度 ln L " + FormatFixed(ml.logLikelihood, 3),
+      "破壊確率 P z N = 1.00E+5 N = 2.00E+6 N = 1.00E+8*", "1 % -2.3263",
+      "* 試験した寿命の範囲外の値 (外挿)。",
+      // the bounds refused for the bilinear model, with the message
+      std::string(stats::kMsgBoundsLinearOnly),
+      // the fatigue strength
+      "疲労限度の評価", "項目 Dixon-Mood法 最尤法 プロビット法", "Dixon-Mood法の計算",
+      "プロビット法の水準"};
+  for (const std::string& e : expected) EXPECT_NE(text.find(e), std::string::npos) << e;
+  for (const std::string_view gone : {"log10)", "ML: log10 N", "sigma ="}) {
+    EXPECT_EQ(text.find(gone), std::string::npos) << gone;
+  }
+  std::string own = text;
+  for (const std::string caption : {result_caption::kModel, result_caption::kResPerDatum}) {
+    for (std::size_t at = own.find(caption); at != std::string::npos; at = own.find(caption)) {
+      own.erase(at, caption.size());
+    }
+  }
+  EXPECT_FALSE(HasHalfWidthKatakana(own));
 }
 
 }  // namespace
