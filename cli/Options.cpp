@@ -206,6 +206,8 @@ const std::array kOptions = std::to_array<SnfitOption>({
      },
      ""},
     {"line-width", "1.0..4.0", [](V v, O& o) { return ParseLineWidth(v, o.lineWidth); }, ""},
+    {"psn-labels", "", [](V, O& o) { return o.psnLabels = true; },
+     "  --psn-labels                  each P-S-N curve's probability at its right end\n"},
     {"background", "RRGGBB", [](V v, O& o) { return SetColour(v, o.backgroundColour); },
      "  --background RRGGBB  --marker-fill RRGGBB  --marker-border RRGGBB\n"},
     {"marker-fill", "RRGGBB", [](V v, O& o) { return SetColour(v, o.markerFillColour); }, ""},
@@ -625,6 +627,7 @@ SettingsChoices SnfitChoices(const SnfitOptions& options) {
   choices.frameType = options.frameType;
   choices.markerShape = options.markerShape;
   choices.lineWidth = options.lineWidth;
+  choices.psnLabels = options.psnLabels;
   choices.backgroundColour = options.backgroundColour;
   choices.markerFillColour = options.markerFillColour;
   choices.markerBorderColour = options.markerBorderColour;

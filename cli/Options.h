@@ -35,6 +35,7 @@ struct SnfitOptions {
   FrameType frameType{FrameType::FT1};
   int markerShape{0};
   double lineWidth{1.0};
+  bool psnLabels{false};  // --psn-labels: each P-S-N curve's probability at its right end
   std::optional<Colour> backgroundColour;
   std::optional<Colour> markerFillColour;
   std::optional<Colour> markerBorderColour;

@@ -333,6 +333,7 @@ TEST(ConsoleOptions, OptionsSetTheRecords) {
                      "2.5",
                      "--line-colour",
                      "FF0000",
+                     "--psn-labels",
                      "a.dat",
                      "b.dat"},
                     options, error))
@@ -348,6 +349,7 @@ TEST(ConsoleOptions, OptionsSetTheRecords) {
   EXPECT_TRUE(s.settings.psnEnabled);
   EXPECT_EQ(s.settings.psnSet, 5);
   EXPECT_EQ(s.settings.psnCoefficient, 1.5);  // the box keeps the magnitude
+  EXPECT_TRUE(s.drawing.psnLabels);
   EXPECT_FALSE(s.drawing.exponentLifeDisplay);
   EXPECT_TRUE(s.drawing.manualScale);
   EXPECT_EQ(s.drawing.lifeUpperText, "10^8");
