@@ -23,6 +23,8 @@
 # - Test files: GoogleTest's header costs about 2.5 s of each test file's compile, the toolkit's
 #   widget and test headers about 5 s of each window test's. Both come from precompiled headers
 #   (cmake/SnTest.cmake, tests/CMakeLists.txt): a small test file drops from 4 s to under 2 s.
+# - The tests' own code is compiled at -O0 in every build (cmake/SnTest.cmake), the code under
+#   test at its build type's level: a test file compiles in about half the time of -O2.
 # - Link steps: the GoogleTest files of a folder make one executable, <folder>_tests, each file
 #   keeping its CTest entry (cmake/SnTestMain.cpp runs that file's tests only). The window tests
 #   stay one executable each: each has its own QtTest entry point, and their links are about a
