@@ -24,6 +24,13 @@
 # the sanitizer step runs every test under AddressSanitizer, which finds a real out-of-bounds
 # access where the warning can only guess.
 option(SN_PRECOMPILE_TEST_HEADERS "Precompile the tests' GoogleTest and toolkit headers" ON)
+# The tests' own code (and its precompiled headers) is compiled without optimisation in every
+# build type, -O0 coming after the build type's flags: the code under test keeps its build type's
+# level (Release: -O2, the level the package ships), while the tests' own code, mostly
+# GoogleTest's assertion macros expanded many times, compiles in about half the time
+# (cli/OptionsTest.cpp 23 s at -O2 against 14 s, core/TestFileTest.cpp 14 s against 7 s), and
+# the suite runs in seconds either way.
+set(sn_test_compile_options -O0)
 set(sn_test_pch_warnings "")
 if(SN_PRECOMPILE_TEST_HEADERS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
    AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
@@ -32,7 +39,7 @@ endif()
 if(SN_PRECOMPILE_TEST_HEADERS)
   add_library(sn_test_pch OBJECT "${CMAKE_CURRENT_LIST_DIR}/SnTestPch.cpp")
   target_link_libraries(sn_test_pch PRIVATE GTest::gtest)
-  target_compile_options(sn_test_pch PRIVATE -fPIC ${sn_test_pch_warnings})
+  target_compile_options(sn_test_pch PRIVATE ${sn_test_compile_options} -fPIC ${sn_test_pch_warnings})
   target_precompile_headers(sn_test_pch PRIVATE
     <gtest/gtest.h> <algorithm> <cmath> <filesystem> <fstream> <functional> <string> <vector>)
 endif()
@@ -43,6 +50,7 @@ function(sn_test name source)
   if(NOT TARGET ${executable})
     add_executable(${executable} "${PROJECT_SOURCE_DIR}/cmake/SnTestMain.cpp")
     target_link_libraries(${executable} PRIVATE GTest::gtest)
+    target_compile_options(${executable} PRIVATE ${sn_test_compile_options})
     if(SN_PRECOMPILE_TEST_HEADERS)
       target_compile_options(${executable} PRIVATE -fPIC ${sn_test_pch_warnings})
       target_precompile_headers(${executable} REUSE_FROM sn_test_pch)
@@ -50,6 +58,7 @@ function(sn_test name source)
   endif()
   add_library(${name} OBJECT ${source})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest)
+  target_compile_options(${name} PRIVATE ${sn_test_compile_options})
   if(SN_PRECOMPILE_TEST_HEADERS)
     target_compile_options(${name} PRIVATE -fPIC ${sn_test_pch_warnings})
     target_precompile_headers(${name} REUSE_FROM sn_test_pch)

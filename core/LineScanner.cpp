@@ -10,10 +10,10 @@
 namespace sn {
 namespace {
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsDecimalDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 bool IsNumberChar(unsigned char c) {
-  return IsDigit(c) || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
+  return IsDecimalDigit(c) || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
 }
 
 // The files come in the Japanese code page (Shift-JIS), where only ASCII characters carry
@@ -83,7 +83,7 @@ const char* ScanLineMarks(const char* p, const char* end, bool& digit, bool& mar
     if (c < 0x40) {
       if (c == '\r' || c == '\n') break;
       lead = false;
-      digit = digit || IsDigit(c);
+      digit = digit || IsDecimalDigit(c);
       continue;
     }
     if (lead) {

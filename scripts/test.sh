@@ -23,16 +23,21 @@
 # - Test files: GoogleTest's header costs about 2.5 s of each test file's compile, the toolkit's
 #   widget and test headers about 5 s of each window test's. Both come from precompiled headers
 #   (cmake/SnTest.cmake, tests/CMakeLists.txt): a small test file drops from 4 s to under 2 s.
+# - The tests' own code is compiled at -O0 in every build (cmake/SnTest.cmake), the code under
+#   test at its build type's level: a test file compiles in about half the time of -O2.
 # - Link steps: the GoogleTest files of a folder make one executable, <folder>_tests, each file
 #   keeping its CTest entry (cmake/SnTestMain.cpp runs that file's tests only). The window tests
 #   stay one executable each: each has its own QtTest entry point, and their links are about a
 #   second each.
-# - clang-tidy: about 8 to 50 s per source; the checks are named one by one (.clang-tidy) and the
-#   static analyzer's chosen families add a fifth to a half of it. They stay: no cheaper way to
-#   the same findings was found, as the time goes to the toolkit's, Eigen's and Boost's headers
-#   that every check walks.
+# - clang-tidy: most of its time goes to walking the headers each source includes (the standard
+#   library's, the toolkit's, Eigen's, Boost's), about 8 to 30 s per source; the sources of a
+#   folder are therefore checked as one unit (scripts/tidy.py), which walks those headers once
+#   per folder: regression/'s eight sources cost 13 CPU s as one unit against 74 s one by one.
+#   The static analyzer does not run (.clang-tidy says why): about 430 of the step's 1,070 CPU s
+#   before, and its path-by-path work cannot be shared between sources.
 # - The sanitizer build stays at -O0 (Debug) with line tables only (-g1): optimising would cost
-#   more compile time than the suite's run under it saves.
+#   more compile time than the suite's run under it saves (the whole suite runs in about 20 s
+#   under it; at -O1 a test source takes 1.2 to 1.4 times as long to compile).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -101,19 +106,19 @@ noqt() {
 
 tidy() {
   # Every source of the tree's folders (the list CMake writes, from the top-level CMakeLists.txt),
-  # with the flags of the normal build; gui/.clang-tidy adds the windows' exceptions.
+  # with the flags of the normal build, each folder's sources read as one unit (scripts/tidy.py);
+  # gui/.clang-tidy adds the windows' exceptions.
   [ -f build/test/sn-folders.txt ] || {
     echo "clang-tidy needs the normal build's compile database first (the build step)"
     return 1
   }
   local folders
-  folders=$(tr ';' '|' <build/test/sn-folders.txt)
-  if ! run-clang-tidy-14 -quiet -p build/test -j "$jobs" -extra-arg=-Wno-unknown-warning-option \
-    "^$PWD/($folders)/[^/]*\.cpp\$" >build/test/tidy.log 2>&1; then
-    grep -E 'warning:|error:' build/test/tidy.log | sort -u
+  folders=$(tr ';' ' ' <build/test/sn-folders.txt)
+  # shellcheck disable=SC2086
+  python3 scripts/tidy.py build/test "$jobs" $folders || {
     echo "clang-tidy found the findings above (full output: build/test/tidy.log)"
     return 1
-  fi
+  }
 }
 
 sanitize() {
