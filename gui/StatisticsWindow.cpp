@@ -33,6 +33,10 @@ QString Number(double value, int digits = 6) {
                               : QStringLiteral("-");
 }
 
+QString Number(const std::optional<double>& value, int digits = 6) {
+  return value ? Number(*value, digits) : QStringLiteral("-");
+}
+
 // The decimals of a column of figures: enough for `significant` digits of its largest magnitude,
 // so that the column reads with one precision.
 int ColumnDecimals(const std::vector<double>& values, int significant = 6) {
@@ -581,7 +585,8 @@ void StatisticsWindow::Show(const StatisticsReport& report) {
 }
 
 // The rank is a plain number (the best model's row is bold); each figure column has one
-// precision.
+// precision: decimals where the column has one unit, six significant digits for RES and the
+// standard deviation, which are in each model's own stress unit (MPa or log10 MPa).
 void StatisticsWindow::FillComparison() {
   const auto& rows = report_.comparison;
   using Row = stats::ComparisonRow;
@@ -590,10 +595,6 @@ void StatisticsWindow::FillComparison() {
   const int aicc = ColumnDecimals(Column(rows, [](const Row& r) { return r.aicc; }));
   const int delta = ColumnDecimals(Column(rows, [](const Row& r) { return r.deltaAicc; }), 5);
   const int weight = ColumnDecimals(Column(rows, [](const Row& r) { return r.weight; }), 4);
-  const int res =
-      ColumnDecimals(Column(rows, [](const Row& r) { return std::optional<double>(r.res); }));
-  const int sd = ColumnDecimals(
-      Column(rows, [](const Row& r) { return std::optional<double>(r.standardDeviation); }));
   gridComparison->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const Row& row = rows[r];
@@ -602,8 +603,8 @@ void StatisticsWindow::FillComparison() {
             row.rangeOk ? QStringLiteral("満足") : QStringLiteral("不満足"),
             row.countOk ? QStringLiteral("満足") : QStringLiteral("不足"), QString::number(row.p),
             Fixed(row.sse, sse), Fixed(row.rmse, rmse), Fixed(row.aicc, aicc),
-            Fixed(row.deltaAicc, delta), Fixed(row.weight, weight), Fixed(row.res, res),
-            Fixed(row.standardDeviation, sd), Japanese(row.message)},
+            Fixed(row.deltaAicc, delta), Fixed(row.weight, weight), Number(row.res),
+            Number(row.standardDeviation), Japanese(row.message)},
            row.best);
   }
 }
@@ -696,6 +697,14 @@ void StatisticsWindow::FillStrength() {
     QStringList cells;
     for (const std::string& cell : rows[r]) cells << Japanese(cell);
     SetRow(gridStrength, static_cast<int>(r) - 1, cells);
+    for (int c = 1; c < cells.size(); ++c) {
+      gridStrength->item(static_cast<int>(r) - 1, c)->setToolTip(cells[c]);
+    }
+  }
+  // The methods share the width beside the plot; a long message is cut in its cell, whole in
+  // its tool tip and in the line above the table.
+  for (int c = 1; c < gridStrength->columnCount(); ++c) {
+    gridStrength->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
   }
 
   QString summary;

@@ -83,8 +83,8 @@ void DrawStaircasePlot(DrawingSurface& surface,
                        std::int32_t height,
                        const StaircasePlot& plot) {
   const std::size_t n = std::min(plot.stress.size(), plot.marks.size());
-  Frame f{StaircasePlotArea(width, height), 0.5,
-          static_cast<double>(std::max<std::size_t>(n, 1)) + 0.5, 0, 1};
+  // A number's spacing of room at either end, so that the first and last markers clear the frame.
+  Frame f{StaircasePlotArea(width, height), 0, static_cast<double>(n) + 1, 0, 1};
   StressRange(plot, f.yLower, f.yUpper);
   const double fontHeight = std::max(8.0, height * 0.035);
   const LogicalFont font{-Round(fontHeight), 0, 400, false, false, "Arial"};

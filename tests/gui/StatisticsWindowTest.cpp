@@ -25,6 +25,15 @@ StatisticsWindow* DrawAndOpen(Harness& h, bool doubleLog) {
   return h.app->frmStatistics();
 }
 
+// Draws the loaded data with the semi-logarithmic bilinear model and opens the statistics window.
+StatisticsWindow* DrawBilinearAndOpen(Harness& h) {
+  h.Main("optSemiLog_Main")->click();
+  h.Main("optBiLinear_Main")->click();
+  h.Main("cmdDraw_Main")->click();
+  h.Draw<QAction>("StatisticsOpen")->trigger();
+  return h.app->frmStatistics();
+}
+
 class StatisticsWindowTest : public QObject {
   Q_OBJECT
 
@@ -170,11 +179,7 @@ class StatisticsWindowTest : public QObject {
   void StrengthTakenOverAsTheKnownFatigueLimit() {
     const std::string file = DataFile("staircase-sn.dat").toStdString();
     Harness h(QString(), file);
-    h.Main("optSemiLog_Main")->click();
-    h.Main("optBiLinear_Main")->click();
-    h.Main("cmdDraw_Main")->click();
-    h.Draw<QAction>("StatisticsOpen")->trigger();
-    StatisticsWindow* w = h.app->frmStatistics();
+    StatisticsWindow* w = DrawBilinearAndOpen(h);
     QTRY_VERIFY(!w->Busy());
 
     stats::StrengthSettings settings;
@@ -253,11 +258,7 @@ class StatisticsWindowTest : public QObject {
   // PDF, the table as CSV.
   void StrengthOverlaySettingsAndSaves() {
     Harness h(QString(), DataFile("staircase-sn.dat").toStdString());
-    h.Main("optSemiLog_Main")->click();
-    h.Main("optBiLinear_Main")->click();
-    h.Main("cmdDraw_Main")->click();
-    h.Draw<QAction>("StatisticsOpen")->trigger();
-    StatisticsWindow* w = h.app->frmStatistics();
+    StatisticsWindow* w = DrawBilinearAndOpen(h);
     QTRY_VERIFY(!w->Busy());
     const QImage standard = h.app->surface().Image().copy();
     QVERIFY(w->OverlayCurves().empty());
