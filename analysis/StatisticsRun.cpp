@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/ModelName.h"
 #include "core/NumberText.h"
 #include "render/CurveSampling.h"
 
@@ -22,6 +23,8 @@ constexpr Colour kBrokenOnlyColour = 0x808080;                      // grey
 constexpr Colour kBoundColours[] = {0xC06000, 0x008000, 0xA000A0};  // blue, green, purple
 constexpr OverlayKind kBoundKinds[] = {OverlayKind::ConfidenceBound, OverlayKind::PredictionBound,
                                        OverlayKind::ToleranceBound};
+constexpr Colour kStrengthMedianColour = 0x806000;  // dark teal
+constexpr Colour kStrengthCurveColour = 0xC0A000;   // light teal
 
 std::string Percent(double value) { return FormatSignificant(value, 4) + "%"; }
 
@@ -142,11 +145,125 @@ TestedLives BoundsTestedLives(const stats::LinearBasis& basis) {
   return {basis.minLife, basis.maxLife};
 }
 
+std::vector<stats::StrengthSpecimen> SpecimensInLoadOrder(const TestDataSet& data) {
+  const auto count = static_cast<std::size_t>(std::max(data.brokenCount, 0)) +
+                     static_cast<std::size_t>(std::max(data.runOutCount, 0));
+  if (data.loadOrder.size() < count) return stats::StrengthSpecimens(data);
+  std::vector<stats::StrengthSpecimen> specimens;
+  specimens.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const LoadedSpecimen& s = data.loadOrder[i];
+    specimens.push_back({s.stress, s.cycles, s.runOut});
+  }
+  return specimens;
+}
+
+StrengthMethodView ViewOf(const stats::FatigueStrength& strength, stats::StrengthMethod method) {
+  StrengthMethodView view;
+  const auto take = [&view](const auto& result) {
+    if (!result) return;
+    view = {true,       result->ok,           result->message,         result->mean,
+            result->sd, result->medianStress, &result->atProbabilities};
+  };
+  switch (method) {
+    case stats::StrengthMethod::DixonMood:
+      take(strength.dixonMood);
+      break;
+    case stats::StrengthMethod::MaximumLikelihood:
+      take(strength.ml);
+      break;
+    case stats::StrengthMethod::Probit:
+      take(strength.probit);
+      break;
+  }
+  return view;
+}
+
+std::string_view StrengthMethodTitle(stats::StrengthMethod method) {
+  switch (method) {
+    case stats::StrengthMethod::DixonMood:
+      return "Dixon-Mood";
+    case stats::StrengthMethod::MaximumLikelihood:
+      return "ML";
+    case stats::StrengthMethod::Probit:
+      return "Probit";
+  }
+  return "";
+}
+
+std::vector<std::vector<std::string>> FatigueStrengthTable(const stats::FatigueStrength& strength) {
+  const bool log = strength.scale == stats::StrengthScale::LogNormal;
+  const std::string unit = log ? "log10 MPa" : "MPa";
+  const int decimals = log ? 5 : 2;  // of the figures in the scale's unit
+  const auto scaled = [decimals](double v) { return FormatFixed(v, decimals); };
+  const auto mpa = [](double v) { return std::isfinite(v) ? FormatFixed(v, 1) : "-"; };
+  std::vector<std::vector<std::string>> rows{{"項目"}};
+  const std::vector<std::string> names{
+      "評価",
+      "中央値 (MPa)",
+      "平均 (" + unit + ")",
+      "標準偏差 (" + unit + ")",
+  };
+  for (const std::string& name : names) rows.push_back({name});
+  for (const double p : strength.probabilities) {
+    rows.push_back({"P = " + FormatSignificant(p, 6) + " % の応力 (MPa)"});
+  }
+  const std::size_t more = rows.size();
+  for (const char* name : {"有効性 (Dixon-Mood: D > 0.3)", "段差 d (", "標準誤差 (平均; 標準偏差)",
+                           "平均の信頼区間", "TS = S(90 %) / S(10 %)", "メッセージ"}) {
+    rows.push_back({name});
+  }
+  rows[more + 1][0] += unit + ")";
+  for (const stats::StrengthMethod method : kStrengthMethods) {
+    const StrengthMethodView v = ViewOf(strength, method);
+    rows[0].emplace_back(StrengthMethodTitle(method));
+    std::vector<std::string> cells(rows.size() - 1, "-");
+    cells[0] = !v.asked ? "-" : v.ok ? "結果あり" : "評価不可";
+    cells.back() = v.message;
+    if (v.ok) {
+      cells[1] = mpa(v.medianStress);
+      cells[2] = scaled(v.mean);
+      cells[3] = scaled(v.sd);
+      for (std::size_t k = 0; k < v.atProbabilities->size() && 4 + k < more - 1; ++k) {
+        cells[4 + k] = mpa((*v.atProbabilities)[k].stress);
+      }
+    }
+    const std::size_t at = more - 1;  // index in cells of the first further row
+    if (method == stats::StrengthMethod::DixonMood && v.ok) {
+      const stats::DixonMoodStrength& d = *strength.dixonMood;
+      cells[at] = (d.valid ? "有効 (D = " : "無効 (D = ") + FormatFixed(d.d, 3) + ")";
+      cells[at + 1] = scaled(d.step);
+    }
+    if (method == stats::StrengthMethod::MaximumLikelihood && v.ok) {
+      const stats::MlStrength& m = *strength.ml;
+      cells[at + 2] = scaled(m.seMean) + "; " + scaled(m.seSd);
+      if (m.confidence > 50 && m.confidence < 100) {
+        const auto bound = [&](const std::optional<double>& b, const char* open) {
+          return b ? scaled(*b) : std::string(open);
+        };
+        cells[at + 3] = FormatSignificant(m.confidence, 6) + " %: " + bound(m.meanLower, "下側開") +
+                        " 〜 " + bound(m.meanUpper, "上側開");
+      }
+    }
+    if (method == stats::StrengthMethod::Probit && v.ok && strength.probit->ts) {
+      cells[at + 4] = FormatFixed(*strength.probit->ts, 4);
+    }
+    for (std::size_t r = 1; r < rows.size(); ++r) rows[r].push_back(cells[r - 1]);
+  }
+  return rows;
+}
+
 StatisticsReport RunStatistics(const Session& session, const StatisticsRequest& request) {
   StatisticsReport report;
   report.lives = request.lives.empty() ? stats::kDefaultLives : request.lives;
   const TestDataSet& data = session.data;
   const AnalysisSettings& settings = session.settings;
+  if (request.strength) {
+    report.strengthAsked = true;
+    report.strengthSpecimens = SpecimensInLoadOrder(data);
+    report.strength =
+        stats::EvaluateFatigueStrength(report.strengthSpecimens, request.strengthSettings);
+  }
   if (data.brokenCount <= 0) {
     if (request.Any()) report.messages.emplace_back(kMsgNoData);
     report.mlAsked = request.ml;
@@ -264,6 +381,90 @@ std::vector<OverlayCurve> StatisticsOverlayCurves(const Session& session,
     }
   }
   return curves;
+}
+
+std::vector<OverlayCurve> StrengthOverlayCurves(const Session& session,
+                                                const stats::FatigueStrength& strength,
+                                                stats::StrengthMethod method) {
+  const StrengthMethodView v = ViewOf(strength, method);
+  if (!v.ok) return {};
+  const DrawingSettings& drawing = session.drawing;
+  const TestDataSet& data = session.data;
+  const double end = std::max(drawing.lifeAxisLower, drawing.lifeAxisUpper);
+  // The knee the last run showed, when its model has one; a run clears Text7 and fills it only
+  // when it finds a knee, so shownKneeLogCycles is then this run's.
+  double start = 0;
+  if (MatchModelName(session.settings.modelName).fatigueLimitModel &&
+      !session.fields.Text7.empty()) {
+    start = session.result.shownKneeLogCycles;
+  }
+  if (start <= 0) {
+    double shortest = 0;
+    for (std::int32_t i = 1; i <= data.runOutCount; ++i) {
+      if (shortest <= 0 || data.runOutCycles[i] < shortest) shortest = data.runOutCycles[i];
+    }
+    start = shortest > 0 ? std::log10(shortest) : std::min(drawing.lifeAxisLower, end);
+  }
+  const bool doubleLog = IsDoubleLog(session.settings.axisName);
+  std::vector<OverlayCurve> curves;
+  const std::string title(StrengthMethodTitle(method));
+  // One legend entry for the method, its probabilities listed, in the overlay palette's colour.
+  const auto line = [&](double probability, Colour colour, double mpa) {
+    if (!(mpa > 0) || !std::isfinite(mpa)) return;
+    const double y = doubleLog ? std::log10(mpa) : mpa;
+    curves.push_back(
+        {title + " " + Percent(probability), colour, {start, end}, {y, y}, start, end, true});
+    curves.back().kind = OverlayKind::FatigueStrength;
+    curves.back().probability = probability;
+    curves.back().group = title;
+  };
+  line(50, kStrengthMedianColour, v.medianStress);
+  for (const stats::StressAtProbability& p : *v.atProbabilities) {
+    if (p.probability == 50) continue;
+    line(p.probability, kStrengthCurveColour, p.stress);
+  }
+  return curves;
+}
+
+StaircasePlot StrengthStaircasePlot(const StatisticsReport& report,
+                                    stats::StrengthMethod method,
+                                    const DrawingSettings& drawing) {
+  StaircasePlot plot;
+  const stats::FatigueStrength& strength = report.strength;
+  const std::size_t n = std::min(report.strengthSpecimens.size(), strength.outcomes.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    plot.stress.push_back(report.strengthSpecimens[i].stress);
+    switch (strength.outcomes[i]) {
+      case stats::StrengthOutcome::Failure:
+        plot.marks.push_back(StaircaseMark::Failure);
+        break;
+      case stats::StrengthOutcome::Survival:
+        plot.marks.push_back(StaircaseMark::Survival);
+        break;
+      case stats::StrengthOutcome::Unknown:
+        plot.marks.push_back(StaircaseMark::Left);
+        break;
+    }
+  }
+  const StrengthMethodView v = ViewOf(strength, method);
+  plot.title = "x failure, o survival at N_L = " +
+               (strength.limitCycles > 0 ? FormatExponent(strength.limitCycles, 1, 1) : "-") +
+               " cycles";
+  if (v.ok) {
+    plot.title += ";  " + std::string(StrengthMethodTitle(method)) + ", " +
+                  std::string(stats::StrengthScaleName(strength.scale));
+    plot.lines.push_back({v.medianStress, "50% " + FormatFixed(v.medianStress, 1), true});
+    for (const stats::StressAtProbability& p : *v.atProbabilities) {
+      if (p.probability == 50 || !std::isfinite(p.stress)) continue;
+      plot.lines.push_back(
+          {p.stress, Percent(p.probability) + " " + FormatFixed(p.stress, 1), false});
+    }
+  }
+  plot.background = kWhite;
+  plot.markerColour = drawing.markerBorderColour;
+  plot.markerFill = drawing.markerFillColour;
+  plot.lineColour = drawing.lineColour;
+  return plot;
 }
 
 std::vector<std::string> ComparisonTableLines(const std::vector<stats::ComparisonRow>& rows) {

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "analysis/Session.h"
+#include "render/StaircasePlot.h"
 #include "render/StatisticsOverlay.h"
 #include "statistics/Bounds.h"
 #include "statistics/CensoredFit.h"
+#include "statistics/FatigueStrength.h"
 #include "statistics/ModelComparison.h"
 
 namespace sn {
@@ -21,7 +23,9 @@ struct StatisticsRequest {
   stats::BoundLevels levels;             // C and R in percent
   std::vector<double> lives;             // cycles at which curves and bounds are reported; empty:
                                          // 2e6 and 1e7
-  bool Any() const { return compare || ml || !bounds.empty(); }
+  bool strength{false};                  // the fatigue strength at the limit life
+  stats::StrengthSettings strengthSettings;  // its methods, limit life, scale, probabilities, C
+  bool Any() const { return compare || ml || !bounds.empty() || strength; }
 };
 
 // The span of lives that figures beyond the standard stand on; outside it they extrapolate (the
@@ -54,7 +58,41 @@ struct StatisticsReport {
   stats::LinearBasis basis;               // the standard's linear fit behind the bounds
   std::vector<stats::BoundTable> bounds;  // one per kind asked for
   std::vector<std::string> messages;      // every statistics failure, Japanese
+  bool strengthAsked{false};
+  // The specimens in the order loaded, and what their evaluation found (strength.outcomes
+  // follow the same order); its refusals and notes stay in strength.messages.
+  std::vector<stats::StrengthSpecimen> strengthSpecimens;
+  stats::FatigueStrength strength;
 };
+
+// The loaded specimens in the order of the files' lines, files in the order loaded: the order of
+// a staircase test. A data set built without that order (it keeps fewer entries than it counts)
+// gives its broken specimens and then its run-outs.
+std::vector<stats::StrengthSpecimen> SpecimensInLoadOrder(const TestDataSet& data);
+
+// The evaluation of one method in the record, when it was asked for (refused or not).
+struct StrengthMethodView {
+  bool asked{false};
+  bool ok{false};
+  std::string message;     // the refusal
+  double mean{0};          // in the scale's unit
+  double sd{0};            // in the scale's unit
+  double medianStress{0};  // MPa
+  const std::vector<stats::StressAtProbability>* atProbabilities{nullptr};
+};
+StrengthMethodView ViewOf(const stats::FatigueStrength& strength, stats::StrengthMethod method);
+
+// The methods in the order the window, the report and the overlay list them.
+inline constexpr stats::StrengthMethod kStrengthMethods[] = {
+    stats::StrengthMethod::DixonMood, stats::StrengthMethod::MaximumLikelihood,
+    stats::StrengthMethod::Probit};
+// "Dixon-Mood", "ML", "Probit": the method's name in the tables and the overlay's legend.
+std::string_view StrengthMethodTitle(stats::StrengthMethod method);
+
+// The table of the fatigue strength: a header row (the figure, then one column per method) and
+// one row per figure; "-" where a method has no such figure or was not asked for. Stresses in MPa
+// with one decimal, the scale's figures with a fixed number of decimals per row.
+std::vector<std::vector<std::string>> FatigueStrengthTable(const stats::FatigueStrength& strength);
 
 // The lives typed in the statistics window's box, in cycles: numbers as the program reads every
 // number (ParseDecimal), separated by blanks, semicolons or commas. A comma is a thousands
@@ -76,6 +114,19 @@ std::vector<OverlayCurve> StatisticsOverlayCurves(const Session& session,
                                                   const StatisticsReport& report,
                                                   bool mlCurves,
                                                   bool boundCurves);
+
+// The overlay of the fatigue strength of method on the present axis limits: its median and its
+// stresses at the probabilities as horizontal lines from the knee of the fit (or, without one,
+// the shortest run-out life) to the right end of the life axis. Empty when the method stands not.
+std::vector<OverlayCurve> StrengthOverlayCurves(const Session& session,
+                                                const stats::FatigueStrength& strength,
+                                                stats::StrengthMethod method);
+
+// The staircase plot of the evaluated specimens (in the order loaded) with the lines of method
+// (none when it stands not), in the diagram's marker and line colours.
+StaircasePlot StrengthStaircasePlot(const StatisticsReport& report,
+                                    stats::StrengthMethod method,
+                                    const DrawingSettings& drawing);
 
 // The ranked comparison as the lines of a plain-text table, the header first; no line ends with a
 // line break.

@@ -22,6 +22,14 @@ inline constexpr double kLongRunOutCycles = 1e6;
 
 inline bool IsLongRunOut(double cycles) { return cycles >= kLongRunOutCycles; }
 
+// One specimen as it was loaded, before the load sorts the specimens.
+struct LoadedSpecimen {
+  double stress{0};    // MPa
+  double cycles{0};    // cycles reached
+  bool runOut{false};  // stopped unbroken
+  friend bool operator==(const LoadedSpecimen&, const LoadedSpecimen&) = default;
+};
+
 // The specimens loaded from one or more test-result files.
 struct TestDataSet {
   std::string filePath;           // full path of the file last opened or saved
@@ -46,6 +54,9 @@ struct TestDataSet {
       0};  // entry nb of brokenCycles: longest life at the lowest broken stress
   double estimateRunOutStress{0};  // MPa, stress of the run-out the fatigue-limit estimate used
   double estimateRunOutCycles{0};  // cycles of that run-out
+  // Every specimen in the order of the files' lines, files in the order loaded: entries
+  // 0..nb+nr-1 are the loaded ones (a staircase is read in this order); later entries are stale.
+  std::vector<LoadedSpecimen> loadOrder;
 
   friend bool operator==(const TestDataSet&, const TestDataSet&) = default;
 };

@@ -88,6 +88,7 @@ bool AddSpecimens(TestDataSet& data,
             return false;
           }
           ++count;
+          staged.loadOrder.push_back({s.stress, s.cycles, s.runOut});
           (s.runOut ? staged.runOutStress : staged.brokenStress).push_back(s.stress);
           (s.runOut ? staged.runOutCycles : staged.brokenCycles).push_back(s.cycles);
         }

@@ -110,6 +110,7 @@ class SpecimenCollector {
       return false;
     }
     ++count;
+    target_.loadOrder.push_back({stress, cycles, runOut});
     if (runOut) {
       target_.runOutStress.push_back(stress);
       target_.runOutCycles.push_back(cycles);
@@ -131,6 +132,7 @@ struct SpecimenLists {
   Seq brokenCycles;
   Seq runOutStress;
   Seq runOutCycles;
+  std::vector<LoadedSpecimen> loadOrder;
 };
 
 // Reads the lines of the text from p to end, which holds whole lines only (the last may lack its
@@ -235,6 +237,7 @@ bool ReadTextOnTwoThreads(std::string_view text, TestDataSet& staged, std::strin
                                lists.runOutStress.end());
     staged.runOutCycles.insert(staged.runOutCycles.end(), lists.runOutCycles.begin(),
                                lists.runOutCycles.end());
+    staged.loadOrder.insert(staged.loadOrder.end(), lists.loadOrder.begin(), lists.loadOrder.end());
   }
   return true;
 }
@@ -249,6 +252,8 @@ void KeepLoadedEntries(TestDataSet& staged) {
   staged.brokenCycles.resize(staged.brokenStress.size());
   staged.runOutStress.resize(static_cast<std::size_t>(staged.runOutCount) + 1);
   staged.runOutCycles.resize(staged.runOutStress.size());
+  staged.loadOrder.resize(static_cast<std::size_t>(staged.brokenCount) +
+                          static_cast<std::size_t>(staged.runOutCount));
 }
 
 bool ReadSpecimens(const std::string& path,

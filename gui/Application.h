@@ -135,6 +135,7 @@ class Application final : public SettingsCommands, public ResultCommands, public
   void ChooseModel(const std::string& modelName) override;
   void OverlaysChanged() override;
   FileChoice AskSave(CommonDialog& dialog, SaveKind kind) override;
+  void UseFatigueLimit(const std::string& text) override;
   // The statistics window once it has been opened, else null.
   StatisticsWindow* frmStatistics() const { return frmStatistics_; }
 

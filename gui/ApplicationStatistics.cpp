@@ -1,5 +1,6 @@
 // The program's side of the statistics window: opening it, choosing a model from its comparison,
-// and drawing its overlays on the canvas after the standard's drawing.
+// taking its fatigue strength over as the known fatigue limit, and drawing its overlays on the
+// canvas after the standard's drawing.
 #include <optional>
 
 #include "core/ModelName.h"
@@ -25,6 +26,13 @@ void Application::ChooseModel(const std::string& modelName) {
   const std::optional<ModelIdentity> model = ParseModelName(modelName);
   if (!model) return;
   settings.ChooseModel(*model);
+  RunAnalysisCommand();
+}
+
+// As the user would type the value and press Draw: the run reads the box at Draw.
+void Application::UseFatigueLimit(const std::string& text) {
+  SettingsWindow& settings = LoadSettingsWindow();
+  settings.UseKnownFatigueLimit(text);
   RunAnalysisCommand();
 }
 

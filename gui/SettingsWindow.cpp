@@ -401,6 +401,11 @@ void SettingsWindow::TurnToTab(SettingsTab tab) { SSTab1->setCurrentIndex(static
 
 void SettingsWindow::ChooseFatigueLimitKnown() { optFLKnown_Main_Click(); }
 
+void SettingsWindow::UseKnownFatigueLimit(const std::string& text) {
+  optFLKnown_Main_Click();
+  txtFatigueLimit_Main->setText(QString::fromStdString(text));
+}
+
 void SettingsWindow::FocusFatigueLimitBox() { txtFatigueLimit_Main->setFocus(); }
 
 void SettingsWindow::ChooseModel(const ModelIdentity& model) {

@@ -70,7 +70,8 @@ class SettingsWindow final : public QWidget {
 
   // What the analysis run and the other windows ask of this one.
   void TurnToTab(SettingsTab tab);
-  void ChooseFatigueLimitKnown();  // as a click on optFLKnown_Main
+  void ChooseFatigueLimitKnown();                      // as a click on optFLKnown_Main
+  void UseKnownFatigueLimit(const std::string& text);  // text in the box, "known" chosen
   void FocusFatigueLimitBox();
   // Marks the axis-type and model buttons of model as the user's clicks do.
   void ChooseModel(const ModelIdentity& model);

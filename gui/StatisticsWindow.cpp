@@ -1,20 +1,28 @@
-// The statistics window: comparison, censored ML fit and bounds on three tabs.
+// The statistics window: comparison, censored ML fit, bounds and fatigue strength on four tabs.
 #include "gui/StatisticsWindow.h"
 
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMetaObject>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/NumberText.h"
 #include "gui/CommonDialog.h"
 #include "gui/Controls.h"
+#include "output/BitmapFile.h"
 #include "output/CsvText.h"
 #include "output/DiagramExport_qt.h"
+#include "output/ImageFile_qt.h"
+#include "render/PainterSurface_qt.h"
+#include "render/RecordingSurface.h"
 
 namespace sn::gui {
 namespace {
@@ -25,9 +33,73 @@ QString Number(double value, int digits = 6) {
                               : QStringLiteral("-");
 }
 
-template <typename T>
-QString Number(const std::optional<T>& value, int digits = 6) {
-  return value ? Number(static_cast<double>(*value), digits) : QStringLiteral("-");
+QString Number(const std::optional<double>& value, int digits = 6) {
+  return value ? Number(*value, digits) : QStringLiteral("-");
+}
+
+// The decimals of a column of figures: enough for `significant` digits of its largest magnitude,
+// so that the column reads with one precision.
+int ColumnDecimals(const std::vector<double>& values, int significant = 6) {
+  double largest = 0;
+  for (const double v : values) {
+    if (std::isfinite(v)) largest = std::max(largest, std::fabs(v));
+  }
+  if (largest == 0) return 0;
+  const int magnitude = static_cast<int>(std::floor(std::log10(largest)));
+  return std::clamp(significant - 1 - magnitude, 0, 8);
+}
+
+// The fewest decimals, up to most, that show every value of a column of typed settings
+// (probabilities, levels) as it was given.
+int ExactDecimals(const std::vector<double>& values, int most = 4) {
+  for (int d = 0; d < most; ++d) {
+    const double scale = std::pow(10.0, d);
+    if (std::all_of(values.begin(), values.end(), [scale](double v) {
+          return !std::isfinite(v) || std::fabs(std::round(v * scale) - v * scale) < 1e-6;
+        })) {
+      return d;
+    }
+  }
+  return most;
+}
+
+// The fewest mantissa decimals, one to six, that show every life of a column: 2.0E+6, 3.16E+6.
+int LifeDecimals(const std::vector<double>& lives) {
+  for (int d = 1; d < 6; ++d) {
+    if (std::all_of(lives.begin(), lives.end(), [d](double life) {
+          const double shown = std::strtod(FormatExponent(life, d, 1).c_str(), nullptr);
+          return !std::isfinite(life) || std::fabs(shown - life) <= 1e-9 * std::fabs(life);
+        })) {
+      return d;
+    }
+  }
+  return 6;
+}
+
+// A figure with a column's decimals, "-" where there is none.
+QString Fixed(double value, int decimals) {
+  return std::isfinite(value) ? QString::fromStdString(FormatFixed(value, decimals))
+                              : QStringLiteral("-");
+}
+
+QString Fixed(const std::optional<double>& value, int decimals) {
+  return value ? Fixed(*value, decimals) : QStringLiteral("-");
+}
+
+// A life as the program writes lives in exponent form: 2.0E+6.
+QString LifeText(double life, int decimals) {
+  return QString::fromStdString(FormatExponent(life, decimals, 1));
+}
+
+// The values of a column taken from rows.
+template <typename Row, typename Get>
+std::vector<double> Column(const std::vector<Row>& rows, Get get) {
+  std::vector<double> values;
+  for (const Row& row : rows) {
+    const std::optional<double> v = get(row);
+    if (v) values.push_back(*v);
+  }
+  return values;
 }
 
 QTableWidget* NewGrid(const QStringList& headers, const char* name, QWidget* parent) {
@@ -70,9 +142,14 @@ QPushButton* AddGridAndCsv(QVBoxLayout* layout, QTableWidget* grid, const char* 
   return button;
 }
 
+// A row of cells: figures (and "-" for none) right-aligned, texts left-aligned.
 void SetRow(QTableWidget* grid, int row, const QStringList& cells, bool bold = false) {
   for (int c = 0; c < cells.size(); ++c) {
     auto* item = new QTableWidgetItem(cells[c]);
+    bool number = false;
+    cells[c].toDouble(&number);
+    number = number || cells[c] == QStringLiteral("-");
+    item->setTextAlignment(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     if (bold) {
       QFont font = item->font();
       font.setBold(true);
@@ -122,6 +199,26 @@ QString TestedCell(const TestedLives& tested, double life) {
   return tested.Outside(life) ? QStringLiteral("外挿") : QStringLiteral("範囲内");
 }
 
+// Paints the staircase picture scaled into the widget, as the large diagram window paints the
+// diagram.
+class StaircaseView final : public QWidget {
+ public:
+  StaircaseView(const CanvasPicture& picture, QWidget* parent)
+      : QWidget(parent), picture_(picture) {
+    setMinimumSize(kStaircaseWidth / 2, kStaircaseHeight / 2);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    DrawCanvasPicture(painter, QRectF(rect()), picture_, true);
+  }
+
+ private:
+  const CanvasPicture& picture_;
+};
+
 }  // namespace
 
 StatisticsWindow::StatisticsWindow(const Session& session,
@@ -131,7 +228,7 @@ StatisticsWindow::StatisticsWindow(const Session& session,
     : QWidget(parent, Qt::Window), session_(session), host_(host), ui_(ui) {
   setObjectName(QStringLiteral("frmStatistics"));
   setWindowTitle(QStringLiteral("統計解析（VEXL標準外）"));
-  resize(860, 460);
+  resize(1000, 600);
   auto* layout = new QVBoxLayout(this);
   tabStatistics = new QTabWidget(this);
   tabStatistics->setObjectName(QStringLiteral("tabStatistics"));
@@ -235,6 +332,94 @@ StatisticsWindow::StatisticsWindow(const Session& session,
   ExplainTestedColumn(gridBounds);
   cmdCsvBounds = AddGridAndCsv(boundsLayout, gridBounds, "cmdCsvBounds");
 
+  // Tab 3: the fatigue strength at the limit life.
+  QVBoxLayout* strengthLayout = AddTab(
+      tabStatistics, QStringLiteral("疲労限度"),
+      QStringLiteral("限界寿命 N_L での疲労強さを、階段法（ステアケース）や数水準の試験から"
+                     "Dixon-Mood法・最尤法・プロビット法で評価します。N_L までに破断した試験片を"
+                     "破断、N_L を越えた試験片を未破断とします。図は試験片を読み込んだ順に並べ、"
+                     "選んだ方法の中央値を実線、各破壊確率の応力を破線で示します。"));
+  QWidget* strength = strengthLayout->parentWidget();
+  auto* strengthOptions = new QGridLayout;
+  txtLimitCycles = new QLineEdit(strength);
+  txtLimitCycles->setObjectName(QStringLiteral("txtLimitCycles"));
+  txtLimitCycles->setPlaceholderText(QStringLiteral("未破断の最短繰返し数"));
+  txtLimitCycles->setToolTip(
+      QStringLiteral("空欄: 読み込んだ未破断データの最も少ない繰返し数（どの未破断も達した寿命）"));
+  cboStrengthScale = new QComboBox(strength);
+  cboStrengthScale->setObjectName(QStringLiteral("cboStrengthScale"));
+  cboStrengthScale->addItems(
+      {QStringLiteral("正規分布 (MPa)"), QStringLiteral("対数正規分布 (log10 MPa)")});
+  txtStrengthProbabilities = new QLineEdit(QStringLiteral("10 50 90"), strength);
+  txtStrengthProbabilities->setObjectName(QStringLiteral("txtStrengthProbabilities"));
+  spnStrengthConfidence = new QDoubleSpinBox(strength);
+  spnStrengthConfidence->setObjectName(QStringLiteral("spnStrengthConfidence"));
+  spnStrengthConfidence->setRange(50.01, 99.99);
+  spnStrengthConfidence->setDecimals(2);
+  spnStrengthConfidence->setSuffix(QStringLiteral(" %"));
+  spnStrengthConfidence->setValue(95);
+  cboStrengthMethod = new QComboBox(strength);
+  cboStrengthMethod->setObjectName(QStringLiteral("cboStrengthMethod"));
+  for (const stats::StrengthMethod method : kStrengthMethods) {
+    cboStrengthMethod->addItem(QString::fromLatin1(StrengthMethodTitle(method).data(),
+                                                   StrengthMethodTitle(method).size()));
+  }
+  cboStrengthValue = new QComboBox(strength);
+  cboStrengthValue->setObjectName(QStringLiteral("cboStrengthValue"));
+  cboStrengthValue->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  cmdUseStrength = new QPushButton(QStringLiteral("この値を疲労限として使う(&U)"), strength);
+  cmdUseStrength->setObjectName(QStringLiteral("cmdUseStrength"));
+  cmdUseStrength->setEnabled(false);
+  chkOverlayStrength = new QCheckBox(QStringLiteral("疲労限度を図に重ねる(&F)"), strength);
+  chkOverlayStrength->setObjectName(QStringLiteral("chkOverlayStrength"));
+  strengthOptions->addWidget(new QLabel(QStringLiteral("限界寿命 N_L (cycle)"), strength), 0, 0);
+  strengthOptions->addWidget(txtLimitCycles, 0, 1);
+  strengthOptions->addWidget(new QLabel(QStringLiteral("分布"), strength), 0, 2);
+  strengthOptions->addWidget(cboStrengthScale, 0, 3);
+  strengthOptions->addWidget(new QLabel(QStringLiteral("破壊確率 P (%)"), strength), 0, 4);
+  strengthOptions->addWidget(txtStrengthProbabilities, 0, 5);
+  strengthOptions->addWidget(new QLabel(QStringLiteral("信頼水準 C"), strength), 0, 6);
+  strengthOptions->addWidget(spnStrengthConfidence, 0, 7);
+  strengthOptions->addWidget(new QLabel(QStringLiteral("図・採用の方法"), strength), 1, 0);
+  strengthOptions->addWidget(cboStrengthMethod, 1, 1);
+  strengthOptions->addWidget(new QLabel(QStringLiteral("採用する値"), strength), 1, 2);
+  strengthOptions->addWidget(cboStrengthValue, 1, 3);
+  strengthOptions->addWidget(cmdUseStrength, 1, 4, 1, 2);
+  strengthOptions->addWidget(chkOverlayStrength, 1, 6, 1, 2);
+  strengthLayout->addLayout(strengthOptions);
+  lblStrengthSummary = NewNote(QString(), strength);
+  lblStrengthSummary->setObjectName(QStringLiteral("lblStrengthSummary"));
+  strengthLayout->addWidget(lblStrengthSummary);
+  lblStrength = NewNote(QString(), strength);
+  lblStrength->setObjectName(QStringLiteral("lblStrength"));
+  SetWarningColour(lblStrength);
+  strengthLayout->addWidget(lblStrength);
+  auto* strengthBody = new QHBoxLayout;
+  gridStrength = NewGrid({QStringLiteral("項目")}, "gridStrength", strength);
+  gridStrength->setWordWrap(false);
+  strengthBody->addWidget(gridStrength, 3);
+  picStaircase = new StaircaseView(staircase_, strength);
+  picStaircase->setObjectName(QStringLiteral("picStaircase"));
+  strengthBody->addWidget(picStaircase, 2);
+  strengthLayout->addLayout(strengthBody, 1);
+  auto* strengthButtons = new QHBoxLayout;
+  strengthButtons->addStretch(1);
+  cmdSaveStaircase = new QPushButton(QStringLiteral("図を保存(&P)"), strength);
+  cmdSaveStaircase->setObjectName(QStringLiteral("cmdSaveStaircase"));
+  auto* saveMenu = new QMenu(cmdSaveStaircase);
+  const std::pair<const char*, SaveKind> plotKinds[] = {
+      {"PNG...", SaveKind::Png}, {"SVG...", SaveKind::Svg}, {"PDF...", SaveKind::Pdf}};
+  for (const auto& [caption, kind] : plotKinds) {
+    saveMenu->addAction(QString::fromLatin1(caption), this,
+                        [this, kind = kind] { AskStaircase(kind); });
+  }
+  cmdSaveStaircase->setMenu(saveMenu);
+  strengthButtons->addWidget(cmdSaveStaircase);
+  cmdCsvStrength = NewCsvButton("cmdCsvStrength", strength);
+  strengthButtons->addWidget(cmdCsvStrength);
+  strengthLayout->addLayout(strengthButtons);
+  strengthSettings_.methods.assign(std::begin(kStrengthMethods), std::end(kStrengthMethods));
+
   connect(gridComparison, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
     const QTableWidgetItem* item = gridComparison->item(row, 1);
     if (item != nullptr) host_.ChooseModel(item->text().toStdString());
@@ -242,6 +427,24 @@ StatisticsWindow::StatisticsWindow(const Session& session,
   connect(cmdCsvComparison, &QPushButton::clicked, this, [this] { AskCsv(0); });
   connect(cmdCsvMl, &QPushButton::clicked, this, [this] { AskCsv(1); });
   connect(cmdCsvBounds, &QPushButton::clicked, this, [this] { AskCsv(2); });
+  connect(cmdCsvStrength, &QPushButton::clicked, this, [this] { AskCsv(3); });
+  for (QLineEdit* box : {txtLimitCycles, txtStrengthProbabilities}) {
+    connect(box, &QLineEdit::editingFinished, this, &StatisticsWindow::Refresh);
+  }
+  connect(cboStrengthScale, &QComboBox::currentIndexChanged, this, &StatisticsWindow::Refresh);
+  connect(spnStrengthConfidence, &QDoubleSpinBox::editingFinished, this,
+          &StatisticsWindow::Refresh);
+  connect(cboStrengthMethod, &QComboBox::currentIndexChanged, this, [this] {
+    ShowChosenStrength();
+    if (chkOverlayStrength->isChecked()) host_.OverlaysChanged();
+  });
+  connect(cboStrengthValue, &QComboBox::currentIndexChanged, this,
+          &StatisticsWindow::ShowChosenStrength);
+  connect(cmdUseStrength, &QPushButton::clicked, this, [this] {
+    if (const std::optional<double> mpa = ChosenStrength()) {
+      host_.UseFatigueLimit(FatigueLimitText(*mpa));
+    }
+  });
   connect(txtLives, &QLineEdit::editingFinished, this, &StatisticsWindow::Refresh);
   for (QCheckBox* box : {chkConfidence, chkPrediction, chkTolerance}) {
     connect(box, &QCheckBox::toggled, this, &StatisticsWindow::Refresh);
@@ -249,7 +452,7 @@ StatisticsWindow::StatisticsWindow(const Session& session,
   for (QDoubleSpinBox* box : {spnLevel, spnReliability}) {
     connect(box, &QDoubleSpinBox::editingFinished, this, &StatisticsWindow::Refresh);
   }
-  for (QCheckBox* box : {chkOverlayMl, chkOverlayBounds}) {
+  for (QCheckBox* box : {chkOverlayMl, chkOverlayBounds, chkOverlayStrength}) {
     connect(box, &QCheckBox::toggled, this, [this] { host_.OverlaysChanged(); });
   }
 }
@@ -269,7 +472,48 @@ StatisticsRequest StatisticsWindow::Request() const {
   if (chkTolerance->isChecked()) request.bounds.push_back(stats::BoundKind::Tolerance);
   request.levels = {spnLevel->value(), spnReliability->value()};
   request.lives = lives_;
+  request.strength = true;
+  request.strengthSettings = strengthSettings_;
   return request;
+}
+
+stats::StrengthSettings StatisticsWindow::ReadStrengthSettings() {
+  stats::StrengthSettings settings = strengthSettings_;
+  QStringList notes;
+  const QString limit = txtLimitCycles->text().trimmed();
+  std::vector<double> lives;
+  std::string message;
+  if (limit.isEmpty()) {
+    settings.limitCycles = 0;
+  } else if (ReadLives(limit.toStdString(), lives, message) && lives.size() == 1) {
+    settings.limitCycles = lives[0];
+  } else {
+    notes << (message.empty() ? QStringLiteral("限界寿命には1つの繰返し数を入力してください。")
+                              : Japanese(message));
+  }
+  std::vector<double> probabilities;
+  bool read = true;
+  const QStringList words = txtStrengthProbabilities->text().split(
+      QRegularExpression(QStringLiteral("[\\s,;]+")), Qt::SkipEmptyParts);
+  for (const QString& word : words) {
+    const ParsedNumber number = ParseDecimal(word.toStdString());
+    if (number.status == NumberStatus::Ok) {
+      probabilities.push_back(number.value);
+    } else {
+      notes << QStringLiteral("破壊確率「%1」は数値として読めません。").arg(word);
+      read = false;
+    }
+  }
+  if (read) {
+    settings.probabilities =
+        probabilities.empty() ? stats::StrengthSettings{}.probabilities : probabilities;
+  }
+  settings.scale = cboStrengthScale->currentIndex() == 1 ? stats::StrengthScale::LogNormal
+                                                         : stats::StrengthScale::Normal;
+  settings.confidencePercent = spnStrengthConfidence->value();
+  if (!notes.isEmpty()) notes << QStringLiteral("前に読めた設定のまま評価しています。");
+  strengthNotes_ = notes.join(QLatin1Char('\n'));
+  return settings;
 }
 
 // A text refused leaves the figures at the lives read before, and says so under the box until
@@ -288,6 +532,7 @@ void StatisticsWindow::ReadTypedLives() {
 // running one ends; the figures of a computation overtaken that way are never shown.
 void StatisticsWindow::Refresh() {
   ReadTypedLives();
+  strengthSettings_ = ReadStrengthSettings();
   busy_ = true;
   lblStatus->setText(QStringLiteral("計算中..."));
   if (worker_ != nullptr) {
@@ -331,6 +576,7 @@ void StatisticsWindow::Show(const StatisticsReport& report) {
   FillComparison();
   FillMl();
   FillBounds();
+  FillStrength();
   QStringList messages;
   for (const std::string& m : report_.messages) messages << Japanese(m);
   lblStatus->setText(messages.join(QLatin1Char('\n')));
@@ -338,21 +584,27 @@ void StatisticsWindow::Show(const StatisticsReport& report) {
   emit Computed();
 }
 
+// The rank is a plain number (the best model's row is bold); each figure column has one
+// precision: decimals where the column has one unit, six significant digits for RES and the
+// standard deviation, which are in each model's own stress unit (MPa or log10 MPa).
 void StatisticsWindow::FillComparison() {
   const auto& rows = report_.comparison;
+  using Row = stats::ComparisonRow;
+  const int sse = ColumnDecimals(Column(rows, [](const Row& r) { return r.sse; }));
+  const int rmse = ColumnDecimals(Column(rows, [](const Row& r) { return r.rmse; }));
+  const int aicc = ColumnDecimals(Column(rows, [](const Row& r) { return r.aicc; }));
+  const int delta = ColumnDecimals(Column(rows, [](const Row& r) { return r.deltaAicc; }), 5);
+  const int weight = ColumnDecimals(Column(rows, [](const Row& r) { return r.weight; }), 4);
   gridComparison->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-    const stats::ComparisonRow& row = rows[r];
-    const QString rank =
-        row.rank ? QString::number(*row.rank) + (row.best ? QStringLiteral(" ★") : QString())
-                 : QStringLiteral("-");
+    const Row& row = rows[r];
     SetRow(gridComparison, r,
-           {rank, Japanese(row.modelName),
+           {row.rank ? QString::number(*row.rank) : QStringLiteral("-"), Japanese(row.modelName),
             row.rangeOk ? QStringLiteral("満足") : QStringLiteral("不満足"),
             row.countOk ? QStringLiteral("満足") : QStringLiteral("不足"), QString::number(row.p),
-            Number(row.sse), Number(row.rmse), Number(row.aicc, 8), Number(row.deltaAicc, 4),
-            Number(row.weight, 4), Number(row.res), Number(row.standardDeviation),
-            Japanese(row.message)},
+            Fixed(row.sse, sse), Fixed(row.rmse, rmse), Fixed(row.aicc, aicc),
+            Fixed(row.deltaAicc, delta), Fixed(row.weight, weight), Number(row.res),
+            Number(row.standardDeviation), Japanese(row.message)},
            row.best);
   }
 }
@@ -374,13 +626,22 @@ void StatisticsWindow::FillMl() {
                      .arg(f.broken)
                      .arg(f.runOuts)
                      .arg(Number(alone.a, 8), Number(alone.b, 8), Number(alone.sigma, 6)));
+  std::vector<double> probabilities;
+  std::vector<double> stresses;
+  for (const MlCurveValues& v : report_.mlCurves) {
+    probabilities.push_back(v.curve.probability);
+    stresses.insert(stresses.end(), v.stress.begin(), v.stress.end());
+  }
+  const int probability = ExactDecimals(probabilities);
+  const int life = LifeDecimals(report_.lives);
+  const int stress = ColumnDecimals(stresses);
   int row = 0;
   for (const MlCurveValues& v : report_.mlCurves) {
     for (std::size_t i = 0; i < report_.lives.size(); ++i) {
       gridMl->setRowCount(row + 1);
       SetRow(gridMl, row++,
-             {Number(v.curve.probability, 8), Number(report_.lives[i]), Number(v.stress[i], 8),
-              TestedCell(report_.mlTested, report_.lives[i])});
+             {Fixed(v.curve.probability, probability), LifeText(report_.lives[i], life),
+              Fixed(v.stress[i], stress), TestedCell(report_.mlTested, report_.lives[i])});
     }
   }
 }
@@ -388,6 +649,22 @@ void StatisticsWindow::FillMl() {
 void StatisticsWindow::FillBounds() {
   gridBounds->setRowCount(0);
   QStringList notes;
+  std::vector<double> levels;
+  std::vector<double> lives;
+  std::vector<double> stresses;
+  for (const stats::BoundTable& t : report_.bounds) {
+    if (!t.ok) continue;
+    levels.push_back(t.levels.levelPercent);
+    levels.push_back(t.levels.reliabilityPercent);
+    for (const stats::BoundValue& v : t.values) {
+      lives.push_back(v.life);
+      stresses.push_back(v.lower);
+      stresses.push_back(v.upper);
+    }
+  }
+  const int level = ExactDecimals(levels);
+  const int life = LifeDecimals(lives);
+  const int stress = ColumnDecimals(stresses);
   int row = 0;
   for (const stats::BoundTable& t : report_.bounds) {
     if (!t.ok) {
@@ -396,26 +673,140 @@ void StatisticsWindow::FillBounds() {
     }
     for (const stats::BoundValue& v : t.values) {
       gridBounds->setRowCount(row + 1);
-      SetRow(
-          gridBounds, row++,
-          {QString::fromLatin1(stats::BoundKindName(t.kind).data()), Number(t.levels.levelPercent),
-           t.kind == stats::BoundKind::Tolerance ? Number(t.levels.reliabilityPercent)
-                                                 : QStringLiteral("-"),
-           Number(v.life), Number(v.lower, 8), Number(v.upper, 8),
-           TestedCell(BoundsTestedLives(report_.basis), v.life)});
+      SetRow(gridBounds, row++,
+             {QString::fromLatin1(stats::BoundKindName(t.kind).data()),
+              Fixed(t.levels.levelPercent, level),
+              t.kind == stats::BoundKind::Tolerance ? Fixed(t.levels.reliabilityPercent, level)
+                                                    : QStringLiteral("-"),
+              LifeText(v.life, life), Fixed(v.lower, stress), Fixed(v.upper, stress),
+              TestedCell(BoundsTestedLives(report_.basis), v.life)});
     }
   }
   lblBounds->setText(notes.join(QLatin1Char('\n')));
 }
 
+void StatisticsWindow::FillStrength() {
+  const stats::FatigueStrength& s = report_.strength;
+  const std::vector<std::vector<std::string>> rows = FatigueStrengthTable(s);
+  QStringList header;
+  for (const std::string& cell : rows[0]) header << Japanese(cell);
+  gridStrength->setColumnCount(static_cast<int>(header.size()));
+  gridStrength->setHorizontalHeaderLabels(header);
+  gridStrength->setRowCount(static_cast<int>(rows.size()) - 1);
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    QStringList cells;
+    for (const std::string& cell : rows[r]) cells << Japanese(cell);
+    SetRow(gridStrength, static_cast<int>(r) - 1, cells);
+    for (int c = 1; c < cells.size(); ++c) {
+      gridStrength->item(static_cast<int>(r) - 1, c)->setToolTip(cells[c]);
+    }
+  }
+  // The methods share the width beside the plot; a long message is cut in its cell, whole in
+  // its tool tip and in the line above the table.
+  for (int c = 1; c < gridStrength->columnCount(); ++c) {
+    gridStrength->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+  }
+
+  QString summary;
+  if (s.limitCycles > 0) {
+    summary = QStringLiteral("N_L = %1 cycle　評価に入る試験片 %2 本（%3 水準）")
+                  .arg(LifeText(s.limitCycles, LifeDecimals({s.limitCycles})))
+                  .arg(s.specimens)
+                  .arg(s.levels.size());
+    if (s.runOutsBelowLimit > 0) {
+      summary += QStringLiteral("、N_L 前に止めた未破断 %1 本は除外").arg(s.runOutsBelowLimit);
+    }
+  }
+  lblStrengthSummary->setText(summary);
+  QStringList notes;
+  if (!strengthNotes_.isEmpty()) notes << strengthNotes_;
+  for (const std::string& m : s.messages) notes << Japanese(m);
+  lblStrength->setText(notes.join(QLatin1Char('\n')));
+
+  // The value choices follow the probabilities evaluated; the choice made stays where it can.
+  const QString chosen = cboStrengthValue->currentText();
+  const QSignalBlocker block(cboStrengthValue);
+  cboStrengthValue->clear();
+  cboStrengthValue->addItem(QStringLiteral("中央値 (P = 50 %)"), 50.0);
+  for (const double p : s.probabilities) {
+    if (p == 50) continue;
+    cboStrengthValue->addItem(
+        QStringLiteral("P = %1 % の応力").arg(QString::fromStdString(FormatSignificant(p, 6))), p);
+  }
+  cboStrengthValue->setCurrentIndex(std::max(0, cboStrengthValue->findText(chosen)));
+  ShowChosenStrength();
+}
+
+stats::StrengthMethod StatisticsWindow::ChosenMethod() const {
+  return kStrengthMethods[std::clamp(cboStrengthMethod->currentIndex(), 0, 2)];
+}
+
+std::optional<double> StatisticsWindow::ChosenStrength() const {
+  const StrengthMethodView v = ViewOf(report_.strength, ChosenMethod());
+  if (!v.ok) return std::nullopt;
+  const double probability = cboStrengthValue->currentData().toDouble();
+  if (probability == 50 || cboStrengthValue->currentIndex() < 0) return v.medianStress;
+  for (const stats::StressAtProbability& p : *v.atProbabilities) {
+    if (p.probability == probability && std::isfinite(p.stress) && p.stress > 0) return p.stress;
+  }
+  return std::nullopt;
+}
+
+std::string StatisticsWindow::FatigueLimitText(double mpa) {
+  for (int digits = 6; digits < 17; ++digits) {
+    const std::string text = FormatSignificant(mpa, digits);
+    const ParsedNumber back = ParseDecimal(text);
+    if (back.status == NumberStatus::Ok && back.value == mpa) return text;
+  }
+  return FormatSignificant(mpa, 17);
+}
+
+CanvasPicture StatisticsWindow::StaircasePicture() const { return staircase_; }
+
+void StatisticsWindow::ShowChosenStrength() {
+  RecordingSurface surface;
+  DrawStaircasePlot(surface, kStaircaseWidth, kStaircaseHeight,
+                    StrengthStaircasePlot(report_, ChosenMethod(), session_.drawing));
+  staircase_ = {kStaircaseWidth, kStaircaseHeight, surface.TakeCalls()};
+  picStaircase->update();
+  cmdUseStrength->setEnabled(ChosenStrength().has_value());
+}
+
+bool StatisticsWindow::SaveStaircase(const QString& path, SaveKind kind) const {
+  const std::string file = path.toStdString();
+  switch (kind) {
+    case SaveKind::Svg:
+      return WriteExportFile(file, DiagramSvg(staircase_), ui_);
+    case SaveKind::Pdf:
+      return WriteExportFile(file, DiagramPdf(staircase_), ui_);
+    default:
+      return SaveImageFile(file, DiagramImage(staircase_, kDefaultPngDpi), "PNG",
+                           kMsgImageNotCreated, ui_);
+  }
+}
+
+void StatisticsWindow::AskStaircase(SaveKind kind) {
+  QtDialogPort port;
+  CommonDialog dialog(port, this);
+  const std::string path = host_.AskSave(dialog, kind).path;
+  if (!path.empty()) SaveStaircase(QString::fromStdString(path), kind);
+}
+
 std::vector<OverlayCurve> StatisticsWindow::OverlayCurves() const {
   if (busy_ && report_.lives.empty()) return {};
-  return StatisticsOverlayCurves(session_, request_, report_, chkOverlayMl->isChecked(),
-                                 chkOverlayBounds->isChecked());
+  std::vector<OverlayCurve> curves = StatisticsOverlayCurves(
+      session_, request_, report_, chkOverlayMl->isChecked(), chkOverlayBounds->isChecked());
+  if (chkOverlayStrength->isChecked()) {
+    for (OverlayCurve& c : StrengthOverlayCurves(session_, report_.strength, ChosenMethod())) {
+      curves.push_back(std::move(c));
+    }
+  }
+  return curves;
 }
 
 QString StatisticsWindow::TabCsv(int tab) const {
-  return GridCsv(tab == 0 ? gridComparison : tab == 1 ? gridMl : gridBounds);
+  const QTableWidget* grids[] = {gridComparison, gridMl, gridBounds, gridStrength};
+  return GridCsv(grids[std::clamp(tab, 0, 3)]);
 }
 
 bool StatisticsWindow::SaveTabCsv(int tab, const QString& path) const {

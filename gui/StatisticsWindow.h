@@ -1,9 +1,11 @@
-// The statistics window: the all-model comparison, the censored maximum-likelihood fit and the
-// confidence, prediction and tolerance bounds of the loaded data, on three tabs, with their
-// diagram overlays and CSV saves. The figures are computed on a worker thread.
+// The statistics window: the all-model comparison, the censored maximum-likelihood fit, the
+// confidence, prediction and tolerance bounds and the fatigue strength at the limit life of the
+// loaded data, on four tabs, with their diagram overlays, CSV saves and the staircase plot. The
+// figures are computed on a worker thread.
 #pragma once
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QThread>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "core/UserInterface.h"
 #include "gui/CommonDialog.h"
 #include "gui/SaveDialogs.h"
+#include "render/CanvasRecorder.h"
 
 namespace sn::gui {
 
@@ -34,7 +38,15 @@ class StatisticsHost {
   virtual void OverlaysChanged() = 0;
   // A save's dialog and checks, as the result window's saves ask them; empty when cancelled.
   virtual FileChoice AskSave(CommonDialog& dialog, SaveKind kind) = 0;
+  // Puts text into the settings window's known fatigue-limit box, chooses the known value and
+  // redraws.
+  virtual void UseFatigueLimit(const std::string& text) = 0;
 };
+
+// The size of the staircase plot in its own units, as the diagram's exports are proportioned
+// (138 mm x 100 mm).
+inline constexpr std::int32_t kStaircaseWidth = 552;
+inline constexpr std::int32_t kStaircaseHeight = 400;
 
 class StatisticsWindow final : public QWidget {
   Q_OBJECT
@@ -61,7 +73,19 @@ class StatisticsWindow final : public QWidget {
   // The overlay curves chosen by the check boxes on the present axis limits; empty when none.
   std::vector<OverlayCurve> OverlayCurves() const;
 
-  // The figures of a tab (0 comparison, 1 ML, 2 bounds) as CSV text (UTF-8, header row), and
+  // The staircase plot of the fatigue-strength tab with the chosen method's lines.
+  CanvasPicture StaircasePicture() const;
+  // Saves it as kind says (PNG at the diagram's resolution, SVG or PDF of 138 mm x 100 mm), as
+  // the diagram's exports are saved; false when the file cannot be written.
+  bool SaveStaircase(const QString& path, SaveKind kind) const;
+  // The stress in MPa that the take-over button puts into the known fatigue-limit box: the
+  // chosen method's median or its stress at the chosen probability; none when it stands not.
+  std::optional<double> ChosenStrength() const;
+  // The text of that stress for the box: the shortest that reads back as the same number.
+  static std::string FatigueLimitText(double mpa);
+
+  // The figures of a tab (0 comparison, 1 ML, 2 bounds, 3 fatigue strength) as CSV text (UTF-8,
+  // header row), and
   // saving them as every output is saved (a complete file or none, a message on failure); false
   // when the file cannot be written.
   QString TabCsv(int tab) const;
@@ -85,6 +109,20 @@ class StatisticsWindow final : public QWidget {
   QTableWidget* gridBounds;
   QCheckBox* chkOverlayBounds;
   QPushButton* cmdCsvBounds;
+  QLineEdit* txtLimitCycles;              // N_L; empty: the shortest run-out's cycles
+  QComboBox* cboStrengthScale;            // normal, log-normal
+  QLineEdit* txtStrengthProbabilities;    // failure probabilities in percent
+  QDoubleSpinBox* spnStrengthConfidence;  // C of the ML interval
+  QComboBox* cboStrengthMethod;           // the method of the plot, the overlay and the take-over
+  QComboBox* cboStrengthValue;            // its median, or its stress at a probability
+  QPushButton* cmdUseStrength;
+  QCheckBox* chkOverlayStrength;
+  QTableWidget* gridStrength;
+  QWidget* picStaircase;
+  QLabel* lblStrengthSummary;  // N_L, the zone's specimens and levels
+  QLabel* lblStrength;  // the evaluation's refusals and notes, and settings that were refused
+  QPushButton* cmdCsvStrength;
+  QPushButton* cmdSaveStaircase;  // its menu: PNG, SVG, PDF
   QLabel* lblStatus;
 
  signals:
@@ -102,16 +140,27 @@ class StatisticsWindow final : public QWidget {
   void FillComparison();
   void FillMl();
   void FillBounds();
+  void FillStrength();
+  stats::StrengthMethod ChosenMethod() const;
+  // The plot and the take-over button follow the chosen method.
+  void ShowChosenStrength();
+  // The settings of the fatigue-strength tab; a text that cannot be read is said in
+  // lblStrength and its setting keeps the value read before.
+  stats::StrengthSettings ReadStrengthSettings();
   void AskCsv(int tab);
+  void AskStaircase(SaveKind kind);
 
   const Session& session_;
   StatisticsHost& host_;
   UserInterface& ui_;
   std::vector<double> lives_;  // the lives last read from the box; empty: the default ones
-  StatisticsRequest request_;  // of the figures shown
-  StatisticsReport report_;    // the figures shown
-  QThread* worker_{nullptr};   // the computation running, if any
-  bool pending_{false};        // a refresh was asked for while it runs
+  stats::StrengthSettings strengthSettings_;  // the fatigue-strength settings last read
+  QString strengthNotes_;                     // why a setting typed was refused
+  CanvasPicture staircase_;                   // the plot shown
+  StatisticsRequest request_;                 // of the figures shown
+  StatisticsReport report_;                   // the figures shown
+  QThread* worker_{nullptr};                  // the computation running, if any
+  bool pending_{false};                       // a refresh was asked for while it runs
   bool busy_{false};
 };
 

@@ -234,6 +234,31 @@ TEST_F(Reader, FileWithoutDataIsNamed) {
   }
 }
 
+// The specimens in the order of the lines, files in the order loaded, whatever the sort does;
+// a large file read in pieces on two threads keeps it too, and a cleared set starts afresh.
+TEST_F(Reader, KeepsTheLoadOrder) {
+  ASSERT_TRUE(Load("300 2e5\r\n250 2e6 R\r\n400 1e5\r\n250 3e6 R\r\n"));
+  ASSERT_TRUE(Load("260 1e7 R\r\n500 5e3\r\n"));
+  const std::vector<LoadedSpecimen> expected{{300, 2e5, false}, {250, 2e6, true},
+                                             {400, 1e5, false}, {250, 3e6, true},
+                                             {260, 1e7, true},  {500, 5e3, false}};
+  EXPECT_EQ(data.loadOrder, expected);
+
+  data.brokenCount = 0;  // as the Clear button leaves the set
+  data.runOutCount = 0;
+  std::string file;
+  std::vector<LoadedSpecimen> large;
+  for (int i = 1; i <= 90000; ++i) {
+    const bool runOut = i % 3 == 0;
+    large.push_back({100.0 + i % 7, 1000.0 + i, runOut});
+    file += std::to_string(100 + i % 7) + ", " + std::to_string(1000 + i) +
+            (runOut ? ", R\r\n" : "\r\n");
+  }
+  ASSERT_GT(file.size(), std::size_t{1} << 20);
+  ASSERT_TRUE(Load(file));
+  EXPECT_EQ(data.loadOrder, large);
+}
+
 // Run-outs alone fail into an empty set, but join a set that already holds broken specimens.
 TEST_F(Reader, RunOutsOnly) {
   EXPECT_FALSE(Load("S N\r\n250 2e6 R\r\n"));

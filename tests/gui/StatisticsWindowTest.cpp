@@ -1,5 +1,6 @@
-// The statistics window: its three tabs follow the drawn data, its overlays go onto the canvas
-// and come off again without a trace, its CSV saves, and a double-click chooses a model.
+// The statistics window: its four tabs follow the drawn data, its overlays go onto the canvas
+// and come off again without a trace, its CSV and plot saves, a double-click chooses a model, and
+// the fatigue strength becomes the known fatigue limit.
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -8,7 +9,9 @@
 #include <algorithm>
 
 #include "AppHarness.h"
+#include "core/NumberText.h"
 #include "gui/StatisticsWindow.h"
+#include "statistics/FatigueStrength.h"
 
 namespace sn::test {
 using namespace sn::gui;  // the windows under test
@@ -17,6 +20,15 @@ using namespace sn::gui;  // the windows under test
 StatisticsWindow* DrawAndOpen(Harness& h, bool doubleLog) {
   h.Main(doubleLog ? "optDoubleLog_Main" : "optSemiLog_Main")->click();
   h.Main("optLinear_Main")->click();
+  h.Main("cmdDraw_Main")->click();
+  h.Draw<QAction>("StatisticsOpen")->trigger();
+  return h.app->frmStatistics();
+}
+
+// Draws the loaded data with the semi-logarithmic bilinear model and opens the statistics window.
+StatisticsWindow* DrawBilinearAndOpen(Harness& h) {
+  h.Main("optSemiLog_Main")->click();
+  h.Main("optBiLinear_Main")->click();
   h.Main("cmdDraw_Main")->click();
   h.Draw<QAction>("StatisticsOpen")->trigger();
   return h.app->frmStatistics();
@@ -34,9 +46,13 @@ class StatisticsWindowTest : public QObject {
     const QImage standard = h.app->surface().Image().copy();
     QVERIFY(w != nullptr);
     QTRY_VERIFY(!w->Busy());
-    QCOMPARE(w->tabStatistics->count(), 3);
+    QCOMPARE(w->tabStatistics->count(), 4);
     QCOMPARE(w->gridComparison->rowCount(), 8);
-    QVERIFY(w->gridComparison->item(0, 0)->text().contains(QStringLiteral("★")));
+    // The rank undecorated, the best model's row in bold, figures right-aligned.
+    QCOMPARE(w->gridComparison->item(0, 0)->text(), QStringLiteral("1"));
+    QVERIFY(w->gridComparison->item(0, 1)->font().bold());
+    QVERIFY(w->gridComparison->item(0, 6)->textAlignment() & Qt::AlignRight);
+    QVERIFY(w->gridComparison->item(0, 1)->textAlignment() & Qt::AlignLeft);
     QCOMPARE(w->gridMl->rowCount(), 6);      // 50, 10, 90 % at 2e6 and 1e7 cycles
     QCOMPARE(w->gridBounds->rowCount(), 2);  // the tolerance bound at the two lives
     QVERIFY(w->lblBounds->text().isEmpty());
@@ -77,7 +93,7 @@ class StatisticsWindowTest : public QObject {
     type(QStringLiteral("2,000,000"));
     QVERIFY(w->lblLives->text().isEmpty());
     QCOMPARE(w->gridMl->rowCount(), 3);  // 50, 10, 90 % at the one life
-    QCOMPARE(w->gridMl->item(0, 1)->text(), QStringLiteral("2e+06"));
+    QCOMPARE(w->gridMl->item(0, 1)->text(), QStringLiteral("2.0E+6"));
     QCOMPARE(lastColumn(w->gridMl, 0), QStringLiteral("範囲内"));
     QCOMPARE(w->gridBounds->rowCount(), 1);
     QCOMPARE(lastColumn(w->gridBounds, 0), QStringLiteral("範囲内"));
@@ -90,14 +106,14 @@ class StatisticsWindowTest : public QObject {
       QVERIFY2(w->lblLives->text().contains(QStringLiteral("「") + named + QStringLiteral("」")),
                qPrintable(w->lblLives->text()));
       QCOMPARE(w->gridMl->rowCount(), 3);
-      QCOMPARE(w->gridMl->item(0, 1)->text(), QStringLiteral("2e+06"));
+      QCOMPARE(w->gridMl->item(0, 1)->text(), QStringLiteral("2.0E+6"));
     }
 
     // Far beyond the tested lives the ML line gives a stress below zero: it is marked, in the
     // tables and their CSV, not shown as a normal value.
     type(QStringLiteral("1e30"));
     QVERIFY(w->lblLives->text().isEmpty());
-    QCOMPARE(w->gridMl->item(0, 1)->text(), QStringLiteral("1e+30"));
+    QCOMPARE(w->gridMl->item(0, 1)->text(), QStringLiteral("1.0E+30"));
     for (int row = 0; row < 3; ++row) QCOMPARE(lastColumn(w->gridMl, row), QStringLiteral("外挿"));
     QCOMPARE(lastColumn(w->gridBounds, 0), QStringLiteral("外挿"));
     QVERIFY(w->TabCsv(1).split(QStringLiteral("\r\n"))[1].endsWith(QStringLiteral(",外挿")));
@@ -137,6 +153,176 @@ class StatisticsWindowTest : public QObject {
     QVERIFY(h.app->surface().Image() != redrawn);
     w->chkOverlayMl->setChecked(false);
     QCOMPARE(h.app->surface().Image(), redrawn);
+  }
+
+  // A column reads with one precision: every stress of the ML table with the same decimals.
+  void ColumnsHaveOnePrecision() {
+    Harness h(QString(), std::string(SN_TEST_DATA_DIR "/analysis/steel.dat"));
+    StatisticsWindow* w = DrawAndOpen(h, false);
+    QTRY_VERIFY(!w->Busy());
+    w->txtLives->setText(QStringLiteral("1e6 3162278 1e7"));
+    w->Refresh();
+    QTRY_VERIFY(!w->Busy());
+    QCOMPARE(w->gridMl->item(1, 1)->text(), QStringLiteral("3.162278E+6"));
+    QCOMPARE(w->gridMl->item(0, 1)->text(), QStringLiteral("1.000000E+6"));
+    QSet<qsizetype> decimals;
+    for (int row = 0; row < w->gridMl->rowCount(); ++row) {
+      const QString text = w->gridMl->item(row, 2)->text();
+      decimals.insert(text.size() - text.indexOf(QLatin1Char('.')));
+    }
+    QCOMPARE(decimals.size(), 1);
+  }
+
+  // The fatigue-strength tab shows the record's figures of the specimens as loaded; its button
+  // puts the chosen method's median into the known fatigue-limit box, chooses "known" and
+  // redraws, and the bilinear run then gives exactly what typing that value gives.
+  void StrengthTakenOverAsTheKnownFatigueLimit() {
+    const std::string file = DataFile("staircase-sn.dat").toStdString();
+    Harness h(QString(), file);
+    StatisticsWindow* w = DrawBilinearAndOpen(h);
+    QTRY_VERIFY(!w->Busy());
+
+    stats::StrengthSettings settings;
+    settings.methods = {stats::StrengthMethod::DixonMood, stats::StrengthMethod::MaximumLikelihood,
+                        stats::StrengthMethod::Probit};
+    const std::vector<stats::StrengthSpecimen> specimens = SpecimensInLoadOrder(h.session().data);
+    QCOMPARE(specimens.size(), std::size_t{24});
+    QCOMPARE(specimens[7].stress, 260.0);  // the eighth line, a run-out: the file's order
+    QVERIFY(specimens[7].runOut);
+    const stats::FatigueStrength expected = stats::EvaluateFatigueStrength(specimens, settings);
+    QVERIFY(expected.dixonMood->ok && expected.ml->ok && !expected.probit->ok);
+    QCOMPARE(w->gridStrength->columnCount(), 4);
+    QCOMPARE(w->gridStrength->horizontalHeaderItem(1)->text(), QStringLiteral("Dixon-Mood"));
+    const auto cell = [w](int row, int column) {
+      return w->gridStrength->item(row, column)->text();
+    };
+    const auto mpa = [](double v) { return QString::fromStdString(FormatFixed(v, 1)); };
+    QCOMPARE(cell(1, 1), mpa(expected.dixonMood->medianStress));
+    QCOMPARE(cell(1, 2), mpa(expected.ml->medianStress));
+    QCOMPARE(cell(3, 2), QString::fromStdString(FormatFixed(expected.ml->sd, 2)));
+    QCOMPARE(cell(4, 1), mpa(expected.dixonMood->atProbabilities[0].stress));  // P = 10 %
+    QCOMPARE(cell(0, 3), QStringLiteral("評価不可"));
+    QCOMPARE(cell(1, 3), QStringLiteral("-"));
+    const int last = w->gridStrength->rowCount() - 1;
+    QCOMPARE(cell(last, 3), QString::fromStdString(expected.probit->message));
+    QVERIFY(w->lblStrength->text().contains(QString::fromStdString(expected.probit->message)));
+
+    // The plot: a circle per survival, in the file's order.
+    int circles = 0;
+    for (const SurfaceCall& call : w->StaircasePicture().calls) {
+      circles += call.op == SurfaceOp::Ellipse ? 1 : 0;
+    }
+    QCOMPARE(circles,
+             static_cast<int>(std::count(expected.outcomes.begin(), expected.outcomes.end(),
+                                         stats::StrengthOutcome::Survival)));
+
+    // Refused by probit: nothing to take over.
+    w->cboStrengthMethod->setCurrentIndex(2);
+    QVERIFY(!w->cmdUseStrength->isEnabled());
+    // A probability's stress can be chosen instead of the median.
+    w->cboStrengthMethod->setCurrentIndex(1);
+    w->cboStrengthValue->setCurrentIndex(1);
+    QCOMPARE(w->ChosenStrength(), std::optional(expected.ml->atProbabilities[0].stress));
+    w->cboStrengthValue->setCurrentIndex(0);
+    QCOMPARE(w->ChosenStrength(), std::optional(expected.ml->medianStress));
+    QVERIFY(w->cmdUseStrength->isEnabled());
+    w->cmdUseStrength->click();
+    const QString text = h.Main<QLineEdit>("txtFatigueLimit_Main")->text();
+    QCOMPARE(text.toStdString(), StatisticsWindow::FatigueLimitText(expected.ml->medianStress));
+    QVERIFY(h.Main("optFLKnown_Main")->isChecked());
+    QVERIFY(h.app->exports().LastRunCompleted());
+    QCOMPARE(h.session().settings.fatigueLimit, expected.ml->medianStress);
+
+    Harness typed(QString(), file);
+    typed.Main("optSemiLog_Main")->click();
+    typed.Main("optBiLinear_Main")->click();
+    typed.Main("optFLKnown_Main")->click();
+    QTest::keyClicks(typed.Main<QLineEdit>("txtFatigueLimit_Main"), text);
+    typed.Main("cmdDraw_Main")->click();
+    QVERIFY(typed.session().result == h.session().result);
+    QVERIFY(typed.session().settings == h.session().settings);
+    const ResultFields& a = typed.session().fields;
+    const ResultFields& b = h.session().fields;
+    for (const auto member :
+         {&ResultFields::Text1, &ResultFields::Text2, &ResultFields::Text3, &ResultFields::Text4,
+          &ResultFields::Text5, &ResultFields::Text6, &ResultFields::Text7, &ResultFields::Text8}) {
+      QCOMPARE(a.*member, b.*member);
+    }
+    QVERIFY(!b.Text7.empty());  // the bilinear fit completed with a knee
+    QCOMPARE(typed.app->surface().Image(), h.app->surface().Image());
+  }
+
+  // The overlay of the chosen method: its median and probability lines, level, from the knee the
+  // run showed to the right end of the life axis; it comes off without a trace. A limit life typed
+  // moves the evaluation, a text that is no life is refused by name; the plot saves as PNG, SVG and
+  // PDF, the table as CSV.
+  void StrengthOverlaySettingsAndSaves() {
+    Harness h(QString(), DataFile("staircase-sn.dat").toStdString());
+    StatisticsWindow* w = DrawBilinearAndOpen(h);
+    QTRY_VERIFY(!w->Busy());
+    const QImage standard = h.app->surface().Image().copy();
+    QVERIFY(w->OverlayCurves().empty());
+    w->chkOverlayStrength->setChecked(true);
+    QVERIFY(h.app->surface().Image() != standard);
+    const std::vector<OverlayCurve> curves = w->OverlayCurves();
+    QCOMPARE(curves.size(), std::size_t{3});  // the median, 10 % and 90 %
+    QCOMPARE(curves[0].label, std::string("Dixon-Mood 50%"));
+    QCOMPARE(curves[1].label, std::string("Dixon-Mood 10%"));
+    for (const OverlayCurve& c : curves) {
+      QCOMPARE(c.stress.front(), c.stress.back());
+      QCOMPARE(c.life.front(), h.session().result.shownKneeLogCycles);
+      QCOMPARE(c.life.back(), h.session().drawing.lifeAxisUpper);
+    }
+    QVERIFY(curves[1].stress[0] < curves[0].stress[0] && curves[0].stress[0] < curves[2].stress[0]);
+    w->chkOverlayStrength->setChecked(false);
+    QCOMPARE(h.app->surface().Image(), standard);
+    // A model without a knee: the lines start at the shortest run-out's life.
+    h.Main("optLinear_Main")->click();
+    h.Main("cmdDraw_Main")->click();
+    QTRY_VERIFY(!w->Busy());
+    w->chkOverlayStrength->setChecked(true);
+    QCOMPARE(w->OverlayCurves().at(0).life.front(), std::log10(5e6));
+    w->chkOverlayStrength->setChecked(false);
+
+    const auto type = [w](QLineEdit* box, const QString& text) {
+      box->setText(text);
+      emit box->editingFinished();
+      QTRY_VERIFY(!w->Busy());
+    };
+    type(w->txtLimitCycles, QStringLiteral("abc"));
+    QVERIFY(w->lblStrength->text().contains(QStringLiteral("「abc」")));
+    QVERIFY(w->lblStrengthSummary->text().contains(QStringLiteral("5.0E+6")));
+    type(w->txtLimitCycles, QStringLiteral("10,000,000"));
+    QVERIFY(!w->lblStrength->text().contains(QStringLiteral("abc")));
+    QVERIFY(w->lblStrengthSummary->text().contains(QStringLiteral("1.0E+7")));
+    QVERIFY(w->lblStrengthSummary->text().contains(QStringLiteral("除外")));
+    type(w->txtStrengthProbabilities, QStringLiteral("5 50 95 x"));
+    QVERIFY(w->lblStrength->text().contains(QStringLiteral("「x」")));
+    type(w->txtStrengthProbabilities, QStringLiteral("5 50 95"));
+    QVERIFY(w->gridStrength->item(4, 0)->text().contains(QStringLiteral("P = 5 %")));
+
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("staircase.png"));
+    const QString svg = dir.filePath(QStringLiteral("staircase.svg"));
+    const QString pdf = dir.filePath(QStringLiteral("staircase.pdf"));
+    QVERIFY(w->SaveStaircase(png, SaveKind::Png));
+    QVERIFY(w->SaveStaircase(svg, SaveKind::Svg));
+    QVERIFY(w->SaveStaircase(pdf, SaveKind::Pdf));
+    QCOMPARE(QImage(png).size(), QSize(1630, 1181));
+    QFile svgFile(svg);
+    QVERIFY(svgFile.open(QIODevice::ReadOnly));
+    QVERIFY(svgFile.readAll().contains("Specimen No."));
+    QFile pdfFile(pdf);
+    QVERIFY(pdfFile.open(QIODevice::ReadOnly));
+    QVERIFY(pdfFile.read(5) == "%PDF-");
+    const QString csv = dir.filePath(QStringLiteral("strength.csv"));
+    QVERIFY(w->SaveTabCsv(3, csv));
+    QFile csvFile(csv);
+    QVERIFY(csvFile.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csvFile.readAll()).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines[0], QStringLiteral("項目,Dixon-Mood,ML,Probit"));
+    QCOMPARE(lines.size() - 2, w->gridStrength->rowCount());
+    QVERIFY(h.messages.shown.empty());
   }
 
   void CsvHasAHeaderAndOneLinePerRow() {
@@ -211,8 +397,8 @@ class StatisticsWindowTest : public QObject {
     QVERIFY2(most <= 2, qPrintable(QString::number(most)));
     QCOMPARE(shown, 1);
     QCOMPARE(w->gridMl->rowCount(), 9);
-    QCOMPARE(w->gridMl->item(0, 1)->text(), QStringLiteral("1e+06"));
-    QCOMPARE(w->gridMl->item(2, 1)->text(), QStringLiteral("2e+07"));
+    QCOMPARE(w->gridMl->item(0, 1)->text(), QStringLiteral("1.0E+6"));
+    QCOMPARE(w->gridMl->item(2, 1)->text(), QStringLiteral("2.0E+7"));
   }
 
   // A double-click on a row chooses its model in the settings window and redraws; the bounds

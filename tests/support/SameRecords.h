@@ -28,6 +28,7 @@ inline void ExpectSameRecords(const TestDataSet& a, const TestDataSet& b) {
   EXPECT_EQ(a.lowestLevelCycles, b.lowestLevelCycles);
   EXPECT_EQ(a.estimateRunOutStress, b.estimateRunOutStress);
   EXPECT_EQ(a.estimateRunOutCycles, b.estimateRunOutCycles);
+  EXPECT_EQ(a.loadOrder, b.loadOrder);
 }
 
 }  // namespace sn::test
