@@ -156,6 +156,7 @@ GaussNewtonEnd RunGaussNewton(Engine& eng, Model& model, double& res, double& pr
   AugmentedMatrix& normal = sums.normal;
   GaussNewtonStep<m> d{};
   for (bool first = true;; first = false) {
+    StopIfCancelled(eng);
     model.BeginIteration(first);
     previousRes = res;
     res = 0;

@@ -71,6 +71,7 @@ ThreePointOutcome ThreePointSearch(Engine& eng,
   };
 
   for (;;) {
+    StopIfCancelled(eng);
     ++counter;
     ++out.iterations;
     if (settings.resOut != nullptr) *settings.resOut = 0;
