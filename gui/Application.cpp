@@ -231,8 +231,6 @@ void Application::RunAnalysisCommand() {
   LoadSettingsWindow().StoreControlSettings();
   exports_.RunStarts();
   const bool completed = RunOnWorker();
-  KeepStandardDrawing();
-  exports_.RunEnds(completed);
   if (frmMain_ != nullptr) frmMain_->RecallRunChanges();
   if (completed) analysisCompleted_ = true;
   RefreshResultWindow();
@@ -243,10 +241,11 @@ void Application::RunAnalysisCommand() {
   }
 }
 
-// The worker draws on the canvas, so the picture box shows a copy of it, taken now and again at
-// each call the run hands over (when the worker waits), until the run has ended. The worker's
-// last act is a queued call that leaves the local loop; a loop left otherwise (the program's
-// exit) cancels the run and waits for it.
+// The worker draws on the canvas and keeps the standard's drawing and the run's record for the
+// exports (KeepStandardDrawing, ExportCommands::RunEnds) when the run has ended; the picture box
+// shows a copy of the canvas, taken now and again at each call the run hands over (when the
+// worker waits), until the run has ended. The worker's last act is a queued call that leaves the
+// local loop; a loop left otherwise (the program's exit) cancels the run and waits for it.
 bool Application::RunOnWorker() {
   WorkerRun run(handedOver_, runContext_);
   shownCanvas_ = surface_.Image().copy();
@@ -261,6 +260,17 @@ bool Application::RunOnWorker() {
   run.worker = std::thread([this, &run] {
     try {
       run.completed = RunAnalysis(session_, canvas_, run.handOver, &exports_);
+      // A cancelled run ends as stopped, with nothing half-drawn or half-fitted to save: the
+      // diagram is left empty and the result carries the failure mark, as after a failed fit.
+      if (!run.completed && run.handOver.CancelRequested()) {
+        canvas_.Clear();
+        session_.result.coefB = 0;
+        session_.result.coefA = 0;
+      }
+      // What follows a run, here too, so that a large data set's copy for the exports and the
+      // fit's diagnostics keep the window thread free.
+      KeepStandardDrawing();
+      exports_.RunEnds(run.completed);
     } catch (...) {
       run.fault = std::current_exception();
     }
@@ -282,13 +292,6 @@ bool Application::RunOnWorker() {
   frmDraw_->ShowRunProgress(false);
   frmDraw_->ShowCanvasImage(&surface_.Image());
   if (run.fault) std::rethrow_exception(run.fault);
-  // A cancelled run ends as stopped, with nothing half-drawn or half-fitted to save: the diagram
-  // is left empty and the result carries the failure mark, as after a fit that failed.
-  if (!run.completed && run.handOver.CancelRequested()) {
-    canvas_.Clear();
-    session_.result.coefB = 0;
-    session_.result.coefA = 0;
-  }
   return run.completed;
 }
 

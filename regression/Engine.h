@@ -103,8 +103,8 @@ struct Engine {
 };
 
 // Ends the fit by RunCancelled when the user has cancelled the run. The iterative fits call it
-// once an iteration, before the iteration's pass over the specimens: a cancelled fit stops within
-// one pass, and one that is not cancelled is not changed by it.
+// before each pass over the specimens (once a Gauss-Newton iteration, twice a three-point step):
+// a cancelled fit stops within one pass, and one that is not cancelled is not changed by it.
 inline void StopIfCancelled(const Engine& eng) {
   if (eng.ui.CancelRequested()) throw RunCancelled{};
 }

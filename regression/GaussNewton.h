@@ -134,6 +134,7 @@ GaussNewtonEnd RunGaussNewton(Engine& eng, Model& model, double& res, double& pr
   };
 
   // Start pass: RES of the start values sets the tolerance of this call.
+  StopIfCancelled(eng);
   res = 0;
   model.BeginPass();
   std::vector<double> startValues;
