@@ -20,15 +20,20 @@ struct Request {
 
 }  // namespace
 
-HandOverInterface::HandOverInterface(UserInterface& windowUi, PostToWindowThread post)
-    : windowUi_(windowUi), post_(std::move(post)), channel_(std::make_shared<Channel>()) {}
+HandOverInterface::HandOverInterface(UserInterface& windowUi,
+                                     PostToWindowThread post,
+                                     WindowCallFrame frame)
+    : windowUi_(windowUi),
+      post_(std::move(post)),
+      frame_(std::move(frame)),
+      channel_(std::make_shared<Channel>()) {}
 
 MessageAnswer HandOverInterface::HandOver(std::function<MessageAnswer(UserInterface&)> call) {
   if (CancelRequested()) throw RunCancelled{};
   auto request = std::make_shared<Request>();
   std::shared_ptr<Channel> channel = channel_;
   UserInterface* ui = &windowUi_;
-  post_([channel, request, ui, call = std::move(call)] {
+  post_([channel, request, ui, frame = frame_, call = std::move(call)] {
     {
       const std::lock_guard<std::mutex> lock(channel->mutex);
       if (request->dropped) return;
@@ -37,7 +42,7 @@ MessageAnswer HandOverInterface::HandOver(std::function<MessageAnswer(UserInterf
     MessageAnswer answer = MessageAnswer::Ok;
     std::exception_ptr fault;
     try {
-      answer = call(*ui);
+      answer = frame ? frame([&] { return call(*ui); }) : call(*ui);
     } catch (...) {
       fault = std::current_exception();
     }
@@ -68,6 +73,13 @@ MessageAnswer HandOverInterface::ShowMessage(std::string_view text,
   });
 }
 
+void HandOverInterface::HandOverRequest(void (UserInterface::*request)()) {
+  HandOver([request](UserInterface& ui) {
+    (ui.*request)();
+    return MessageAnswer::Ok;
+  });
+}
+
 void HandOverInterface::SelectSettingsTab(SettingsTab tab) {
   HandOver([tab](UserInterface& ui) {
     ui.SelectSettingsTab(tab);
@@ -76,32 +88,18 @@ void HandOverInterface::SelectSettingsTab(SettingsTab tab) {
 }
 
 void HandOverInterface::ChooseFatigueLimitKnown() {
-  HandOver([](UserInterface& ui) {
-    ui.ChooseFatigueLimitKnown();
-    return MessageAnswer::Ok;
-  });
+  HandOverRequest(&UserInterface::ChooseFatigueLimitKnown);
 }
 
 void HandOverInterface::FocusFatigueLimitBox() {
-  HandOver([](UserInterface& ui) {
-    ui.FocusFatigueLimitBox();
-    return MessageAnswer::Ok;
-  });
+  HandOverRequest(&UserInterface::FocusFatigueLimitBox);
 }
 
 void HandOverInterface::ShowSettingsWindow() {
-  HandOver([](UserInterface& ui) {
-    ui.ShowSettingsWindow();
-    return MessageAnswer::Ok;
-  });
+  HandOverRequest(&UserInterface::ShowSettingsWindow);
 }
 
-void HandOverInterface::ShowResultWindow() {
-  HandOver([](UserInterface& ui) {
-    ui.ShowResultWindow();
-    return MessageAnswer::Ok;
-  });
-}
+void HandOverInterface::ShowResultWindow() { HandOverRequest(&UserInterface::ShowResultWindow); }
 
 bool HandOverInterface::CancelRequested() const {
   return channel_->cancelled.load(std::memory_order_relaxed);

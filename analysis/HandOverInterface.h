@@ -17,6 +17,10 @@ namespace sn {
 // windows: a queued call on their event loop). It may be called from any thread.
 using PostToWindowThread = std::function<void(std::function<void()>)>;
 
+// Makes a call handed over, on the window thread: the windows' bookkeeping around it (what they
+// show while the worker waits) and the call itself.
+using WindowCallFrame = std::function<MessageAnswer(const std::function<MessageAnswer()>& call)>;
+
 // The user interface a run on a worker thread talks to. Every call is posted to the window thread,
 // made there on windowUi, and the worker waits until it has returned; so the run's questions come
 // in the run's order, with its texts, and the answers are the windows' answers, exactly as when the
@@ -30,7 +34,10 @@ using PostToWindowThread = std::function<void(std::function<void()>)>;
 // must outlive every task that may still run.
 class HandOverInterface final : public UserInterface {
  public:
-  HandOverInterface(UserInterface& windowUi, PostToWindowThread post);
+  // frame, when given, makes each call on the window thread (once it is sure to be made).
+  HandOverInterface(UserInterface& windowUi,
+                    PostToWindowThread post,
+                    WindowCallFrame frame = nullptr);
 
   MessageAnswer ShowMessage(std::string_view text,
                             MessageIcon icon,
@@ -53,9 +60,12 @@ class HandOverInterface final : public UserInterface {
   };
   // Makes call(windowUi) on the window thread and returns its answer once it has returned.
   MessageAnswer HandOver(std::function<MessageAnswer(UserInterface&)> call);
+  // The same for one of the window requests without an answer.
+  void HandOverRequest(void (UserInterface::*request)());
 
   UserInterface& windowUi_;
   PostToWindowThread post_;
+  WindowCallFrame frame_;
   std::shared_ptr<Channel> channel_;
 };
 

@@ -55,47 +55,6 @@ void WindowInterface::ShowSettingsWindow() { app_.ShowSettingsWindow(); }
 
 void WindowInterface::ShowResultWindow() { app_.ShowResultWindow(); }
 
-MessageAnswer HandedOverCalls::ShowMessage(std::string_view text,
-                                           MessageIcon icon,
-                                           MessageButtons buttons) {
-  return app_.HandedOver([&] { return app_.ui().ShowMessage(text, icon, buttons); });
-}
-
-void HandedOverCalls::SelectSettingsTab(SettingsTab tab) {
-  app_.HandedOver([&] {
-    app_.ui().SelectSettingsTab(tab);
-    return MessageAnswer::Ok;
-  });
-}
-
-void HandedOverCalls::ChooseFatigueLimitKnown() {
-  app_.HandedOver([&] {
-    app_.ui().ChooseFatigueLimitKnown();
-    return MessageAnswer::Ok;
-  });
-}
-
-void HandedOverCalls::FocusFatigueLimitBox() {
-  app_.HandedOver([&] {
-    app_.ui().FocusFatigueLimitBox();
-    return MessageAnswer::Ok;
-  });
-}
-
-void HandedOverCalls::ShowSettingsWindow() {
-  app_.HandedOver([&] {
-    app_.ui().ShowSettingsWindow();
-    return MessageAnswer::Ok;
-  });
-}
-
-void HandedOverCalls::ShowResultWindow() {
-  app_.HandedOver([&] {
-    app_.ui().ShowResultWindow();
-    return MessageAnswer::Ok;
-  });
-}
-
 bool RunInputGuard::eventFilter(QObject* receiver, QEvent* event) {
   return !app_.AcceptedDuringRun(receiver, event);
 }
@@ -103,10 +62,13 @@ bool RunInputGuard::eventFilter(QObject* receiver, QEvent* event) {
 // A run on the worker thread: its hand-over of the windows' calls, the thread, and the local
 // event loop the window thread serves meanwhile.
 struct Application::WorkerRun {
-  WorkerRun(UserInterface& windowSide, QObject& context)
-      : handOver(windowSide, [&context](std::function<void()> task) {
-          QMetaObject::invokeMethod(&context, std::move(task), Qt::QueuedConnection);
-        }) {}
+  explicit WorkerRun(Application& app)
+      : handOver(
+            app.ui_,
+            [&app](std::function<void()> task) {
+              QMetaObject::invokeMethod(&app.runContext_, std::move(task), Qt::QueuedConnection);
+            },
+            [&app](const std::function<MessageAnswer()>& call) { return app.HandedOver(call); }) {}
   HandOverInterface handOver;
   std::thread worker;
   QEventLoop loop;
@@ -124,7 +86,6 @@ Application::Application(AppServices services)
       recorder_(&surface_),
       canvas_(recorder_, ScreenCanvas::kWidth, ScreenCanvas::kHeight),
       exports_(session_, recorder_, canvas_, ui_),
-      handedOver_(*this),
       inputGuard_(*this) {}
 
 // A run still working (the event loop was left under it) is cancelled and waited for first.
@@ -247,7 +208,7 @@ void Application::RunAnalysisCommand() {
 // worker waits), until the run has ended. The worker's last act is a queued call that leaves the
 // local loop; a loop left otherwise (the program's exit) cancels the run and waits for it.
 bool Application::RunOnWorker() {
-  WorkerRun run(handedOver_, runContext_);
+  WorkerRun run(*this);
   shownCanvas_ = surface_.Image().copy();
   frmDraw_->ShowCanvasImage(&shownCanvas_);
   run.progressDelay.setSingleShot(true);

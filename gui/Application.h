@@ -61,25 +61,6 @@ class WindowInterface final : public UserInterface {
   Application& app_;
 };
 
-// The window side of a run on the worker thread: the calls the run hands over, each made on the
-// window thread while the worker waits (the progress indicator goes meanwhile, and the picture box
-// shows the canvas as the run has drawn it so far), then passed on to the windows' interface.
-class HandedOverCalls final : public UserInterface {
- public:
-  explicit HandedOverCalls(Application& app) : app_(app) {}
-  MessageAnswer ShowMessage(std::string_view text,
-                            MessageIcon icon,
-                            MessageButtons buttons) override;
-  void SelectSettingsTab(SettingsTab tab) override;
-  void ChooseFatigueLimitKnown() override;
-  void FocusFatigueLimitBox() override;
-  void ShowSettingsWindow() override;
-  void ShowResultWindow() override;
-
- private:
-  Application& app_;
-};
-
 // While a run works on the worker thread, the windows take no input but the progress indicator's
 // (Esc cancels the run): every command would read or change the records and the canvas the run is
 // working on. The windows still paint and move; the large diagram window, which draws from the
@@ -186,7 +167,6 @@ class Application final : public SettingsCommands, public ResultCommands, public
   StatisticsWindow* frmStatistics() const { return frmStatistics_; }
 
  private:
-  friend class HandedOverCalls;
   friend class RunInputGuard;
   struct WorkerRun;
 
@@ -196,7 +176,8 @@ class Application final : public SettingsCommands, public ResultCommands, public
   // The run on the worker thread, the windows' events served meanwhile; returns whether it
   // completed. A cancelled run leaves the diagram empty.
   bool RunOnWorker();
-  // Makes a call the run handed over, on this thread while the worker waits.
+  // Makes a call the run handed over, on this thread while the worker waits: the progress
+  // indicator goes meanwhile, and the picture box shows the canvas as the run has drawn it so far.
   MessageAnswer HandedOver(const std::function<MessageAnswer()>& call);
   // Whether the guard lets event through to receiver while a run works.
   bool AcceptedDuringRun(QObject* receiver, QEvent* event);
@@ -216,7 +197,6 @@ class Application final : public SettingsCommands, public ResultCommands, public
   bool analysisCompleted_{false};
   bool ending_{false};
   QPointer<StatisticsWindow> frmStatistics_;  // deleted with the result window
-  HandedOverCalls handedOver_;
   RunInputGuard inputGuard_;
   QObject runContext_;       // the worker's queued calls arrive through it
   WorkerRun* run_{nullptr};  // the run on the worker thread while one works
