@@ -40,11 +40,14 @@ class Run {
                                                                    session.scale,
                                                                    session.trace} {}
 
-  // Runs the steps; the data points owed are drawn however the run ends.
+  // Runs the steps; the data points owed are drawn however the run ends, unless the user
+  // cancelled it: then nothing more is drawn.
   bool Execute() {
     bool completed = false;
     try {
       completed = Steps();
+    } catch (const RunCancelled&) {
+      throw;
     } catch (...) {
       DrawOwedPoints();
       throw;
@@ -88,6 +91,7 @@ class Run {
       run_.DrawOwedPoints();
       ui_.ShowResultWindow();
     }
+    bool CancelRequested() const override { return ui_.CancelRequested(); }
 
    private:
     UserInterface& ui_;
@@ -108,6 +112,11 @@ class Run {
   }
 
   bool Steps();
+  // Ends the run by RunCancelled when the user has cancelled it; between the steps that take
+  // time on a large data set (the fit, each drawing of the curves and of the points).
+  void StopIfCancelled() const {
+    if (ui_.CancelRequested()) throw RunCancelled{};
+  }
   void Message(std::string_view text, MessageIcon icon = MessageIcon::None) {
     ui_.ShowMessage(text, icon, MessageButtons::Ok);
   }
@@ -226,6 +235,7 @@ void Run::DrawPsnCurves() {
   Step([&] { coefficients = PsnCoefficients(settings); });
   s_.result.psnCoefficients = coefficients;
   for (const double z : coefficients) {
+    StopIfCancelled();
     settings.psnCoefficient = z;
     DrawOnePsnCurve();
   }
@@ -323,12 +333,15 @@ bool Run::Steps() {
   }
 
   // 10 to 12. Starting values, the fit, the failure test and the hyperbola knee.
+  StopIfCancelled();
   if (!Fit()) return false;
 
   // 13. The frame again, then the fitted curve and its equation.
+  StopIfCancelled();
   DropOwedPoints();
   Step([&] { DrawFrame(diagram_); });
   Step([&] { DrawRegressionCurve(diagram_); });
+  StopIfCancelled();
 
   // 14, 15. Standard deviation, then the P-S-N curves.
   bool drawPsn = false;
@@ -345,7 +358,9 @@ bool Run::Steps() {
   if (drawPsn) DrawPsnCurves();
 
   // 16. The data points again, on top of the curves.
+  StopIfCancelled();
   Step([&] { DrawDataPoints(diagram_); });
+  StopIfCancelled();
 
   // 17, 18. The result fields, then the result window.
   FillResultFields();
@@ -365,6 +380,9 @@ bool RunAnalysis(Session& session, ScreenCanvas& canvas, UserInterface& ui, RunO
   } catch (const LogDomainError&) {
     // A logarithm of a value below 1e-255: the run ends as failed; the program goes on.
     ui.ShowMessage(kLogDomainMessage, MessageIcon::None, MessageButtons::Ok);
+    return false;
+  } catch (const RunCancelled&) {
+    // The user cancelled the run: it ends as stopped, without a message.
     return false;
   }
 }

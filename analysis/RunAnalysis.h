@@ -11,7 +11,9 @@ class ScreenCanvas;  // render/ScreenCanvas.h: the persistent screen canvas with
 
 // Takes the loaded data and the settings through the standard's preconditions, fits the chosen
 // model, computes the standard deviation, draws the whole S-N diagram on canvas and fills
-// session.fields. Every stop is a message through ui. Returns true when the run completed.
+// session.fields. Every stop is a message through ui. Returns true when the run completed. A run
+// that ui.CancelRequested() cancels ends as stopped (false), without a message, where it looks:
+// once an iteration of the fit and between the drawing steps; what it had drawn and written stays.
 bool RunAnalysis(Session& session, ScreenCanvas& canvas, UserInterface& ui);
 
 // What a run reports while it draws, for callers that record the diagram's content (the batch

@@ -12,6 +12,10 @@ enum class MessageIcon { None, Warning, Information };
 enum class MessageButtons { Ok, OkCancel };
 enum class MessageAnswer { Ok, Cancel };
 
+// Thrown where a run looks whether the user has cancelled it (UserInterface::CancelRequested):
+// the run ends as a stopped run, and nothing of it is reported to the user.
+struct RunCancelled {};
+
 // A line break inside a message: line feed, then carriage return.
 inline constexpr std::string_view kLineBreak = "\n\r";
 
@@ -37,6 +41,10 @@ class UserInterface {
   virtual void FocusFatigueLimitBox() {}
   virtual void ShowSettingsWindow() {}
   virtual void ShowResultWindow() {}
+  // Whether the user has asked the run in progress to stop: the fits read it once an iteration
+  // and the run between its steps. It may be read on any thread and must cost no more than an
+  // atomic load; the batch command and the windows' own thread never cancel.
+  virtual bool CancelRequested() const { return false; }
 };
 
 }  // namespace sn

@@ -4,9 +4,14 @@
 //
 // Which code may run on which thread:
 // - The windows, the batch command, the analysis run, the diagram and every export (analysis/,
-//   render/, output/, gui/, cli/) run on the program's main thread, one command after the
-//   other, and their static state relies on that; render/GlyphMetrics's cache of font faces
-//   takes a lock all the same.
+//   render/, output/, gui/, cli/) run on one thread at a time, one command after the other (the
+//   program's main thread, but for the windows' run below), and their static state relies on
+//   that; render/GlyphMetrics's cache of font faces takes a lock all the same.
+// - The windows' analysis run (Draw and ReDraw) works on one worker thread of its own, on the
+//   session's records and the screen canvas, while the main thread serves the windows' events and
+//   takes no command but Cancel. Each call the run makes through the user-interface port is made
+//   on the main thread while the worker waits for it (analysis/HandOverInterface.h); the main
+//   thread reads the canvas and the records only then and once the worker has ended.
 // - The statistics window computes its report (statistics/) on one worker thread of its own,
 //   from copies of the records, and hands the report back to the main thread.
 // - Below that, a job shares its work with one second thread through WithSecondThread where it

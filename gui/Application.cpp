@@ -2,8 +2,14 @@
 #include "gui/Application.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
+#include <exception>
+#include <thread>
 
 #include "analysis/RunAnalysis.h"
 #include "gui/FileDrop.h"
@@ -49,15 +55,45 @@ void WindowInterface::ShowSettingsWindow() { app_.ShowSettingsWindow(); }
 
 void WindowInterface::ShowResultWindow() { app_.ShowResultWindow(); }
 
+bool RunInputGuard::eventFilter(QObject* receiver, QEvent* event) {
+  return !app_.AcceptedDuringRun(receiver, event);
+}
+
+// A run on the worker thread: its hand-over of the windows' calls, the thread, and the local
+// event loop the window thread serves meanwhile.
+struct Application::WorkerRun {
+  explicit WorkerRun(Application& app)
+      : handOver(
+            app.ui_,
+            [&app](std::function<void()> task) {
+              QMetaObject::invokeMethod(&app.runContext_, std::move(task), Qt::QueuedConnection);
+            },
+            [&app](const std::function<MessageAnswer()>& call) { return app.HandedOver(call); }) {}
+  HandOverInterface handOver;
+  std::thread worker;
+  QEventLoop loop;
+  QTimer progressDelay;     // shows the progress indicator when it runs out
+  bool ended{false};        // the worker has said that the run ended
+  bool handingOver{false};  // a call of the run is being made on the window thread
+  bool completed{false};
+  std::exception_ptr fault;  // what the run threw, rethrown on the window thread
+};
+
 Application::Application(AppServices services)
     : services_(std::move(services)),
       ui_(*this),
       surface_(ScreenCanvas::kWidth, ScreenCanvas::kHeight),
       recorder_(&surface_),
       canvas_(recorder_, ScreenCanvas::kWidth, ScreenCanvas::kHeight),
-      exports_(session_, recorder_, canvas_, ui_) {}
+      exports_(session_, recorder_, canvas_, ui_),
+      inputGuard_(*this) {}
 
+// A run still working (the event loop was left under it) is cancelled and waited for first.
 Application::~Application() {
+  if (run_ != nullptr) {
+    run_->handOver.Cancel();
+    if (run_->worker.joinable()) run_->worker.join();
+  }
   delete largeDiagram_;
   delete helpWindow_;
   delete frmMain_;
@@ -122,8 +158,10 @@ void Application::ShowResultWindow() {
   window.activateWindow();
 }
 
+// During a run this is called only while the worker waits for a call it handed over.
 void Application::RefreshResultWindow() {
   if (frmDraw_ == nullptr) return;
+  if (run_ != nullptr) shownCanvas_ = surface_.Image().copy();
   frmDraw_->ShowFields(session_.fields);
   frmDraw_->ShowDiagnostics(exports_.LastRun().diagnostics);
   frmDraw_->RepaintCanvas();
@@ -148,17 +186,135 @@ MessageAnswer Application::Message(std::string_view text,
 }
 
 void Application::RunAnalysisCommand() {
+  if (run_ != nullptr) return;
   LoadResultWindow();
   if (!LoadSettingsWindow().AcceptTypedValues()) return;
   LoadSettingsWindow().StoreControlSettings();
   exports_.RunStarts();
-  const bool completed = RunAnalysis(session_, canvas_, ui_, &exports_);
-  KeepStandardDrawing();
-  exports_.RunEnds(completed);
+  const bool completed = RunOnWorker();
   if (frmMain_ != nullptr) frmMain_->RecallRunChanges();
   if (completed) analysisCompleted_ = true;
   RefreshResultWindow();
   if (frmStatistics_ != nullptr) frmStatistics_->Refresh();
+  if (endAfterRun_) {
+    endAfterRun_ = false;
+    EndProgram();
+  }
+}
+
+// The worker draws on the canvas and keeps the standard's drawing and the run's record for the
+// exports (KeepStandardDrawing, ExportCommands::RunEnds) when the run has ended; the picture box
+// shows a copy of the canvas, taken now and again at each call the run hands over (when the
+// worker waits), until the run has ended. The worker's last act is a queued call that leaves the
+// local loop; a loop left otherwise (the program's exit) cancels the run and waits for it.
+bool Application::RunOnWorker() {
+  WorkerRun run(*this);
+  shownCanvas_ = surface_.Image().copy();
+  frmDraw_->ShowCanvasImage(&shownCanvas_);
+  run.progressDelay.setSingleShot(true);
+  run.progressDelay.setInterval(kRunProgressDelayMs);
+  QObject::connect(&run.progressDelay, &QTimer::timeout, &runContext_,
+                   [this] { frmDraw_->ShowRunProgress(true); });
+  run_ = &run;
+  qApp->installEventFilter(&inputGuard_);
+  run.progressDelay.start();
+  run.worker = std::thread([this, &run] {
+    try {
+      run.completed = RunAnalysis(session_, canvas_, run.handOver, &exports_);
+      // A cancelled run ends as stopped, with nothing half-drawn or half-fitted to save: the
+      // diagram is left empty and the result carries the failure mark, as after a failed fit.
+      if (!run.completed && run.handOver.CancelRequested()) {
+        canvas_.Clear();
+        session_.result.coefB = 0;
+        session_.result.coefA = 0;
+      }
+      // What follows a run, here too, so that a large data set's copy for the exports and the
+      // fit's diagnostics keep the window thread free.
+      KeepStandardDrawing();
+      exports_.RunEnds(run.completed);
+    } catch (...) {
+      run.fault = std::current_exception();
+    }
+    QMetaObject::invokeMethod(
+        &runContext_,
+        [&run] {
+          run.ended = true;
+          run.loop.quit();
+        },
+        Qt::QueuedConnection);
+  });
+  if (!run.ended) run.loop.exec();
+  if (!run.ended) run.handOver.Cancel();
+  run.worker.join();
+  QCoreApplication::removePostedEvents(&runContext_);
+  qApp->removeEventFilter(&inputGuard_);
+  run.progressDelay.stop();
+  run_ = nullptr;
+  frmDraw_->ShowRunProgress(false);
+  frmDraw_->ShowCanvasImage(&surface_.Image());
+  if (run.fault) std::rethrow_exception(run.fault);
+  return run.completed;
+}
+
+MessageAnswer Application::HandedOver(const std::function<MessageAnswer()>& call) {
+  WorkerRun* run = run_;
+  if (run == nullptr) return call();
+  run->progressDelay.stop();
+  frmDraw_->ShowRunProgress(false);
+  shownCanvas_ = surface_.Image().copy();
+  frmDraw_->RepaintCanvas();
+  run->handingOver = true;
+  struct Resume {
+    WorkerRun& run;
+    ~Resume() {
+      run.handingOver = false;
+      run.progressDelay.start();
+    }
+  } resume{*run};
+  return call();
+}
+
+void Application::CancelRun() {
+  if (run_ == nullptr) return;
+  run_->handOver.Cancel();
+  if (frmDraw_ != nullptr) frmDraw_->ShowRunStopping();
+}
+
+// Input is taken at the widgets (a window's own events pass to reach them) and the shortcuts,
+// whose receivers are actions and shortcut objects.
+bool Application::AcceptedDuringRun(QObject* receiver, QEvent* event) {
+  if (run_ == nullptr || run_->handingOver) return true;
+  if (event->type() == QEvent::Shortcut) return false;
+  if (!receiver->isWidgetType()) return true;
+  auto* widget = static_cast<QWidget*>(receiver);
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        CancelRun();
+        return false;
+      }
+      [[fallthrough]];
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      return frmDraw_ != nullptr && frmDraw_->IsRunProgressControl(widget);
+    case QEvent::Close:
+      // The result window's close box ends the program (after the run); the others wait.
+      if (widget == frmDraw_) return true;
+      event->ignore();
+      return false;
+    case QEvent::Paint:
+      return widget != largeDiagram_;
+    default:
+      return true;
+  }
 }
 
 void Application::DrawFromSettings() { RunAnalysisCommand(); }
@@ -237,6 +393,11 @@ void Application::SaveBitmap() {
 
 // The closing message, then the end: every window goes and nothing is saved or asked.
 void Application::EndProgram() {
+  if (run_ != nullptr) {
+    endAfterRun_ = true;
+    CancelRun();
+    return;
+  }
   if (ending_) return;
   ending_ = true;
   Message(kMsgEnd, MessageIcon::None, MessageButtons::Ok);
@@ -268,7 +429,7 @@ void Application::StatusBarShown(bool shown) {
 void Application::ShowHelp() {
   ResultWindow& window = LoadResultWindow();
   if (services_.helpFile.isEmpty()) {
-    services_.messages.Show(&window, window.windowTitle(), MessageText(kMsgNoHelp),
+    services_.messages.Show(&window, kResultWindowCaption, MessageText(kMsgNoHelp),
                             MessageIcon::Information, MessageButtons::Ok);
     return;
   }

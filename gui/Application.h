@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/HandOverInterface.h"
 #include "analysis/Session.h"
 #include "core/UserInterface.h"
 #include "gui/CommonDialog.h"
@@ -59,6 +61,26 @@ class WindowInterface final : public UserInterface {
   Application& app_;
 };
 
+// While a run works on the worker thread, the windows take no input but the progress indicator's
+// (Esc cancels the run): every command would read or change the records and the canvas the run is
+// working on. The windows still paint and move; the large diagram window, which draws from the
+// canvas's recorded calls, keeps its picture until the run ends. The result window's close box
+// ends the program once the run has stopped.
+class RunInputGuard final : public QObject {
+ public:
+  explicit RunInputGuard(Application& app) : app_(app) {}
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override;
+
+ private:
+  Application& app_;
+};
+
+// How long a run works before its progress indicator appears, in milliseconds: a run that ends
+// sooner shows none.
+inline constexpr int kRunProgressDelayMs = 200;
+
 // Messages of the menu commands.
 inline constexpr std::string_view kMsgEnd = "プログラムを終了します。";
 inline constexpr std::string_view kMsgNoHelp =
@@ -95,8 +117,14 @@ class Application final : public SettingsCommands, public ResultCommands, public
   void ShowResultWindow();
   MessageAnswer Message(std::string_view text, MessageIcon icon, MessageButtons buttons);
 
-  // The analysis run behind the Draw button and the redraw command.
+  // The analysis run behind the Draw button and the redraw command. The run works on a worker
+  // thread while the windows' events go on; this returns when it has ended. Refused (nothing
+  // happens) while a run works.
   void RunAnalysisCommand();
+  // True while a run works on the worker thread.
+  bool RunInProgress() const { return run_ != nullptr; }
+  // The Cancel button and Esc: the run in progress stops at its next check.
+  void CancelRun() override;
 
   // SettingsCommands.
   void DrawFromSettings() override;
@@ -113,7 +141,7 @@ class Application final : public SettingsCommands, public ResultCommands, public
   void DeleteDiagram() override;
   void RedrawDiagram() override;
   void StatusBarShown(bool shown) override;
-  void ShowHelp() override;
+  void ShowHelp() override;  // on the standard's caption
   void ShowVersion() override;
   void OpenFromResults() override;
   void SaveSvg() override;
@@ -140,9 +168,20 @@ class Application final : public SettingsCommands, public ResultCommands, public
   StatisticsWindow* frmStatistics() const { return frmStatistics_; }
 
  private:
+  friend class RunInputGuard;
+  struct WorkerRun;
+
   // Copies the run's fields into the result window and repaints the canvas.
   void RefreshResultWindow();
   QWidget* MessageOwner() const;
+  // The run on the worker thread, the windows' events served meanwhile; returns whether it
+  // completed. A cancelled run leaves the diagram empty.
+  bool RunOnWorker();
+  // Makes a call the run handed over, on this thread while the worker waits: the progress
+  // indicator goes meanwhile, and the picture box shows the canvas as the run has drawn it so far.
+  MessageAnswer HandedOver(const std::function<MessageAnswer()>& call);
+  // Whether the guard lets event through to receiver while a run works.
+  bool AcceptedDuringRun(QObject* receiver, QEvent* event);
 
   AppServices services_;
   Session session_;
@@ -159,6 +198,11 @@ class Application final : public SettingsCommands, public ResultCommands, public
   bool analysisCompleted_{false};
   bool ending_{false};
   QPointer<StatisticsWindow> frmStatistics_;  // deleted with the result window
+  RunInputGuard inputGuard_;
+  QObject runContext_;       // the worker's queued calls arrive through it
+  WorkerRun* run_{nullptr};  // the run on the worker thread while one works
+  QImage shownCanvas_;       // what the picture box shows while the run draws on the canvas
+  bool endAfterRun_{false};  // the program was ended during a run: it ends once the run stops
   // The canvas as the standard's drawing left it, under the overlays, and how many of the
   // recorded calls are that drawing's (the overlays' calls follow them).
   QImage standardImage_;

@@ -45,6 +45,8 @@ void Application::KeepStandardDrawing() {
 // and the large window draw from, so switching the overlays off leaves exactly it. The overlays
 // follow the run: a run that stopped drew no fit, and no overlay goes over what it left.
 void Application::OverlaysChanged() {
+  // The canvas is the run's while one works; the run's end refreshes the statistics window.
+  if (run_ != nullptr) return;
   if (frmStatistics_ == nullptr || standardImage_.size() != surface_.Image().size()) return;
   recorder_.KeepFirst(standardCalls_);
   surface_.Image() = standardImage_.copy();

@@ -87,7 +87,7 @@ ResultWindow::ResultWindow(ResultCommands& commands, DialogPort& dialogs)
       CommonDialog_Draw(dialogs, this),
       commands_(commands) {
   setObjectName(QStringLiteral("frmDraw"));
-  setWindowTitle(QStringLiteral("VEXL標準S-N曲線回帰ﾌﾟﾛｸﾞﾗﾑ"));
+  setWindowTitle(kResultWindowCaption);
   setFont(WindowFont());
 
   client_ = new QWidget(this);
@@ -121,6 +121,27 @@ ResultWindow::ResultWindow(ResultCommands& commands, DialogPort& dialogs)
   // The diagnostics of the fit beyond the standard, one line under the fields.
   lblDiagnostics = NewCaption(QString(), client_, "lblDiagnostics", 6000, 4590, 5775);
   SetWarningColour(lblDiagnostics);
+
+  // The progress indicator, hidden until a run has worked for a while, over the diagram's foot.
+  fraProgress_Draw = new QFrame(client_);
+  fraProgress_Draw->setObjectName(QStringLiteral("fraProgress_Draw"));
+  fraProgress_Draw->setFrameShape(QFrame::Panel);
+  fraProgress_Draw->setFrameShadow(QFrame::Raised);
+  fraProgress_Draw->setAutoFillBackground(true);
+  Place(fraProgress_Draw, 36, kPictureHeight - 62, kDiagramWidth - 72, 50);
+  lblProgress_Draw = new QLabel(QStringLiteral("解析中です…"), fraProgress_Draw);
+  lblProgress_Draw->setObjectName(QStringLiteral("lblProgress_Draw"));
+  Place(lblProgress_Draw, 8, 4, kDiagramWidth - 88, 16);
+  barProgress_Draw = new QProgressBar(fraProgress_Draw);
+  barProgress_Draw->setObjectName(QStringLiteral("barProgress_Draw"));
+  barProgress_Draw->setRange(0, 0);  // busy: the run cannot tell how far it has come
+  barProgress_Draw->setTextVisible(false);
+  Place(barProgress_Draw, 8, 24, kDiagramWidth - 180, 18);
+  cmdCancel_Draw = new QPushButton(QStringLiteral("キャンセル"), fraProgress_Draw);
+  cmdCancel_Draw->setObjectName(QStringLiteral("cmdCancel_Draw"));
+  Place(cmdCancel_Draw, kDiagramWidth - 164, 20, 84, 24);
+  connect(cmdCancel_Draw, &QPushButton::clicked, this, [this] { commands_.CancelRun(); });
+  fraProgress_Draw->hide();
 
   StatusBar = new QStatusBar(client_);
   StatusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -229,6 +250,9 @@ void ResultWindow::ShowFields(const ResultFields& fields) {
   set(Text7, fields.Text7);
   Text8->setPlainText(QString::fromStdString(fields.Text8));
   set(TreatFile, fields.TreatFile);
+  setWindowTitle(fields.TreatFile.empty() ? kResultWindowCaption
+                                          : kResultWindowCaption + QStringLiteral(" - ") +
+                                                QString::fromStdString(fields.TreatFile));
 }
 
 // The line shows as many of the texts as fit its width, the tip all of them, one a line.
@@ -241,6 +265,24 @@ void ResultWindow::ShowDiagnostics(const std::vector<FitDiagnostic>& diagnostics
       lblDiagnostics->fontMetrics().elidedText(line, Qt::ElideRight, lblDiagnostics->width()));
   lblDiagnostics->setToolTip(texts.join(QLatin1Char('\n')));
   lblDiagnostics->setAccessibleDescription(line);
+}
+
+void ResultWindow::ShowRunProgress(bool shown) {
+  if (shown && fraProgress_Draw->isHidden()) {
+    lblProgress_Draw->setText(QStringLiteral("解析中です…"));
+    cmdCancel_Draw->setEnabled(true);
+  }
+  fraProgress_Draw->setVisible(shown);
+  if (shown) fraProgress_Draw->raise();
+}
+
+void ResultWindow::ShowRunStopping() {
+  lblProgress_Draw->setText(QStringLiteral("解析を中止しています…"));
+  cmdCancel_Draw->setEnabled(false);
+}
+
+bool ResultWindow::IsRunProgressControl(const QWidget* widget) const {
+  return widget == fraProgress_Draw || fraProgress_Draw->isAncestorOf(widget);
 }
 
 void ResultWindow::ShowCanvasImage(const QImage* image) { pctDraw_Draw->SetImage(image); }

@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <vector>
 
@@ -42,7 +44,11 @@ class ResultCommands {
   virtual void SaveReport() {}
   virtual void ShowLargeDiagram() {}
   virtual void ShowStatistics() {}  // the statistics window beyond the standard
+  virtual void CancelRun() {}       // the Cancel button of the progress indicator
 };
+
+// The window's caption; after a run it is followed by the analysed file's name.
+inline const QString kResultWindowCaption = QStringLiteral("VEXL標準S-N曲線回帰ﾌﾟﾛｸﾞﾗﾑ");
 
 // The picture box: the canvas's persistent image inside a sunken two-pixel border.
 class CanvasView final : public QWidget {
@@ -75,7 +81,7 @@ class ResultWindow final : public QMainWindow {
   static constexpr int kPictureHeight = 321;
   static constexpr int kPictureHeightNoStatusBar = 338;
 
-  // Writes the run's texts into the result fields.
+  // Writes the run's texts into the result fields, and the analysed file's name into the caption.
   void ShowFields(const ResultFields& fields);
   // The findings on the last completed run's fit, on the line under the fields; none clears it.
   void ShowDiagnostics(const std::vector<FitDiagnostic>& diagnostics);
@@ -86,6 +92,14 @@ class ResultWindow final : public QMainWindow {
   void RepaintCanvas();
   // The window's file dialog, which the save commands open.
   CommonDialog& FileDialog() { return CommonDialog_Draw; }
+
+  // The progress indicator of a run that works for long: shown over the foot of the diagram, with
+  // its Cancel button; Cancel pressed shows that the run is stopping.
+  void ShowRunProgress(bool shown);
+  void ShowRunStopping();
+  // Whether widget is the progress indicator or one of its controls: they take the user's input
+  // while a run works, when the rest of the windows do not.
+  bool IsRunProgressControl(const QWidget* widget) const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -117,7 +131,11 @@ class ResultWindow final : public QMainWindow {
   QLineEdit* Text6;
   QLabel* Label8;
   QPlainTextEdit* Text8;
-  QLabel* lblDiagnostics;  // the fit's diagnostics beyond the standard
+  QLabel* lblDiagnostics;    // the fit's diagnostics beyond the standard
+  QFrame* fraProgress_Draw;  // the progress indicator of a long run
+  QLabel* lblProgress_Draw;
+  QProgressBar* barProgress_Draw;
+  QPushButton* cmdCancel_Draw;
   QStatusBar* StatusBar;
   QMenu* File;
   QAction* CallMainMenu;

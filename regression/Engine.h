@@ -92,7 +92,8 @@ struct Engine {
          std::string& fitRemark,
          std::int32_t twoThreadsFrom = kTwoThreadSpecimens)
       : ui(userInterface), remark(fitRemark), twoThreadSpecimens(twoThreadsFrom) {}
-  UserInterface& ui;    // shows the D=0 / C=0 fallback messages and the convergence warning
+  UserInterface& ui;    // shows the D=0 / C=0 fallback messages and the convergence warning, and
+                        // tells whether the user cancelled the run
   std::string& remark;  // FitResult::remark, which the D=0 and C=0 fallbacks extend
   // From this many specimens on, the fit shares its per-specimen work with a second thread
   // (core/WorkSharing.h); the result is the same to the bit either way.
@@ -100,6 +101,13 @@ struct Engine {
   std::string calcMessage;  // the engine's message; empty when there is none
   FitState state;           // the working state of the fit in progress
 };
+
+// Ends the fit by RunCancelled when the user has cancelled the run. The iterative fits call it
+// before each pass over the specimens (once a Gauss-Newton iteration, twice a three-point step):
+// a cancelled fit stops within one pass, and one that is not cancelled is not changed by it.
+inline void StopIfCancelled(const Engine& eng) {
+  if (eng.ui.CancelRequested()) throw RunCancelled{};
+}
 
 // The augmented m x 2m matrix of the Gauss-Newton fits (m = 2 or 3), indexed from 1.
 struct AugmentedMatrix {

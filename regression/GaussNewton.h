@@ -134,6 +134,7 @@ GaussNewtonEnd RunGaussNewton(Engine& eng, Model& model, double& res, double& pr
   };
 
   // Start pass: RES of the start values sets the tolerance of this call.
+  StopIfCancelled(eng);
   res = 0;
   model.BeginPass();
   std::vector<double> startValues;
@@ -156,6 +157,7 @@ GaussNewtonEnd RunGaussNewton(Engine& eng, Model& model, double& res, double& pr
   AugmentedMatrix& normal = sums.normal;
   GaussNewtonStep<m> d{};
   for (bool first = true;; first = false) {
+    StopIfCancelled(eng);
     model.BeginIteration(first);
     previousRes = res;
     res = 0;

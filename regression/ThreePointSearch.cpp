@@ -71,6 +71,7 @@ ThreePointOutcome ThreePointSearch(Engine& eng,
   };
 
   for (;;) {
+    StopIfCancelled(eng);
     ++counter;
     ++out.iterations;
     if (settings.resOut != nullptr) *settings.resOut = 0;
@@ -81,6 +82,7 @@ ThreePointOutcome ThreePointSearch(Engine& eng,
     const double tCentre = t;
 
     obtainBoth(tPlus, tMinus);
+    StopIfCancelled(eng);
     // The centre is evaluated on the caller's own parameter: a failing curve evaluation zeroes
     // its exponent, and that zero is the caller's result.
     out.centre = obtain(tCentre);

@@ -9,7 +9,8 @@
 #   sanitize  a build with AddressSanitizer and UndefinedBehaviorSanitizer (float-cast-overflow
 #             included), and the whole suite under it;
 #   thread    a build with ThreadSanitizer of the core, regression and statistics tests (the code
-#             that shares work between threads), and those tests under it;
+#             that shares work between threads) and of the test of the analysis run on a worker
+#             thread, and those tests under it;
 #   fuzz      the libFuzzer targets (clang-14, AddressSanitizer and UndefinedBehaviorSanitizer),
 #             each run for a few seconds from its checked-in seeds.
 # Each step prints its time. SN_CI_STEPS="build noqt" runs only the steps named.
@@ -132,10 +133,13 @@ sanitize() {
 thread() {
   cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSN_WERROR=ON \
     -DSN_WITH_QT=OFF -DSN_SANITIZERS=thread
-  # The three folders' test executables (cmake/SnTest.cmake) and what they link, nothing else.
-  cmake --build build/tsan -j "$jobs" --target core_tests regression_tests statistics_tests
+  # The three folders' test executables (cmake/SnTest.cmake) and what they link, nothing else;
+  # of the analysis tests, the run on a worker thread.
+  cmake --build build/tsan -j "$jobs" --target core_tests regression_tests statistics_tests \
+    analysis_tests
   TSAN_OPTIONS=halt_on_error=1 \
-    ctest --test-dir build/tsan --output-on-failure -j "$jobs" -R '^(core|regression|statistics)_'
+    ctest --test-dir build/tsan --output-on-failure -j "$jobs" \
+    -R '^((core|regression|statistics)_|analysis_HandOverInterfaceTest$)'
 }
 
 fuzz() {

@@ -187,6 +187,16 @@ class ResultWindowTest : public QObject {
     }
   }
 
+  // After a run the caption names the analysed file after the window's own caption; the help
+  // message keeps the window's own caption.
+  void CaptionNamesTheAnalysedFile() {
+    Harness h;
+    DrawLinearFit(h);
+    QCOMPARE(h.draw().windowTitle(), QStringLiteral("VEXL標準S-N曲線回帰ﾌﾟﾛｸﾞﾗﾑ - specimens.txt"));
+    h.Draw<QAction>("Help_Index")->trigger();
+    QCOMPARE(h.messages.shown.back().caption, QStringLiteral("VEXL標準S-N曲線回帰ﾌﾟﾛｸﾞﾗﾑ"));
+  }
+
   // Help with an empty setting: the information message under the result window's caption.
   void HelpWithoutAFile() {
     Harness h;
