@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "core/NumberText.h"
+#include "render/RecordingSurface.h"
+#include "render/StaircasePlot.h"
 
 namespace sn {
 namespace {
@@ -333,6 +335,21 @@ ReportContent ReportContentOf(const Session& session,
   for (const FitDiagnostic& d : run.diagnostics) content.diagnostics.push_back(d.text);
   content.sections = StatisticsSections(statistics);
   return content;
+}
+
+CanvasPicture StaircasePicture(const StatisticsReport& report,
+                               stats::StrengthMethod method,
+                               const DrawingSettings& drawing) {
+  RecordingSurface surface;
+  DrawStaircasePlot(surface, kStaircasePlotWidth, kStaircasePlotHeight,
+                    StrengthStaircasePlot(report, method, drawing));
+  return {kStaircasePlotWidth, kStaircasePlotHeight, surface.TakeCalls()};
+}
+
+ReportPicture StaircaseReportPicture(CanvasPicture picture) {
+  constexpr double kWidthMm = 138;
+  const double heightMm = kWidthMm * picture.height / picture.width;
+  return {std::move(picture), kWidthMm, heightMm};
 }
 
 }  // namespace sn

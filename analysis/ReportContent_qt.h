@@ -2,6 +2,7 @@
 // batch command alike.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,15 @@ std::vector<ReportSection> StatisticsSections(const ReportStatistics& statistics
 // messages.
 ReportSection FatigueStrengthSection(const stats::FatigueStrength& strength,
                                      const std::optional<ReportPicture>& staircasePlot);
+
+// The staircase plot of method on the evaluated specimens, drawn at the statistics window's size
+// and printed 138 mm wide, for the report's fatigue-strength section.
+inline constexpr std::int32_t kStaircasePlotWidth = 552;   // canvas units
+inline constexpr std::int32_t kStaircasePlotHeight = 400;  // canvas units
+CanvasPicture StaircasePicture(const StatisticsReport& report,
+                               stats::StrengthMethod method,
+                               const DrawingSettings& drawing);
+ReportPicture StaircaseReportPicture(CanvasPicture picture);
 
 // The report of the session's last run, stamped with the present time: the fit's diagnostics
 // under the result, then the sections of statistics when they were computed.

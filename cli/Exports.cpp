@@ -44,7 +44,17 @@ bool WriteSnfitExports(const SnfitOptions& options,
     reportStatistics.request = options.statistics.request;
     reportStatistics.report = statistics.report;
   }
-  if (strength.asked) reportStatistics.strength = strength.result;
+  if (strength.asked) {
+    reportStatistics.strength = strength.result;
+    if (!options.reportPath.empty()) {
+      StatisticsReport evaluated;
+      evaluated.strengthAsked = true;
+      evaluated.strengthSpecimens = strength.specimens;
+      evaluated.strength = strength.result;
+      reportStatistics.staircasePlot =
+          StaircaseReportPicture(StaircasePicture(evaluated, strength.plotted, session.drawing));
+    }
+  }
   bool ok = true;
   if (!options.svgPath.empty()) {
     ok = WriteExportFile(options.svgPath, DiagramSvg(picture), ui) && ok;

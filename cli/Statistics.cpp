@@ -209,7 +209,9 @@ SnfitStrength TakeSnfitStrength(const SnfitStatisticsOptions& options, Session& 
   out.asked = !methods.empty();
   if (!out.asked) return out;
   settings.confidencePercent = options.request.levels.levelPercent;
-  out.result = stats::EvaluateFatigueStrength(stats::StrengthSpecimens(session.data), settings);
+  out.specimens = SpecimensInLoadOrder(session.data);
+  out.result = stats::EvaluateFatigueStrength(out.specimens, settings);
+  out.plotted = from.value_or(methods.front());
   out.ok = !out.result.Refused();
   if (from) {
     if (const std::optional<double> median = out.result.MedianStress(*from)) {

@@ -32,6 +32,8 @@ struct SnfitStrength {
   bool asked{false};              // --fatigue-strength or --fatigue-limit-from was given
   bool ok{true};                  // no method asked for was refused
   stats::FatigueStrength result;  // its messages include a refused --fatigue-limit-from
+  std::vector<stats::StrengthSpecimen> specimens;  // as evaluated: in the order loaded
+  stats::StrengthMethod plotted{stats::StrengthMethod::DixonMood};  // the report's staircase lines
 };
 
 // Evaluates the methods asked for (those of --fatigue-strength and --fatigue-limit-from) on the

@@ -466,6 +466,11 @@ void Application::SaveReport() {
     statistics.computed = true;
     statistics.request = frmStatistics_->ShownRequest();
     statistics.report = frmStatistics_->ShownReport();
+    // The fatigue strength as the window shows it, with its staircase plot.
+    if (statistics.report.strengthAsked) {
+      statistics.strength = statistics.report.strength;
+      statistics.staircasePlot = StaircaseReportPicture(frmStatistics_->StaircasePicture());
+    }
   }
   exports_.SaveReport(LoadResultWindow().FileDialog(), analysisCompleted_, statistics);
 }

@@ -764,10 +764,7 @@ std::string StatisticsWindow::FatigueLimitText(double mpa) {
 CanvasPicture StatisticsWindow::StaircasePicture() const { return staircase_; }
 
 void StatisticsWindow::ShowChosenStrength() {
-  RecordingSurface surface;
-  DrawStaircasePlot(surface, kStaircaseWidth, kStaircaseHeight,
-                    StrengthStaircasePlot(report_, ChosenMethod(), session_.drawing));
-  staircase_ = {kStaircaseWidth, kStaircaseHeight, surface.TakeCalls()};
+  staircase_ = sn::StaircasePicture(report_, ChosenMethod(), session_.drawing);
   picStaircase->update();
   cmdUseStrength->setEnabled(ChosenStrength().has_value());
 }

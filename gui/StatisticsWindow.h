@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/ReportContent_qt.h"
 #include "analysis/Session.h"
 #include "analysis/StatisticsRun.h"
 #include "core/UserInterface.h"
@@ -45,8 +46,8 @@ class StatisticsHost {
 
 // The size of the staircase plot in its own units, as the diagram's exports are proportioned
 // (138 mm x 100 mm).
-inline constexpr std::int32_t kStaircaseWidth = 552;
-inline constexpr std::int32_t kStaircaseHeight = 400;
+inline constexpr std::int32_t kStaircaseWidth = kStaircasePlotWidth;
+inline constexpr std::int32_t kStaircaseHeight = kStaircasePlotHeight;
 
 class StatisticsWindow final : public QWidget {
   Q_OBJECT

@@ -141,8 +141,9 @@ class ExportMenuTest : public QObject {
     const QByteArray standard = svg("standard.svg");
     h.app->frmStatistics()->chkOverlayMl->setChecked(true);
     const QByteArray overlaid = svg("overlaid.svg");
-    QVERIFY(overlaid.contains("ML 50%"));
-    QVERIFY(!standard.contains("ML 50%"));
+    // The legend lists the ML curves' probabilities in one entry.
+    QVERIFY(overlaid.contains("50%"));
+    QVERIFY(!standard.contains("50%"));
     const QString csv = dir.filePath(QStringLiteral("points.csv"));
     h.dialogs.files.push_back(csv);
     h.Draw<QAction>("CurveCopy")->trigger();

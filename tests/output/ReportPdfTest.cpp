@@ -134,6 +134,30 @@ bool HasHalfWidthKatakana(const std::string& text) {
   return false;
 }
 
+// The fatigue-strength section carries the staircase plot of the specimens as loaded, printed
+// 138 mm wide, when one is given, and none otherwise.
+TEST_F(ReportPdfTest, StaircasePlotStandsInTheStrengthSection) {
+  Session session;
+  test::RecordingUserInterface ui;
+  ASSERT_TRUE(LoadTestFile(session.data, session.settings,
+                           std::string(SN_TEST_DATA_DIR) + "/statistics/staircase.dat", "", ui));
+  StatisticsRequest request;
+  request.strength = true;
+  request.strengthSettings.methods = {stats::StrengthMethod::DixonMood};
+  const StatisticsReport report = RunStatistics(session, request);
+  ASSERT_TRUE(report.strengthAsked);
+  const ReportPicture plot = StaircaseReportPicture(
+      StaircasePicture(report, stats::StrengthMethod::DixonMood, session.drawing));
+  EXPECT_EQ(plot.widthMm, 138);
+  EXPECT_DOUBLE_EQ(plot.heightMm, 138.0 * kStaircasePlotHeight / kStaircasePlotWidth);
+  EXPECT_FALSE(plot.picture.calls.empty());
+
+  const ReportSection with = FatigueStrengthSection(report.strength, plot);
+  ASSERT_TRUE(with.picture.has_value());
+  EXPECT_EQ(with.picture->picture.calls.size(), plot.picture.calls.size());
+  EXPECT_FALSE(FatigueStrengthSection(report.strength, std::nullopt).picture.has_value());
+}
+
 // The statistics and the fatigue strength stand as tables under headings, their figures
 // rounded for reading (z to four decimals, lives as 2.00E+6, the ML fit with its standard errors
 // and log-likelihood); the fit's diagnostics stand under the result; the axis limits read as
