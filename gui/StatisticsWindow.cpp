@@ -361,8 +361,9 @@ StatisticsWindow::StatisticsWindow(const Session& session,
   cboStrengthMethod = new QComboBox(strength);
   cboStrengthMethod->setObjectName(QStringLiteral("cboStrengthMethod"));
   for (const stats::StrengthMethod method : kStrengthMethods) {
-    cboStrengthMethod->addItem(QString::fromLatin1(StrengthMethodTitle(method).data(),
-                                                   StrengthMethodTitle(method).size()));
+    const std::string_view title = StrengthMethodTitle(method);
+    cboStrengthMethod->addItem(
+        QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())));
   }
   cboStrengthValue = new QComboBox(strength);
   cboStrengthValue->setObjectName(QStringLiteral("cboStrengthValue"));
@@ -754,7 +755,7 @@ std::optional<double> StatisticsWindow::ChosenStrength() const {
 
 std::string StatisticsWindow::FatigueLimitText(double mpa) {
   for (int digits = 6; digits < 17; ++digits) {
-    const std::string text = FormatSignificant(mpa, digits);
+    std::string text = FormatSignificant(mpa, digits);
     const ParsedNumber back = ParseDecimal(text);
     if (back.status == NumberStatus::Ok && back.value == mpa) return text;
   }

@@ -180,9 +180,11 @@ class ReportLayout {
         const bool alignRight =
             static_cast<std::size_t>(i) < right.size() && right[static_cast<std::size_t>(i)];
         painter_.setFont(font != nullptr ? *font : alignRight ? numberFont : textFont);
-        painter_.drawText(QRectF(left_ + x + Mm(1), y_, w - Mm(2), rowHeight),
-                          (alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                          cells[i]);
+        painter_.drawText(
+            QRectF(left_ + x + Mm(1), y_, w - Mm(2), rowHeight),
+            static_cast<int>(
+                ((alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter).toInt()),
+            cells[i]);
         x += w;
       }
       y_ += rowHeight;

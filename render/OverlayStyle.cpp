@@ -90,9 +90,8 @@ double LabelTextWidth(std::string_view text, double pixels) {
   double em = 0;
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c >= '0' && c <= '9') {
-      em += 0.556;
-    } else if (c == '%') {
+    // Digits and what is not listed below are 0.556 em wide.
+    if (c == '%') {
       em += 0.889;
     } else if (c == ' ' || c == '.' || c == ',' || c == '/' || c == '|' || c == 'i' || c == 'l' ||
                c == 'I') {

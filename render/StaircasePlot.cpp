@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/NumberText.h"
 
@@ -52,8 +53,8 @@ void Line(DrawingSurface& s, double x1, double y1, double x2, double y2) {
 // The stresses the axis must show: every specimen's and every line's, widened by a step's half
 // so that no marker sits on the frame.
 void StressRange(const StaircasePlot& plot, double& lower, double& upper) {
-  lower = INFINITY;
-  upper = -INFINITY;
+  lower = std::numeric_limits<double>::infinity();
+  upper = -std::numeric_limits<double>::infinity();
   for (const double s : plot.stress) {
     lower = std::min(lower, s);
     upper = std::max(upper, s);

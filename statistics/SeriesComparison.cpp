@@ -243,9 +243,8 @@ SeriesFigures FiguresOf(const SeriesInput& input, bool doubleLog, std::string& r
   figures.brokenCount = data.brokenCount;
   figures.runOutCount = data.runOutCount;
   const CensoredFit fit = FitCensoredLife(data, doubleLog);
-  if (fit.message == kMsgMlNeedsData) {
-    refusal = fit.message;
-  } else if (ExactLineWithoutRunOutAbove(data, doubleLog)) {
+  // Too few failures is said as the fit says it; an exact line in words of its own.
+  if (fit.message != kMsgMlNeedsData && ExactLineWithoutRunOutAbove(data, doubleLog)) {
     refusal = kMsgSeriesExactLine;
   } else if (!fit.ok) {
     refusal = fit.message;
