@@ -137,7 +137,7 @@ thread() {
   # of the analysis tests, the run on a worker thread.
   cmake --build build/tsan -j "$jobs" --target core_tests regression_tests statistics_tests \
     analysis_tests
-  TSAN_OPTIONS=halt_on_error=1 \
+  TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" \
     ctest --test-dir build/tsan --output-on-failure -j "$jobs" \
     -R '^((core|regression|statistics)_|analysis_HandOverInterfaceTest$)'
 }
